@@ -1,0 +1,109 @@
+// Frame buffer: pixels through the window cache, rectangles and lines,
+// colour packing, and the copy of the frame to the screen.
+#include "gfx/frame.h"
+
+#include "gfx/bios.h"
+#include "gfx/form.h"
+#include "gfx/pointer.h"
+
+const uint16_t VesaMode = 0x0111;
+const uint16_t ScreenWidth = 640;
+const uint16_t BytesPerLine = 1280;
+const uint16_t ScreenHeight = 480;
+
+XmsHandle FrameHandle;
+uint8_t* WindowBuffer;
+uint32_t WindowAddress;
+int32_t WindowPage;
+volatile uint16_t CurrentBank;
+
+namespace {
+constexpr uint32_t PageBytes = 32768;
+constexpr uint32_t BankBytes = 65536;
+constexpr uint32_t VideoWindow = 0xA0000000;  // A000:0000
+}  // namespace
+
+void FlushWindow() {
+  XmsMoveBytes(PageBytes, 0, WindowAddress, FrameHandle, static_cast<uint32_t>(WindowPage) * PageBytes);
+}
+
+void ReloadWindow() {
+  XmsMoveBytes(PageBytes, FrameHandle, static_cast<uint32_t>(WindowPage) * PageBytes, 0, WindowAddress);
+}
+
+void PutPixel(int32_t x, int32_t y, Color color) {
+  if (x < 0 || y < 0 || x > 639 || y > 479) return;
+  uint32_t offset = static_cast<uint32_t>(y) * BytesPerLine + static_cast<uint32_t>(x) * 2;
+  int32_t page = static_cast<int32_t>(offset >> 15);
+  uint32_t position = offset - static_cast<uint32_t>(page) * PageBytes;
+  if (page != WindowPage) {
+    FlushWindow();
+    WindowPage = page;
+    ReloadWindow();
+  }
+  WindowBuffer[position] = static_cast<uint8_t>(color);
+  WindowBuffer[position + 1] = static_cast<uint8_t>(color >> 8);
+}
+
+void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Color color) {
+  FlushWindow();
+  for (uint32_t i = 0; i < 640; ++i) {
+    WindowBuffer[i * 2] = static_cast<uint8_t>(color);
+    WindowBuffer[i * 2 + 1] = static_cast<uint8_t>(color >> 8);
+  }
+  if (x1 < 0) x1 = 0;
+  if (y1 < 0) y1 = 0;
+  if (x2 > 639) x2 = 639;
+  if (y2 > 479) y2 = 479;
+  int32_t width = x2 - x1 + 1;
+  for (int32_t y = y1; y < 480 && y <= y2; ++y)
+    XmsMoveBytes(static_cast<uint32_t>(width * 2), 0, WindowAddress, FrameHandle,
+                 static_cast<uint32_t>(y * 1280 + x1 * 2));
+  ReloadWindow();
+}
+
+void HLine(int16_t x1, int16_t y, int16_t x2, Color color) {
+  int16_t i = x1;
+  while (i != x2) {
+    PutPixel(i, y, color);
+    i = static_cast<int16_t>(x1 > x2 ? i - 1 : i + 1);
+  }
+  PutPixel(i, y, color);
+}
+
+void VLine(int16_t x, int16_t y1, int16_t y2, Color color) {
+  int16_t i = y1;
+  while (i != y2) {
+    PutPixel(x, i, color);
+    i = static_cast<int16_t>(y1 > y2 ? i - 1 : i + 1);
+  }
+  PutPixel(x, i, color);
+}
+
+Color Rgb(uint16_t r, uint16_t g, uint16_t b) {
+  return static_cast<Color>((((r >> 3) & 31) << 11) | (((g >> 2) & 63) << 5) | ((b >> 3) & 31));
+}
+
+void Present() {
+  uint8_t wasReady = PointerReady;
+  PointerReady = 0;
+  PointerDrawn = 0;
+  FlushWindow();
+  if (FormWaitsForRetrace)
+    while (!RetraceActive()) {
+    }
+  uint16_t bank;
+  for (bank = 0; bank < 10; ++bank) {
+    VesaSetWindow(bank);
+    XmsMoveBytes(BankBytes, FrameHandle, bank * BankBytes, 0, VideoWindow);
+  }
+  CurrentBank = bank;  // 10: matches no bank, so the next access sets the window
+  if (wasReady != 0) {
+    uint16_t x, y;
+    MouseGetPosition(x, y);
+    MouseX = x;
+    MouseY = y;
+  }
+  PointerReady = wasReady;
+  if (wasReady != 0) RefreshPointer();
+}

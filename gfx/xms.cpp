@@ -1,0 +1,121 @@
+// The XMS driver interface: INT 2Fh detection and far calls into the
+// driver's entry with the function number in AH.
+#include "gfx/xms.h"
+
+#include "gfx/bios.h"
+#include "gfx/form.h"
+#include "gfx/frame.h"
+#include "pc/dos.h"
+#include "pc/pc.h"
+
+uint32_t XmsEntry;
+uint16_t XmsVersion;
+uint16_t XmsDriverRevision;
+uint16_t XmsHmaFlag;
+uint8_t XmsError;
+XmsMoveRecord MoveRecord;
+
+namespace {
+// Blocks allocated and not yet freed; a program holds at most a few.
+constexpr uint8_t MaxHeldBlocks = 16;
+XmsHandle heldBlocks[MaxHeldBlocks];
+
+void Hold(XmsHandle handle) {
+  for (XmsHandle& slot : heldBlocks)
+    if (slot == 0) {
+      slot = handle;
+      return;
+    }
+}
+
+void Unhold(XmsHandle handle) {
+  for (XmsHandle& slot : heldBlocks)
+    if (slot == handle) slot = 0;
+}
+
+Regs DriverCall(uint8_t function) {
+  Regs r;
+  r.SetAh(function);
+  return r;
+}
+}  // namespace
+
+uint16_t XmsDetect() {
+  Regs r;
+  r.ax = 0x4300;
+  Intr(0x2F, r);
+  if (r.al() != 0x80) return 1;
+  r.ax = 0x4310;
+  Intr(0x2F, r);
+  XmsEntry = (static_cast<uint32_t>(r.es) << 16) | r.bx;
+  r = DriverCall(0x00);
+  FarCall(XmsEntry, r);
+  XmsVersion = r.ax;
+  XmsDriverRevision = r.bx;
+  XmsHmaFlag = r.dx;
+  return 0;
+}
+
+void XmsQueryFree(uint16_t& totalKb, uint16_t& largestKb) {
+  Regs r = DriverCall(0x08);
+  FarCall(XmsEntry, r);
+  XmsError = r.bl();
+  totalKb = r.dx;
+  largestKb = r.ax;
+}
+
+XmsHandle XmsAlloc(uint16_t sizeKb) {
+  Regs r = DriverCall(0x09);
+  r.dx = sizeKb;
+  FarCall(XmsEntry, r);
+  XmsError = r.bl();
+  if (XmsError == 0) {
+    Hold(r.dx);
+    SetErrorCleanup(XmsReleaseAll);
+  }
+  return r.dx;
+}
+
+void XmsFree(XmsHandle handle) {
+  Regs r = DriverCall(0x0A);
+  r.dx = handle;
+  FarCall(XmsEntry, r);
+  XmsError = r.bl();
+  if (XmsError == 0) Unhold(handle);
+}
+
+void XmsMove(XmsMoveRecord& record) {
+  Regs r = DriverCall(0x0B);
+  r.SetBl(0);
+  uint32_t address = RealAddressOf(record);
+  r.ds = static_cast<uint16_t>(address >> 16);
+  r.si = static_cast<uint16_t>(address);
+  FarCall(XmsEntry, r);
+  if (!FormChecksMoves || r.ax == 1) return;
+  XmsError = r.bl();
+  XmsFatalError();
+}
+
+void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset,
+                  XmsHandle destHandle, uint32_t destOffset) {
+  MoveRecord.Length = length;
+  MoveRecord.SourceHandle = sourceHandle;
+  MoveRecord.SourceOffset = sourceOffset;
+  MoveRecord.DestHandle = destHandle;
+  MoveRecord.DestOffset = destOffset;
+  XmsMove(MoveRecord);
+}
+
+void XmsFatalError() {
+  BiosSetTextMode();
+  WriteLn(ShortString("doslo h chybe XMS (").AppendDecimal(XmsError).Append(")"));
+  XmsFree(FrameHandle);
+  XmsReleaseAll();  // the pictures too: a block left behind is lost until restart
+  ReadKey();
+  Halt(0);
+}
+
+void XmsReleaseAll() {
+  for (XmsHandle& slot : heldBlocks)
+    if (slot != 0) XmsFree(slot);
+}

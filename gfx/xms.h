@@ -1,0 +1,40 @@
+// Extended memory through the XMS driver: detection, free-memory query,
+// allocation, release and moves, the library's one move record, and the
+// release of every block the library holds when a program stops early.
+#pragma once
+#include <stdint.h>
+
+typedef uint16_t XmsHandle;
+
+struct __attribute__((packed)) XmsMoveRecord {
+  uint32_t Length;
+  XmsHandle SourceHandle;
+  uint32_t SourceOffset;  // with handle 0: segment in the high word
+  XmsHandle DestHandle;
+  uint32_t DestOffset;
+};
+static_assert(sizeof(XmsMoveRecord) == 16, "the XMS standard's move structure");
+
+extern uint32_t XmsEntry;
+extern uint16_t XmsVersion;
+extern uint16_t XmsDriverRevision;
+extern uint16_t XmsHmaFlag;
+extern uint8_t XmsError;
+extern XmsMoveRecord MoveRecord;
+
+uint16_t XmsDetect();  // 0: driver present, 1: none
+void XmsQueryFree(uint16_t& totalKb, uint16_t& largestKb);
+XmsHandle XmsAlloc(uint16_t sizeKb);
+void XmsFree(XmsHandle handle);
+// Copies as the record says; in the game form a refused move ends the
+// program through XmsFatalError.
+void XmsMove(XmsMoveRecord& record);
+[[noreturn]] void XmsFatalError();
+
+// Fills the library's MoveRecord and moves.
+void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset,
+                  XmsHandle destHandle, uint32_t destOffset);
+
+// Frees every block that XmsAlloc gave and XmsFree has not taken back: the
+// library's release for ends that do not free their blocks themselves.
+void XmsReleaseAll();

@@ -1,0 +1,46 @@
+// The DOS runtime: console, keyboard, files, conventional memory, program
+// end and run-time errors. Used by the library and the programs.
+#pragma once
+#include <stdint.h>
+
+#include "pc/shortstr.h"
+
+// Console. Clear the text screen; write bytes with or without a line end;
+// read one line typed by the user (up to 255 characters, no line end).
+void ClrScr();
+void Write(const ShortString& text);
+void WriteLn(const ShortString& text);
+void WriteLn();
+void ReadLn(ShortString& line);
+
+// Keyboard. ReadKey waits for a key; an extended key gives 0, then its scan
+// code at the next call. KeyPressed tells whether a key is waiting.
+uint8_t ReadKey();
+bool KeyPressed();
+
+// Files, read only. FileOpen answers false when the file cannot be opened.
+// Once open, a failed or short read or a seek past the end ends the program
+// with run-time error 100.
+struct DosFile {
+  uint16_t handle = 0;
+  bool open = false;
+};
+bool FileOpen(DosFile& file, const ShortString& name);
+void FileRead(DosFile& file, void* buffer, uint16_t count);
+void FileSeek(DosFile& file, uint32_t position);
+uint32_t FileSize(DosFile& file);
+void FileClose(DosFile& file);
+
+// Conventional memory. GetMem ends the program with run-time error 203
+// when no block of size bytes is free.
+void* GetMem(uint16_t size);
+void FreeMem(void* block, uint16_t size);
+
+// Program end with an exit code.
+[[noreturn]] void Halt(uint8_t exitCode);
+
+// Run-time error: a console line naming the code, the cleanup set with
+// SetErrorCleanup, then the end with the code as exit code.
+[[noreturn]] void RunError(uint8_t code);
+// The library's release of what it holds, run by RunError before the end.
+void SetErrorCleanup(void (*cleanup)());

@@ -1,0 +1,184 @@
+// dos.h on the emulated PC: console and keys through the frontend, files
+// from the host's disk (or given bytes), GetMem from the DOS arena.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "pc/dos.h"
+#include "pc/emu/machine.h"
+
+namespace {
+struct OpenFile {
+  std::vector<uint8_t> bytes;
+  uint32_t position = 0;
+};
+std::map<std::string, std::vector<uint8_t>> virtualFiles;
+std::map<uint16_t, OpenFile> openFiles;
+uint16_t nextFileHandle = 5;  // 0 to 4 are the standard devices
+uint8_t pendingScan = 0;
+bool scanPending = false;
+void (*errorCleanup)() = nullptr;
+
+emu::Frontend& Front() { return *emu::Pc().frontend; }
+
+std::string Bytes(const ShortString& text) {
+  return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
+}
+
+OpenFile& Opened(DosFile& file) {
+  auto it = openFiles.find(file.handle);
+  if (!file.open || it == openFiles.end()) {
+    std::fprintf(stderr, "pc: file operation on a file that is not open\n");
+    emu::PowerOff(4);
+  }
+  return it->second;
+}
+}  // namespace
+
+namespace emu {
+void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  virtualFiles[name] = bytes;
+}
+void ClearVirtualFiles() { virtualFiles.clear(); }
+int OpenFileCount() { return static_cast<int>(openFiles.size()); }
+}  // namespace emu
+
+void ClrScr() {
+  emu::Pc().Enter();
+  Front().ConsoleClear();
+}
+
+void Write(const ShortString& text) {
+  emu::Pc().Enter();
+  Front().ConsoleWrite(Bytes(text));
+}
+
+void WriteLn(const ShortString& text) {
+  emu::Pc().Enter();
+  Front().ConsoleWrite(Bytes(text) + "\n");
+}
+
+void WriteLn() {
+  emu::Pc().Enter();
+  Front().ConsoleWrite("\n");
+}
+
+void ReadLn(ShortString& line) {
+  emu::Pc().Enter();
+  std::string text = Front().ReadLine();
+  line = ShortString();
+  for (char c : text) line.AppendChar(static_cast<uint8_t>(c));
+}
+
+uint8_t ReadKey() {
+  emu::Pc().Enter();
+  if (scanPending) {
+    scanPending = false;
+    return pendingScan;
+  }
+  emu::Frontend::Key key = Front().WaitKey();
+  if (key.ascii == 0) {
+    scanPending = true;
+    pendingScan = key.scan;
+  }
+  return key.ascii;
+}
+
+bool KeyPressed() {
+  emu::Pc().Enter();
+  return scanPending || Front().KeyWaiting();
+}
+
+bool FileOpen(DosFile& file, const ShortString& name) {
+  emu::Pc().Enter();
+  std::string path = Bytes(name);
+  OpenFile opened;
+  auto given = virtualFiles.find(path);
+  if (given != virtualFiles.end()) {
+    opened.bytes = given->second;
+  } else {
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    uint8_t chunk[65536];
+    size_t n;
+    bool failed = false;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) opened.bytes.insert(opened.bytes.end(), chunk, chunk + n);
+    failed = std::ferror(f) != 0;  // a folder opens but cannot be read
+    std::fclose(f);
+    if (failed) return false;
+  }
+  file.handle = nextFileHandle++;
+  file.open = true;
+  openFiles[file.handle] = std::move(opened);
+  return true;
+}
+
+void FileRead(DosFile& file, void* buffer, uint16_t count) {
+  emu::Pc().Enter();
+  OpenFile& f = Opened(file);
+  if (f.position > f.bytes.size() || f.bytes.size() - f.position < count) RunError(100);
+  std::copy(f.bytes.begin() + f.position, f.bytes.begin() + f.position + count,
+            static_cast<uint8_t*>(buffer));
+  f.position += count;
+}
+
+void FileSeek(DosFile& file, uint32_t position) {
+  emu::Pc().Enter();
+  OpenFile& f = Opened(file);
+  if (position > f.bytes.size()) RunError(100);
+  f.position = position;
+}
+
+uint32_t FileSize(DosFile& file) {
+  emu::Pc().Enter();
+  return static_cast<uint32_t>(Opened(file).bytes.size());
+}
+
+void FileClose(DosFile& file) {
+  emu::Pc().Enter();
+  if (file.open) openFiles.erase(file.handle);
+  file.open = false;
+}
+
+void* GetMem(uint16_t size) {
+  emu::Pc().Enter();
+  void* block = emu::Pc().ArenaAlloc(size);
+  if (block == nullptr) RunError(203);
+  return block;
+}
+
+void FreeMem(void* block, uint16_t size) {
+  emu::Pc().Enter();
+  if (!emu::Pc().ArenaFree(block, size)) {
+    std::fprintf(stderr, "pc: FreeMem of a block that GetMem did not give\n");
+    emu::PowerOff(4);
+  }
+}
+
+void Halt(uint8_t exitCode) {
+  emu::Pc().Enter();
+  emu::PowerOff(exitCode);
+}
+
+void SetErrorCleanup(void (*cleanup)()) { errorCleanup = cleanup; }
+
+void RunError(uint8_t code) {
+  const char* what = code == 100 ? "disk read error" : code == 203 ? "heap overflow error" : "error";
+  if (errorCleanup != nullptr) {
+    void (*cleanup)() = errorCleanup;
+    errorCleanup = nullptr;  // a failure inside the cleanup must not loop
+    cleanup();
+  }
+  WriteLn(ShortString("Runtime error ").AppendDecimal(code).Append(": ").Append(what));
+  emu::PowerOff(code);
+}
+
+namespace emu {
+// A fresh machine starts with no open files, no pending key and no cleanup.
+void ResetDosRuntime() {
+  openFiles.clear();
+  scanPending = false;
+  pendingScan = 0;
+  errorCleanup = nullptr;
+}
+}  // namespace emu

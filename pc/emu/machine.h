@@ -1,0 +1,180 @@
+// The emulated PC of the host build: its settings, its memory map and the
+// state of its drivers. Tests configure and inspect it through this API.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#if defined(__i386__) && defined(__code16gcc__)
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
+
+struct Regs;
+
+namespace emu {
+
+enum class VesaSupport { On, Off, Refuse };
+
+struct MachineConfig {
+  bool xms = true;
+  uint32_t xmsKb = 15360;
+  uint16_t xmsVersion = 0x0300;
+  uint16_t xmsRevision = 0x035F;
+  bool hma = true;
+  VesaSupport vesa = VesaSupport::On;
+  bool mouse = true;
+};
+
+// Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_VESA and
+// PC_MOUSE. A malformed value is reported on stderr and ends with status 2.
+MachineConfig ConfigFromEnvironment();
+
+// One allocated extended-memory block.
+struct XmsBlock {
+  uint16_t handle = 0;
+  uint32_t startKb = 0;
+  uint32_t sizeKb = 0;
+};
+
+// What the program sees of the machine's user side: console, keys, lines,
+// screen. The headless frontend plays a script; the window frontend a person.
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  virtual void ConsoleWrite(const std::string& bytes) = 0;
+  virtual void ConsoleClear() = 0;
+  // A key: ascii, or ascii 0 with its scan code for an extended key.
+  struct Key {
+    uint8_t ascii = 0;
+    uint8_t scan = 0;
+  };
+  virtual Key WaitKey() = 0;
+  virtual bool KeyWaiting() = 0;
+  virtual std::string ReadLine() = 0;
+  // Called after every mode change (3 or 0111h) and at every call into the
+  // PC; lets a window refresh itself and gather input.
+  virtual void ModeChanged(uint16_t mode) { (void)mode; }
+  virtual void Tick() {}
+  // Microseconds of the machine's clock (the retrace follows it).
+  virtual uint64_t ClockMicros() = 0;
+  // Called once at program end, before the process exits.
+  virtual void Shutdown() {}
+};
+
+class Machine {
+ public:
+  explicit Machine(const MachineConfig& config);
+
+  const MachineConfig& config() const { return config_; }
+
+  // --- memory map: 1 MB of real-mode addresses ---
+  // Host pointer for len bytes at the real-mode address seg:off, or nullptr.
+  uint8_t* Translate(uint32_t segOff, uint32_t len);
+  uint32_t MapProgramObject(const volatile void* object, uint32_t size);
+  void* ArenaAlloc(uint16_t size);           // nullptr when none is free
+  bool ArenaFree(void* block, uint16_t size);
+  uint32_t ArenaBytesInUse() const;
+
+  // --- XMS ---
+  std::vector<XmsBlock> XmsBlocks() const { return xmsBlocks_; }
+  uint8_t* XmsData(uint16_t handle);  // block bytes, nullptr if not allocated
+  void XmsDriver(Regs& r);
+  uint32_t xmsMoveCount = 0;
+
+  // --- video ---
+  uint16_t mode = 3;
+  uint16_t bank = 0;
+  std::vector<uint8_t> vram;  // 1 MB
+  uint16_t VramPixel(uint32_t x, uint32_t y) const;
+  void VideoBios(Regs& r);
+  uint32_t windowSets = 0;  // 4F05h calls
+  uint32_t modeSets = 0;    // 4F02h and 00h calls
+
+  // --- mouse ---
+  void MouseDriver(Regs& r);
+  // A movement to (x, y); delivered at the next call into the PC.
+  void QueueMovement(int32_t x, int32_t y);
+  // A movement delivered at the n-th call into the PC from now (1 = next).
+  void ScheduleMovement(uint32_t afterCalls, int32_t x, int32_t y);
+  // Delivers queued movements now, unless the event routine is running.
+  void DeliverMovements();
+  uint16_t mouseX = 0, mouseY = 0;
+  uint32_t mouseCalls = 0;  // INT 33h calls of the program
+  bool HandlerInstalled() const { return handlerMask_ != 0 && handler_ != nullptr; }
+  uint32_t handlerRuns = 0;
+
+  // --- retrace ---
+  uint8_t RetraceStatus();
+
+  // --- calls into the PC ---
+  // Every pc.h and dos.h function starts here: counts the call and, outside
+  // the event routine, delivers pending movements first.
+  void Enter();
+  uint64_t calls = 0;
+  bool inHandler() const { return inHandler_; }
+
+  Frontend* frontend = nullptr;
+  uint32_t RegisterMouseBody(void (*body)(uint16_t, uint16_t));
+
+  // Lines "pc: XMS handle <n> (<k> KB) still allocated at exit".
+  std::vector<std::string> LeakReport() const;
+
+ private:
+  struct ProgramRegion {
+    const volatile uint8_t* host;
+    uint32_t linear;
+    uint32_t size;
+  };
+  struct ArenaBlock {
+    uint32_t offset;
+    uint32_t size;
+  };
+  struct Movement {
+    uint64_t atCall;
+    int32_t x, y;
+  };
+  uint8_t* TranslateLinear(uint32_t linear, uint32_t len);
+  XmsBlock* FindBlock(uint16_t handle);
+  uint8_t* MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8_t badHandle,
+                    uint8_t badOffset, uint8_t& error);
+  void XmsAllocate(Regs& r);
+  void XmsQuery(Regs& r) const;
+  void XmsMove(Regs& r);
+  void ClampMouse();
+  void RunHandler();
+
+  MachineConfig config_;
+  std::vector<ProgramRegion> regions_;
+  uint32_t nextProgramLinear_;
+  std::vector<uint8_t> arena_;
+  std::vector<ArenaBlock> arenaBlocks_;
+  std::vector<uint8_t> xmsMemory_;
+  std::vector<XmsBlock> xmsBlocks_;
+  uint16_t nextHandle_ = 1;
+  int32_t minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
+  uint16_t handlerMask_ = 0;
+  void (*handler_)(uint16_t, uint16_t) = nullptr;
+  std::vector<void (*)(uint16_t, uint16_t)> mouseBodies_;
+  std::vector<Movement> movements_;
+  bool inHandler_ = false;
+};
+
+// The machine the program runs on. Tests make a fresh one per test.
+Machine& Pc();
+void InstallMachine(Machine* machine);
+
+// Ends the run: reports leaked XMS blocks on stderr, lets the frontend shut
+// down and exits the process with status.
+[[noreturn]] void PowerOff(int status);
+
+}  // namespace emu
+
+namespace emu {
+// Files the program may open, given by their bytes instead of a disk file
+// (tests and fuzzing hand files through the file service this way).
+void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes);
+void ClearVirtualFiles();
+// Open files of the program, to check that every opened file was closed.
+int OpenFileCount();
+}  // namespace emu

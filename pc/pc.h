@@ -1,0 +1,43 @@
+// The PC beneath the library: registers, software interrupts, far calls,
+// ports, the video window at A000h and real-mode addresses.
+#pragma once
+#include <stdint.h>
+
+// Register image for INT n and driver far calls.
+struct Regs {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0;
+  uint8_t al() const { return static_cast<uint8_t>(ax); }
+  uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }
+  uint8_t bl() const { return static_cast<uint8_t>(bx); }
+  void SetAh(uint8_t v) { ax = static_cast<uint16_t>((ax & 0x00FF) | (v << 8)); }
+  void SetBl(uint8_t v) { bx = static_cast<uint16_t>((bx & 0xFF00) | v); }
+};
+
+// INT vector with the registers in r; the answer comes back in r.
+// Called by gfx/bios and gfx/xms only.
+void Intr(uint8_t vector, Regs& r);
+
+// Far call to a driver entry (segment * 65536 + offset), e.g. the XMS entry.
+void FarCall(uint32_t entry, Regs& r);
+
+// Reads an I/O port (the library reads only 3DAh, the retrace status).
+uint8_t PortIn(uint16_t port);
+
+// Word at A000h:offset, through the VESA window that is selected now.
+uint16_t VideoPeek(uint16_t offset);
+void VideoPoke(uint16_t offset, uint16_t value);
+
+// Real-mode address (segment * 65536 + offset) of a program object of
+// static storage or of a block from GetMem, as a move record's handle-0
+// offset takes it. size is the object's length in bytes.
+uint32_t RealAddress(const volatile void* object, uint32_t size);
+
+template <class T>
+uint32_t RealAddressOf(const volatile T& object) {
+  return RealAddress(&object, sizeof(T));
+}
+
+// Far address that the mouse driver may call as an event routine (INT 33h
+// function 0Ch); the platform's entry makes the data addressable, switches
+// to a private stack, calls body with the position and returns far.
+uint32_t MouseEntry(void (*body)(uint16_t x, uint16_t y));

@@ -1,0 +1,96 @@
+// The game's form of the library: a refused move stops the program, the
+// start-up ends the program on failure, Present waits for the retrace.
+#include "gfx/frame.h"
+#include "gfx/gfxinit.h"
+#include "gfx/xms.h"
+#include "tests/child_process.h"
+#include "tests/machine_fixture.h"
+
+namespace {
+
+const char* const Report =
+    "verze XMS: 0300\nverze ovladace XMS: 035 \nje dostupna HMA: TRUE\n\n"
+    "velikost XMS: 15360Kb\nmaimalni celikost bloku: 15360Kb\n\n";
+
+class GameFormTest : public PcTest {
+ protected:
+  ChildResult InChild(const emu::MachineConfig& config, const std::function<void()>& body) {
+    return RunInChild([&] {
+      Start(config);
+      front().echoToStdout = true;
+      PressKey('x');
+      body();
+    });
+  }
+};
+
+TEST_F(GameFormTest, StartUpSetsTheModeWithoutPointerOrHandler) {
+  GfxInit();
+  EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n");
+  EXPECT_EQ(pc().mode, 0x0111);
+  EXPECT_FALSE(pc().HandlerInstalled());
+  EXPECT_EQ(pc().mouseCalls, 3u);  // reset and the two ranges
+  GfxDone();
+  EXPECT_TRUE(pc().XmsBlocks().empty());
+}
+
+TEST_F(GameFormTest, RefusedMoveEndsInTextModeWithTheCodeAndFreesTheFrame) {
+  ChildResult r = InChild({}, [] {
+    GfxInit();
+    XmsMoveBytes(3, 0, WindowAddress, FrameHandle, 0);  // odd length
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find("mam naalokovanou XMS!\ndoslo h chybe XMS (167)\n"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("still allocated"), std::string::npos) << r.output;
+}
+
+TEST_F(GameFormTest, RefusedMoveReleasesLoadedBlocksToo) {
+  ChildResult r = InChild({}, [] {
+    XmsDetect();
+    XmsAlloc(126);  // a picture loaded before graphics
+    GfxInit();
+    XmsMoveBytes(2, 0, WindowAddress, FrameHandle, 655360);  // past the frame
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find("doslo h chybe XMS (166)"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("still allocated"), std::string::npos) << r.output;
+}
+
+TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
+  struct Case {
+    const char* what;
+    emu::MachineConfig config;
+    std::string expected;
+  } cases[] = {
+      {"no driver", [] { emu::MachineConfig c; c.xms = false; return c; }(),
+       "Ovladac rozsirene pameti XMS neni zaveden!\n"
+       "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)\n"},
+      {"frame refused", [] { emu::MachineConfig c; c.xmsKb = 700; return c; }(),
+       "velikost XMS: 574Kb\nmaimalni celikost bloku: 574Kb\n\nchyba pri alokaci XMS\n"},
+      {"no VESA", [] { emu::MachineConfig c; c.vesa = emu::VesaSupport::Off; return c; }(),
+       "mam naalokovanou XMS!\nfunkce nastaveni grafickeho modu neni podporovana..\n"},
+      {"mode refused", [] { emu::MachineConfig c; c.vesa = emu::VesaSupport::Refuse; return c; }(),
+       "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildResult r = InChild(c.config, [] {
+      if (XmsDetect() == 0) XmsAlloc(126);
+      GfxInit();
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_GE(r.output.size(), c.expected.size()) << r.output;
+    EXPECT_EQ(r.output.substr(r.output.size() - c.expected.size()), c.expected);
+  }
+}
+
+TEST_F(GameFormTest, PresentWaitsForTheRetrace) {
+  GfxInit();
+  FillRect(0, 0, 639, 479, 0);
+  uint64_t before = front().clock;
+  Present();
+  EXPECT_GT(front().clock, before);  // the retrace port was read
+  GfxDone();
+}
+
+}  // namespace

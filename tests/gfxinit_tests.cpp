@@ -1,0 +1,112 @@
+// Start-up and shut-down, common form: the console report, each result
+// code and what it leaves allocated.
+#include "tests/graphics_fixture.h"
+
+namespace {
+
+const char* const Report =
+    "verze XMS: 0300\n"
+    "verze ovladace XMS: 035 \n"
+    "je dostupna HMA: TRUE\n"
+    "\n"
+    "velikost XMS: 15360Kb\n"
+    "maximalni celikost bloku: 15360Kb\n"
+    "\n";
+
+class GfxInitTest : public PcTest {
+ protected:
+  uint8_t Init(bool useMouse) {
+    mouse = useMouse;
+    return GfxInit(mouse);
+  }
+  bool mouse = false;
+};
+
+TEST_F(GfxInitTest, HexWordUsesTheDigitTable) {
+  struct Case {
+    uint16_t value;
+    const char* text;
+  } cases[] = {{0x0300, "0300"}, {0x035F, "035 "}, {0x0A2B, "0X2X"}, {0xFFFF, "    "}};
+  for (const Case& c : cases) EXPECT_EQ(HexWord(c.value), ShortString(c.text)) << c.text;
+}
+
+TEST_F(GfxInitTest, SuccessReportsSetsTheModeAndHoldsFrameAndBuffer) {
+  EXPECT_EQ(Init(false), 0);
+  EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n");
+  EXPECT_EQ(pc().mode, 0x0111);
+  ASSERT_EQ(pc().XmsBlocks().size(), 1u);
+  EXPECT_EQ(pc().XmsBlocks()[0].sizeKb, 640u);
+  EXPECT_EQ(pc().ArenaBytesInUse(), 32768u);
+  EXPECT_EQ(pc().mouseCalls, 0u);  // no mouse asked: no mouse function called
+  GfxDone();
+  EXPECT_EQ(pc().mode, 3);
+  EXPECT_TRUE(pc().XmsBlocks().empty());
+  EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
+}
+
+TEST_F(GfxInitTest, WithoutDriverWritesTwoLinesAndAllocatesNothing) {
+  emu::MachineConfig config;
+  config.xms = false;
+  Start(config);
+  EXPECT_EQ(Init(false), 1);
+  EXPECT_EQ(front().console,
+            "Ovladac rozsirene pameti XMS neni zaveden!\n"
+            "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)\n");
+  EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
+  EXPECT_EQ(pc().mode, 3);
+}
+
+TEST_F(GfxInitTest, RefusedFrameReturnsTwoAndReleasesTheWindowBuffer) {
+  emu::MachineConfig config;
+  config.xmsKb = 600;
+  Start(config);
+  EXPECT_EQ(Init(true), 2);
+  EXPECT_EQ(front().console,
+            "verze XMS: 0300\nverze ovladace XMS: 035 \nje dostupna HMA: TRUE\n\n"
+            "velikost XMS: 600Kb\nmaximalni celikost bloku: 600Kb\n\nchyba pri alokaci XMS\n");
+  EXPECT_TRUE(pc().XmsBlocks().empty());
+  EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
+  EXPECT_EQ(pc().mouseCalls, 0u);
+}
+
+TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
+  struct Case {
+    emu::VesaSupport vesa;
+    const char* line;
+  } cases[] = {{emu::VesaSupport::Off, "funkce nastaveni grafickeho modu neni podporovana..\n"},
+               {emu::VesaSupport::Refuse, "nepovedlo se inicializovat grafiku..\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    emu::MachineConfig config;
+    config.vesa = c.vesa;
+    Start(config);
+    EXPECT_EQ(Init(false), 3);
+    EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n" + c.line);
+    EXPECT_EQ(pc().modeSets, 2u);  // the VESA request and one shut-down
+    EXPECT_EQ(pc().mode, 3);
+    EXPECT_TRUE(pc().XmsBlocks().empty());
+    EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
+  }
+}
+
+TEST_F(GfxInitTest, MouseAskedOnAMachineWithoutOneIsReportedAndDropped) {
+  emu::MachineConfig config;
+  config.mouse = false;
+  Start(config);
+  EXPECT_EQ(Init(true), 0);
+  EXPECT_FALSE(mouse);
+  EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");
+  EXPECT_EQ(pc().mouseCalls, 1u);
+  EXPECT_FALSE(pc().HandlerInstalled());
+}
+
+TEST_F(GfxInitTest, MouseFoundIsReportedAndItsHandlerInstalledUntilDone) {
+  EXPECT_EQ(Init(true), 0);
+  EXPECT_TRUE(mouse);
+  EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\nje detekovana mys...\n");
+  EXPECT_TRUE(pc().HandlerInstalled());
+  GfxDone();
+  EXPECT_FALSE(pc().HandlerInstalled());
+}
+
+}  // namespace

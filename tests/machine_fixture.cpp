@@ -1,0 +1,76 @@
+#include "tests/machine_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/frame.h"
+#include "gfx/gfxinit.h"
+#include "gfx/pointer.h"
+#include "gfx/xms.h"
+
+void TestFrontend::ConsoleWrite(const std::string& bytes) {
+  console += bytes;
+  if (echoToStdout) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+emu::Frontend::Key TestFrontend::WaitKey() {
+  if (keys.empty()) {
+    std::fprintf(stderr, "test: the program waits for a key and none is queued\n");
+    emu::PowerOff(3);
+  }
+  Key key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+bool TestFrontend::KeyWaiting() {
+  if (keyTestsBeforeKey > 0) {
+    --keyTestsBeforeKey;
+    return false;
+  }
+  return !keys.empty();
+}
+
+std::string TestFrontend::ReadLine() {
+  if (lines.empty()) {
+    std::fprintf(stderr, "test: the program reads a line and none is queued\n");
+    emu::PowerOff(3);
+  }
+  std::string line = lines.front();
+  lines.pop_front();
+  return line;
+}
+
+void ResetLibraryState() {
+  XmsEntry = 0;
+  XmsVersion = XmsDriverRevision = XmsHmaFlag = 0;
+  XmsError = 0;
+  std::memset(&MoveRecord, 0, sizeof MoveRecord);
+  FrameHandle = 0;
+  WindowBuffer = nullptr;
+  WindowAddress = 0;
+  WindowPage = 0;
+  CurrentBank = 0;
+  FreeTotalKb = FreeLargestKb = 0;
+  PointerReady = PointerVisible = PointerDrawn = 0;
+  PointerX = PointerY = MouseX = MouseY = 0;
+  HotSpotX = HotSpotY = 0;
+}
+
+void PcTest::Start(const emu::MachineConfig& config) {
+  machine_ = std::make_unique<emu::Machine>(config);
+  frontend_ = TestFrontend();
+  machine_->frontend = &frontend_;
+  emu::InstallMachine(machine_.get());
+  ResetLibraryState();
+}
+
+uint16_t PcTest::FramePixel(uint32_t x, uint32_t y) {
+  const uint8_t* block = machine_->XmsData(FrameHandle);
+  if (block == nullptr) {
+    ADD_FAILURE() << "no frame block";
+    return 0;
+  }
+  uint32_t at = y * 1280 + x * 2;
+  return static_cast<uint16_t>(block[at] | (block[at + 1] << 8));
+}

@@ -1,0 +1,47 @@
+// Test fixture: a fresh emulated PC per test, with a frontend that records
+// the console and hands out queued keys and lines.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "pc/emu/machine.h"
+
+class TestFrontend : public emu::Frontend {
+ public:
+  std::string console;
+  std::deque<Key> keys;
+  std::deque<std::string> lines;
+  int keyTestsBeforeKey = 0;  // KeyWaiting answers "no" this many times first
+  bool echoToStdout = false;  // a child process shows its console this way
+  uint64_t clock = 0;
+
+  void ConsoleWrite(const std::string& bytes) override;
+  void ConsoleClear() override { console += "<clear>"; }
+  Key WaitKey() override;
+  bool KeyWaiting() override;
+  std::string ReadLine() override;
+  uint64_t ClockMicros() override { return clock += 5; }
+};
+
+class PcTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(emu::MachineConfig{}); }
+  // Switches a fresh machine on, with the library's state back at zero.
+  void Start(const emu::MachineConfig& config);
+  emu::Machine& pc() { return *machine_; }
+  TestFrontend& front() { return frontend_; }
+  // A pixel of the frame block, read from extended memory.
+  uint16_t FramePixel(uint32_t x, uint32_t y);
+  uint16_t ScreenPixel(uint32_t x, uint32_t y) { return machine_->VramPixel(x, y); }
+  void PressKey(uint8_t ascii, uint8_t scan = 0) { frontend_.keys.push_back({ascii, scan}); }
+
+ private:
+  std::unique_ptr<emu::Machine> machine_;
+  TestFrontend frontend_;
+};
+
+// Zeroes the library-level variables, as at program start.
+void ResetLibraryState();

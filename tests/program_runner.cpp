@@ -1,0 +1,71 @@
+#include "tests/program_runner.h"
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "pc/emu/snapshot.h"
+
+namespace {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream s(text);
+  std::string line;
+  while (std::getline(s, line)) lines.push_back(line);
+  return lines;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::string& script, const RunOptions& options) {
+  ProgramRun run;
+  char pattern[] = "/tmp/pcrun.XXXXXX";
+  run.folder = mkdtemp(pattern);
+  std::string scriptPath = run.folder + "/script.txt";
+  std::ofstream(scriptPath) << script;
+  std::string snapDir = run.folder + "/snapshots";
+  if (options.snapshots) std::system(("mkdir -p " + snapDir).c_str());
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(options.cwd.empty() ? DATA_DIR : options.cwd.c_str()) != 0) std::_Exit(120);
+    for (const char* name : {"PC_XMS", "PC_XMS_KB", "PC_XMS_VERSION", "PC_XMS_REVISION", "PC_XMS_HMA",
+                             "PC_VESA", "PC_MOUSE", "PC_SNAPSHOTS"})
+      unsetenv(name);
+    setenv("PC_SCRIPT", scriptPath.c_str(), 1);
+    if (options.snapshots) setenv("PC_SNAPSHOTS", snapDir.c_str(), 1);
+    for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
+    if (!freopen((run.folder + "/out.txt").c_str(), "w", stdout)) std::_Exit(121);
+    if (!freopen((run.folder + "/err.txt").c_str(), "w", stderr)) std::_Exit(122);
+    std::string path = std::string(PROGRAM_DIR) + "/" + program;
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(123);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadAll(run.folder + "/out.txt");
+  run.err = ReadAll(run.folder + "/err.txt");
+  if (DIR* dir = opendir(snapDir.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name.size() != 8 || name.substr(4) != ".png") continue;
+      Snapshot snap;
+      if (emu::ReadPng(snapDir + "/" + name, snap.pixels, snap.width, snap.height))
+        run.snapshots[std::atoi(name.substr(0, 4).c_str())] = std::move(snap);
+    }
+    closedir(dir);
+  }
+  return run;
+}

@@ -1,0 +1,30 @@
+// Runs a built program headless: a script in, the console transcript, the
+// stderr lines, the exit status and the snapshots out.
+#pragma once
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct Snapshot {
+  int width = 0, height = 0;
+  std::vector<uint16_t> pixels;  // 5:6:5
+  uint16_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out, err;
+  std::map<int, Snapshot> snapshots;  // by event number
+  std::string folder;                 // the run's own folder (snapshots, files)
+};
+
+struct RunOptions {
+  std::vector<std::string> env;  // "NAME=value"
+  std::string cwd;               // default: the data folder
+  bool snapshots = true;
+};
+
+ProgramRun RunProgram(const std::string& program, const std::string& script, const RunOptions& options = {});
+std::vector<std::string> Lines(const std::string& text);

@@ -1,0 +1,138 @@
+// The XMS interface on the emulated driver: detection, queries, blocks,
+// moves and their refusals (common form: a refused move is not checked).
+#include <cstring>
+
+#include "gfx/xms.h"
+#include "pc/pc.h"
+#include "tests/machine_fixture.h"
+
+namespace {
+
+class XmsTest : public PcTest {};
+
+TEST_F(XmsTest, WithoutDriverDetectReturnsOneAndLeavesVersionsZero) {
+  emu::MachineConfig config;
+  config.xms = false;
+  Start(config);
+  EXPECT_EQ(XmsDetect(), 1);
+  EXPECT_EQ(XmsEntry, 0u);
+  EXPECT_EQ(XmsVersion, 0);
+  EXPECT_EQ(XmsDriverRevision, 0);
+  EXPECT_EQ(XmsHmaFlag, 0);
+}
+
+TEST_F(XmsTest, DetectReadsVersionRevisionAndHma) {
+  emu::MachineConfig config;
+  config.xmsVersion = 0x0200;
+  config.xmsRevision = 0x0A2B;
+  config.hma = false;
+  Start(config);
+  EXPECT_EQ(XmsDetect(), 0);
+  EXPECT_NE(XmsEntry, 0u);
+  EXPECT_EQ(XmsVersion, 0x0200);
+  EXPECT_EQ(XmsDriverRevision, 0x0A2B);
+  EXPECT_EQ(XmsHmaFlag & 0xFF, 0);
+}
+
+TEST_F(XmsTest, FragmentedMemoryReportsTotalAndLargestApart) {
+  emu::MachineConfig config;
+  config.xmsKb = 15424;
+  Start(config);
+  ASSERT_EQ(XmsDetect(), 0);
+  XmsHandle first = XmsAlloc(64);
+  XmsHandle second = XmsAlloc(64);
+  EXPECT_NE(first, 0);
+  EXPECT_NE(second, 0);
+  EXPECT_NE(first, second);
+  XmsFree(first);
+  EXPECT_EQ(XmsError, 0);
+  uint16_t total = 0, largest = 0;
+  XmsQueryFree(total, largest);
+  EXPECT_EQ(XmsError, 0);
+  EXPECT_EQ(total, 15360);
+  EXPECT_EQ(largest, 15296);
+}
+
+TEST_F(XmsTest, FreeOfHandleZeroIsRefusedWithA2) {
+  ASSERT_EQ(XmsDetect(), 0);
+  XmsFree(0);
+  EXPECT_EQ(XmsError, 0xA2);
+}
+
+TEST_F(XmsTest, AllocationBeyondFreeMemoryIsRefusedAndSuccessClearsTheError) {
+  emu::MachineConfig config;
+  config.xmsKb = 600;
+  Start(config);
+  ASSERT_EQ(XmsDetect(), 0);
+  XmsAlloc(640);
+  EXPECT_EQ(XmsError, 0xA0);
+  XmsHandle h = XmsAlloc(600);
+  EXPECT_EQ(XmsError, 0);
+  EXPECT_NE(h, 0);
+  EXPECT_EQ(pc().XmsBlocks().size(), 1u);
+}
+
+uint8_t conventional[64];
+
+TEST_F(XmsTest, MovesCopyBothWaysBetweenConventionalMemoryAndABlock) {
+  ASSERT_EQ(XmsDetect(), 0);
+  XmsHandle h = XmsAlloc(1);
+  for (int i = 0; i < 64; ++i) conventional[i] = static_cast<uint8_t>(i * 3);
+  uint32_t address = RealAddressOf(conventional);
+  XmsMoveBytes(64, 0, address, h, 1024 - 64);  // up to the block's last byte
+  EXPECT_EQ(std::memcmp(pc().XmsData(h) + 1024 - 64, conventional, 64), 0);
+  std::memset(conventional, 0, sizeof conventional);
+  XmsMoveBytes(64, h, 1024 - 64, 0, address);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(conventional[i], static_cast<uint8_t>(i * 3));
+}
+
+struct RefusedMove {
+  const char* what;
+  uint32_t length;
+  bool badSourceHandle, badDestHandle;
+  uint32_t destOffset;
+  uint8_t code;
+};
+
+TEST_F(XmsTest, RefusedMovesCopyNothingAndGiveTheStandardCodes) {
+  const RefusedMove cases[] = {
+      {"odd length", 3, false, false, 0, 0xA7},
+      {"bad source handle", 2, true, false, 0, 0xA3},
+      {"bad destination handle", 2, false, true, 0, 0xA5},
+      {"past the block's end", 4, false, false, 1022, 0xA6},
+  };
+  ASSERT_EQ(XmsDetect(), 0);
+  XmsHandle source = XmsAlloc(1), dest = XmsAlloc(1);
+  std::memset(pc().XmsData(source), 0x55, 1024);
+  for (const RefusedMove& c : cases) {
+    SCOPED_TRACE(c.what);
+    XmsError = 0;
+    XmsMoveRecord record{c.length, static_cast<XmsHandle>(c.badSourceHandle ? 999 : source), 0,
+                         static_cast<XmsHandle>(c.badDestHandle ? 999 : dest), c.destOffset};
+    XmsMove(record);  // common form: the refusal is not looked at
+    EXPECT_EQ(XmsError, 0);
+    EXPECT_EQ(pc().XmsData(dest)[c.destOffset], 0);
+    // The driver's own answer, asked directly:
+    Regs r;
+    r.SetAh(0x0B);
+    uint32_t at = RealAddressOf(record);
+    r.ds = static_cast<uint16_t>(at >> 16);
+    r.si = static_cast<uint16_t>(at);
+    FarCall(XmsEntry, r);
+    EXPECT_EQ(r.ax, 0);
+    EXPECT_EQ(r.bl(), c.code);
+  }
+}
+
+TEST_F(XmsTest, ReleaseAllFreesEveryBlockStillHeld) {
+  ASSERT_EQ(XmsDetect(), 0);
+  XmsHandle a = XmsAlloc(10);
+  XmsAlloc(20);
+  XmsAlloc(30);
+  XmsFree(a);
+  EXPECT_EQ(pc().XmsBlocks().size(), 2u);
+  XmsReleaseAll();
+  EXPECT_TRUE(pc().XmsBlocks().empty());
+}
+
+}  // namespace
