@@ -1,0 +1,34 @@
+// The evaluation at 24 matches in Real6 against the same walk in IEEE double.
+#include "bench/ratios.h"
+#include "game/evaluate.h"
+
+namespace {
+struct DoubleArithmetic {
+  typedef double Number;
+  static Number Zero() { return 0.0; }
+  static Number One() { return 1.0; }
+  static Number Sentinel() { return 255.0; }
+  static Number Add(Number a, Number b) { return a + b; }
+  static Number Divide(Number a, Number b) { return a / b; }
+  static bool Equal(Number a, Number b) { return a == b; }
+  static bool Greater(Number a, Number b) { return a > b; }
+};
+
+void Real6Walk(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ChooseComputerMove(24));
+}
+
+void DoubleWalk(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ChooseComputerMoveWith<DoubleArithmetic>(24));
+}
+
+const bool registered = [] {
+  RegisterRatio("evaluate_real6_vs_double", Real6Walk, DoubleWalk);
+  RegisterFigure("evaluate_24_calls", [] {
+    EvaluationCalls = 0;
+    ChooseComputerMove(24);
+    return std::to_string(EvaluationCalls);
+  });
+  return true;
+}();
+}  // namespace

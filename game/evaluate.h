@@ -1,0 +1,14 @@
+// The computer's move in Real6: the leaves and computer wins below a
+// position, their ratio, and the take with the largest share of wins.
+#pragma once
+#include <stdint.h>
+
+#include "game/evaluate_walk.h"
+#include "game/real6.h"
+
+// turn: 0 the player moves next, 1 the computer. total and wins are added
+// to at inner positions, so callers set them to 0 first.
+void CountOutcomes(int16_t turn, int16_t left, Real6& total, Real6& wins);
+Real6 Ratio(const Real6& x, const Real6& y);
+uint8_t ChooseComputerMove(int16_t count);
+uint8_t TakeForShares(const Real6& s3, const Real6& s2, const Real6& s1);

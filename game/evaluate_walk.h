@@ -1,0 +1,54 @@
+// The computer's move: the game-tree walk of the evaluation, written once
+// for any arithmetic (Real6 in the game; IEEE double beside it in the
+// benchmark). Arithmetic gives Number, Zero, One, Sentinel, Add, Divide,
+// Equal and Greater.
+#pragma once
+#include <stdint.h>
+
+// Invocations of the walk since the last reset; the evaluation's cost.
+extern uint32_t EvaluationCalls;
+// The stop for a leaf with no valid side to move: "error na 29r", exit 0.
+[[noreturn]] void EvaluationFailed();
+
+template <class Arithmetic>
+void CountOutcomesWith(int16_t turn, int16_t left, typename Arithmetic::Number& total,
+                       typename Arithmetic::Number& wins) {
+  typedef typename Arithmetic::Number Number;
+  ++EvaluationCalls;
+  if (left < 4) {
+    total = Arithmetic::One();
+    wins = Arithmetic::Sentinel();
+    if (turn == 0) wins = left == 0 ? Arithmetic::One() : Arithmetic::Zero();
+    if (turn == 1) wins = left == 0 ? Arithmetic::Zero() : Arithmetic::One();
+    if (Arithmetic::Equal(wins, Arithmetic::Sentinel())) EvaluationFailed();
+    return;
+  }
+  turn = turn == 0 ? 1 : 0;
+  for (int16_t take = 3; take >= 1; --take) {
+    Number subTotal = Arithmetic::Zero(), subWins = Arithmetic::Zero();
+    CountOutcomesWith<Arithmetic>(turn, static_cast<int16_t>(left - take), subTotal, subWins);
+    total = Arithmetic::Add(total, subTotal);
+    wins = Arithmetic::Add(wins, subWins);
+  }
+}
+
+// The take whose share is strictly the largest; every tie for it gives 1.
+template <class Arithmetic>
+uint8_t TakeForSharesWith(const typename Arithmetic::Number& s3, const typename Arithmetic::Number& s2,
+                          const typename Arithmetic::Number& s1) {
+  if (Arithmetic::Greater(s3, s2) && Arithmetic::Greater(s3, s1)) return 3;
+  if (Arithmetic::Greater(s2, s3) && Arithmetic::Greater(s2, s1)) return 2;
+  return 1;
+}
+
+template <class Arithmetic>
+uint8_t ChooseComputerMoveWith(int16_t count) {
+  typedef typename Arithmetic::Number Number;
+  Number share[4];
+  for (int16_t take = 3; take >= 1; --take) {
+    Number total = Arithmetic::Zero(), wins = Arithmetic::Zero();
+    CountOutcomesWith<Arithmetic>(0, static_cast<int16_t>(count - take), total, wins);
+    share[take] = Arithmetic::Divide(wins, total);  // the Ratio of wins and total
+  }
+  return TakeForSharesWith<Arithmetic>(share[3], share[2], share[1]);
+}

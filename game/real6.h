@@ -1,0 +1,158 @@
+// Real6: the six-byte floating type of the move evaluation. Byte 0 is the
+// exponent (bias 129, 0 means zero), bytes 1..5 the 39 stored bits of the
+// significand, least significant first, under an implicit leading 1; the
+// top bit of byte 5 is the sign. Sums and quotients are formed with a
+// 64-bit significand and rounded to 40 bits, a dropped half away from zero.
+#pragma once
+#include <stdint.h>
+
+struct Real6 {
+  uint8_t bytes[6];
+};
+
+constexpr Real6 Real6Zero = {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr Real6 Real6One = {{0x81, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr Real6 Real6Sentinel = {{0x88, 0x00, 0x00, 0x00, 0x00, 0x7F}};  // 255
+
+
+// The arithmetic, bit for bit, with integer operations only (no 64-bit
+// division: the real-mode build has none, so quotients are long division).
+// Inline, because the evaluation's walk makes millions of sums.
+namespace real6_detail {
+constexpr uint64_t Hidden40 = uint64_t{1} << 39;
+constexpr uint64_t Top64 = uint64_t{1} << 63;
+
+struct Unpacked {
+  bool negative;
+  int16_t exponent;  // 0: the value is zero
+  uint64_t significand;  // 40 bits with the leading 1 at bit 39
+};
+
+// The six bytes as one little-endian number: exponent in bits 0..7, the
+// stored bits in 8..46, the sign in bit 47 (both builds are little-endian).
+inline uint64_t Image(const Real6& r) {
+  uint64_t image = 0;
+  __builtin_memcpy(&image, r.bytes, 6);
+  return image;
+}
+
+inline Unpacked Unpack(const Real6& r) {
+  uint64_t image = Image(r);
+  Unpacked u;
+  u.exponent = static_cast<int16_t>(image & 0xFF);
+  u.negative = (image >> 47) != 0;
+  u.significand = Hidden40 | ((image >> 8) & (Hidden40 - 1));
+  return u;
+}
+
+// Rounds a significand with its leading 1 at bit 63 to 40 bits and packs it.
+inline Real6 Round(bool negative, int16_t exponent, uint64_t significand64) {
+  uint64_t kept = significand64 >> 24;
+  if ((significand64 >> 23) & 1) ++kept;  // first dropped bit 1: away from zero
+  if (kept >> 40) {                       // the carry ran out of the significand
+    kept >>= 1;
+    ++exponent;
+  }
+  if (exponent <= 0) return Real6Zero;
+  if (exponent > 255) exponent = 255;
+  uint64_t image = static_cast<uint64_t>(exponent) | ((kept & (Hidden40 - 1)) << 8) |
+                   (negative ? uint64_t{1} << 47 : 0);
+  Real6 r;
+  __builtin_memcpy(r.bytes, &image, 6);
+  return r;
+}
+
+// Magnitude order of two non-zero values.
+inline bool LargerMagnitude(const Unpacked& a, const Unpacked& b) {
+  return a.exponent != b.exponent ? a.exponent > b.exponent : a.significand > b.significand;
+}
+}  // namespace real6_detail
+
+inline Real6 Real6Add(const Real6& a, const Real6& b) {
+  using namespace real6_detail;
+  if (b.bytes[0] == 0) return a;
+  if (a.bytes[0] == 0) return b;
+  Unpacked big = Unpack(a), small = Unpack(b);
+  if (LargerMagnitude(small, big)) {
+    Unpacked t = big;
+    big = small;
+    small = t;
+  }
+  uint64_t x = big.significand << 24;
+  int16_t shift = static_cast<int16_t>(big.exponent - small.exponent);
+  uint64_t y = shift >= 64 ? 0 : (small.significand << 24) >> shift;
+  int16_t exponent = big.exponent;
+  if (big.negative == small.negative) {
+    uint64_t sum = x + y;
+    if (sum < x) {  // a carry out of 64 bits: one more exponent step
+      sum = (sum >> 1) | Top64;
+      ++exponent;
+    }
+    return Round(big.negative, exponent, sum);
+  }
+  uint64_t difference = x - y;
+  if (difference == 0) return Real6Zero;
+  while ((difference & Top64) == 0) {
+    difference <<= 1;
+    --exponent;
+  }
+  return Round(big.negative, exponent, difference);
+}
+
+// y must not be 0.
+inline Real6 Real6Divide(const Real6& x, const Real6& y) {
+  using namespace real6_detail;
+  if (x.bytes[0] == 0 || y.bytes[0] == 0) return Real6Zero;
+  Unpacked n = Unpack(x), d = Unpack(y);
+  int16_t exponent = static_cast<int16_t>(n.exponent - d.exponent + 129);
+  uint64_t remainder = n.significand;
+  if (remainder < d.significand) {  // quotient below 1: start one bit lower
+    remainder <<= 1;
+    --exponent;
+  }
+  uint64_t quotient = 0;
+  for (uint8_t bit = 0; bit < 64; ++bit) {
+    quotient <<= 1;
+    if (remainder >= d.significand) {
+      remainder -= d.significand;
+      quotient |= 1;
+    }
+    remainder <<= 1;
+  }
+  return Round(n.negative != d.negative, exponent, quotient);
+}
+
+// -1, 0 or 1 as a is below, equal to or above b.
+inline int8_t Real6Compare(const Real6& a, const Real6& b) {
+  using namespace real6_detail;
+  Unpacked ua = Unpack(a), ub = Unpack(b);
+  bool aZero = ua.exponent == 0, bZero = ub.exponent == 0;
+  if (aZero && bZero) return 0;
+  // Signs first; zero sits between the negatives and the positives.
+  int8_t aSide = aZero ? 0 : ua.negative ? -1 : 1;
+  int8_t bSide = bZero ? 0 : ub.negative ? -1 : 1;
+  if (aSide != bSide) return aSide < bSide ? -1 : 1;
+  if (ua.exponent == ub.exponent && ua.significand == ub.significand) return 0;
+  bool aLarger = LargerMagnitude(ua, ub);
+  return static_cast<int8_t>((aLarger == (aSide > 0)) ? 1 : -1);
+}
+
+// Equality of stored values, byte by byte (all zeros are one value).
+inline bool Real6Equal(const Real6& a, const Real6& b) {
+  if (a.bytes[0] == 0 || b.bytes[0] == 0) return a.bytes[0] == b.bytes[0];
+  for (uint8_t i = 0; i < 6; ++i)
+    if (a.bytes[i] != b.bytes[i]) return false;
+  return true;
+}
+
+// The operations the evaluation's walk needs, for Real6.
+struct Real6Arithmetic {
+  typedef Real6 Number;
+  static Number Zero() { return Real6Zero; }
+  static Number One() { return Real6One; }
+  static Number Sentinel() { return Real6Sentinel; }
+  static Number Add(const Number& a, const Number& b) { return Real6Add(a, b); }
+  static Number Divide(const Number& a, const Number& b) { return Real6Divide(a, b); }
+  static bool Equal(const Number& a, const Number& b) { return Real6Equal(a, b); }
+  static bool Greater(const Number& a, const Number& b) { return Real6Compare(a, b) > 0; }
+};

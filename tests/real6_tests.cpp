@@ -1,0 +1,86 @@
+// Real6 against images worked out from the format: exponent byte with bias
+// 129, 39 stored bits under an implicit 1, rounding half away from zero.
+#include <gtest/gtest.h>
+
+#include "game/real6.h"
+
+namespace {
+
+// The Real6 image of n / d (n, d > 0), computed directly from the format:
+// 41 bits of the exact quotient, the last one deciding the rounding.
+Real6 Image(uint64_t n, uint64_t d) {
+  int k = 0;
+  auto bits = [&](int shift) {
+    unsigned __int128 num = static_cast<unsigned __int128>(n);
+    return static_cast<unsigned __int128>(shift >= 0 ? (num << shift) / d : (num >> -shift) / d);
+  };
+  while (bits(k) >= (static_cast<unsigned __int128>(1) << 41)) --k;
+  while (bits(k) < (static_cast<unsigned __int128>(1) << 40)) ++k;
+  uint64_t s = static_cast<uint64_t>(bits(k));
+  uint64_t kept = (s >> 1) + (s & 1);
+  int exponent = 169 - k;
+  if (kept >> 40) kept >>= 1, ++exponent;
+  Real6 r{};
+  r.bytes[0] = static_cast<uint8_t>(exponent);
+  for (int i = 0; i < 5; ++i) r.bytes[1 + i] = static_cast<uint8_t>(kept >> (8 * i));
+  r.bytes[5] &= 0x7F;
+  return r;
+}
+
+Real6 Integer(uint64_t v) { return v == 0 ? Real6Zero : Image(v, 1); }
+
+std::string Hex(const Real6& r) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%02X %02X %02X %02X %02X %02X", r.bytes[0], r.bytes[1], r.bytes[2],
+                r.bytes[3], r.bytes[4], r.bytes[5]);
+  return text;
+}
+
+TEST(Real6, ConstantsHaveTheirImages) {
+  EXPECT_EQ(Hex(Real6One), "81 00 00 00 00 00");
+  EXPECT_EQ(Hex(Real6Zero), "00 00 00 00 00 00");
+  EXPECT_EQ(Hex(Real6Sentinel), "88 00 00 00 00 7F");
+  EXPECT_EQ(Hex(Integer(1)), Hex(Real6One));
+  EXPECT_EQ(Hex(Integer(255)), Hex(Real6Sentinel));
+  EXPECT_EQ(Hex(Integer(3)), "82 00 00 00 00 40");
+}
+
+TEST(Real6, SumsOfWholeNumbersAreExact) {
+  Real6 sum = Real6Zero;
+  for (uint64_t v = 1; v <= 2000; ++v) {
+    sum = Real6Add(sum, Real6One);
+    ASSERT_EQ(Hex(sum), Hex(Integer(v))) << v;
+  }
+  EXPECT_EQ(Hex(Real6Add(Integer(2209), Integer(1201))), Hex(Integer(3410)));
+}
+
+TEST(Real6, SumsRoundAndCarryOutOfTheSignificand) {
+  const uint64_t top = (uint64_t{1} << 40) - 1;  // 40 bits, all set
+  EXPECT_EQ(Hex(Integer(top)), "A8 FF FF FF FF 7F");
+  EXPECT_EQ(Hex(Real6Add(Integer(top), Real6One)), "A9 00 00 00 00 00");  // carry: exponent + 1
+  // 2^40 + 1 needs 41 bits: the dropped half rounds up to 2^40 + 2.
+  EXPECT_EQ(Hex(Real6Add(Integer(uint64_t{1} << 40), Real6One)), Hex(Image((uint64_t{1} << 40) + 2, 1)));
+  EXPECT_EQ(Hex(Real6Add(Integer(uint64_t{1} << 40), Real6One)), "A9 01 00 00 00 00");
+}
+
+TEST(Real6, QuotientsRoundHalfAwayFromZero) {
+  EXPECT_EQ(Hex(Real6Divide(Real6One, Integer(3))), "7F AB AA AA AA 2A");
+  EXPECT_EQ(Hex(Real6Divide(Integer(2), Integer(3))), "80 AB AA AA AA 2A");
+  EXPECT_EQ(Hex(Real6Divide(Integer(3), Integer(3))), Hex(Real6One));
+  EXPECT_EQ(Hex(Real6Divide(Real6Zero, Integer(7))), Hex(Real6Zero));
+  const std::pair<uint64_t, uint64_t> shares[] = {{1104, 2209}, {600, 1201}, {326, 653}, {17, 31},
+                                                  {52, 105},    {1, 7},      {5, 3},     {999999, 1000}};
+  for (auto [n, d] : shares)
+    EXPECT_EQ(Hex(Real6Divide(Integer(n), Integer(d))), Hex(Image(n, d))) << n << "/" << d;
+}
+
+TEST(Real6, ComparisonFollowsTheValues) {
+  EXPECT_GT(Real6Compare(Real6Divide(Integer(2), Integer(3)), Real6Divide(Real6One, Integer(3))), 0);
+  EXPECT_LT(Real6Compare(Real6Divide(Integer(600), Integer(1201)), Real6Divide(Integer(1104), Integer(2209))), 0);
+  EXPECT_EQ(Real6Compare(Real6Divide(Integer(2), Integer(4)), Real6Divide(Integer(3), Integer(6))), 0);
+  EXPECT_LT(Real6Compare(Real6Zero, Real6One), 0);
+  EXPECT_GT(Real6Compare(Real6One, Real6Zero), 0);
+  EXPECT_EQ(Real6Compare(Real6Zero, Real6Zero), 0);
+}
+
+}  // namespace
