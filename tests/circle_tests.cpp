@@ -1,0 +1,84 @@
+// Circles: the integer square root and the outline's pixels row by row.
+#include <set>
+
+#include "gfx/circle.h"
+#include "tests/graphics_fixture.h"
+
+namespace {
+
+TEST(CeilSqrt, IsTheSmallestRootNotBelowTheValue) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {24, 5}, {25, 5}, {-7, 0}, {26, 6},
+                                               {2147395600, 46340}};
+  for (auto [value, root] : cases) EXPECT_EQ(CeilSqrt(value), root) << value;
+}
+
+class CircleTest : public GraphicsTest {
+ protected:
+  // The column offsets >= 0 set in row offset j below the centre (320, 240).
+  std::set<int> Columns(int j) {
+    std::set<int> columns;
+    for (int dx = 0; dx <= 60; ++dx)
+      if (Frame(320 + dx, 240 + j) == 0xFFFF) columns.insert(dx);
+    return columns;
+  }
+  std::set<std::pair<int, int>> Drawn() {
+    std::set<std::pair<int, int>> pixels;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (Frame(x, y) == 0xFFFF) pixels.insert({x, y});
+    return pixels;
+  }
+  void Draw(int32_t cx, int32_t cy, int32_t r) {
+    FillRect(0, 0, 639, 479, 0);
+    Circle(cx, cy, r, 0xFFFF);
+  }
+};
+
+TEST_F(CircleTest, RowsGetTheColumnsOfTheWorkedExamples) {
+  const std::vector<std::vector<std::set<int>>> expected = {
+      {{3}, {3}, {3}, {0, 1, 2, 3}},
+      {{5}, {5}, {5}, {4, 5}, {3, 4}, {0, 1, 2, 3}},
+      {{10}, {10}, {10}, {10}, {10}, {9, 10}, {8, 9}, {8}, {6, 7, 8}, {5, 6}, {0, 1, 2, 3, 4, 5}},
+  };
+  for (const auto& rows : expected) {
+    int r = static_cast<int>(rows.size()) - 1;
+    SCOPED_TRACE(r);
+    Draw(320, 240, r);
+    for (int j = 0; j <= r; ++j) {
+      EXPECT_EQ(Columns(j), rows[j]) << "row " << j;
+      EXPECT_EQ(Columns(-j), rows[j]) << "row " << -j;
+    }
+  }
+}
+
+TEST_F(CircleTest, MirrorsIntoFourQuadrantsWith8rPixels) {
+  for (int32_t r : {1, 2, 3, 17, 40}) {
+    SCOPED_TRACE(r);
+    Draw(320, 240, r);
+    std::set<std::pair<int, int>> pixels = Drawn();
+    EXPECT_EQ(pixels.size(), static_cast<size_t>(8 * r));
+    for (auto [x, y] : pixels) {
+      EXPECT_TRUE(pixels.count({640 - x, y}) && pixels.count({x, 480 - y}));
+      int dx = x - 320, dy = y - 240;
+      EXPECT_GE(dx * dx + dy * dy, r * r);  // at or outside the exact circle
+    }
+  }
+  Draw(320, 240, 2);  // the 16 border pixels of the 5 x 5 square
+  for (auto [x, y] : Drawn()) EXPECT_TRUE(std::abs(x - 320) == 2 || std::abs(y - 240) == 2);
+}
+
+TEST_F(CircleTest, RadiusZeroNegativeRadiiAndOffScreenCentres) {
+  Draw(100, 100, 0);
+  EXPECT_EQ(Drawn(), (std::set<std::pair<int, int>>{{100, 100}}));
+  Draw(320, 240, 3);
+  auto positive = Drawn();
+  Draw(320, 240, -3);
+  EXPECT_EQ(Drawn(), positive);
+  Draw(-5, 240, 10);  // only the right part shows
+  for (auto [x, y] : Drawn()) EXPECT_LE(x, 5);
+  EXPECT_FALSE(Drawn().empty());
+  Draw(-100, -100, 20);
+  EXPECT_TRUE(Drawn().empty());
+}
+
+}  // namespace
