@@ -6,7 +6,7 @@
 #include "pc/dos.h"
 
 namespace {
-const Color DarkRed = 0x7800;  // Rgb(120, 0, 0)  // Rgb(120, 0, 0)
+const Color DarkRed = 0x7800;  // Rgb(120, 0, 0)
 
 uint8_t Pile;
 int16_t MatchCount;

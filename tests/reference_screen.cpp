@@ -1,5 +1,6 @@
 #include "tests/reference_screen.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -98,4 +99,36 @@ void Screen::Text(int x, int y, const std::string& bytes, const Font& f, uint16_
   }
 }
 
+}  // namespace reference
+
+namespace reference {
+void Arrow(Screen& s, int x, int y) {
+  static const char* const rows[16] = {
+      "K...............", "KK..............", "KWK.............", "KWWK............",
+      "KWWWK...........", "KWWWWK..........", "KWWWWWK.........", "KWWWWWWK........",
+      "KWWWWWWWK.......", "KWWWWWKKKK......", "KWKKWWK.........", "KK..KWK.........",
+      "....KWWK........", ".....KWK........", ".....KWWK.......", "......KKK.......",
+  };
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c)
+      if (rows[r][c] != '.') s.Set(x + c, y + r, rows[r][c] == 'W' ? 0xFFFF : 0x0000);
+}
+
+void Ring(Screen& s, int cx, int cy, int r, uint16_t c) {
+  r = r < 0 ? -r : r;
+  auto up = [](long v) {
+    long d = static_cast<long>(std::sqrt(static_cast<double>(v < 0 ? 0 : v)));
+    while (d * d < v) ++d;
+    while (d > 0 && (d - 1) * (d - 1) >= v) --d;
+    return d;
+  };
+  long previous = r;
+  for (long j = 0; j <= r; ++j) {
+    long low = up(static_cast<long>(r) * r - j * j);
+    for (long i = low; i <= previous; ++i)
+      for (int sx : {1, -1})
+        for (int sy : {1, -1}) s.Set(cx + sx * static_cast<int>(i), cy + sy * static_cast<int>(j), c);
+    previous = low;
+  }
+}
 }  // namespace reference

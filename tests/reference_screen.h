@@ -37,3 +37,12 @@ struct Screen {
 };
 
 }  // namespace reference
+
+namespace reference {
+// The mouse pointer drawn with its tip at (x, y): the arrow of black outline
+// and white fill, transparent elsewhere, cut at the screen's edges.
+void Arrow(Screen& s, int x, int y);
+// The circle's pixels around (cx, cy): in row offset j the column offsets
+// from ceil(sqrt(r*r - j*j)) up to that of row j - 1 (r for j = 0).
+void Ring(Screen& s, int cx, int cy, int r, uint16_t c);
+}  // namespace reference

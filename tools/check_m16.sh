@@ -6,8 +6,11 @@ out=$(mktemp -d)
 status=0
 for f in $(find "$root/gfx" "$root/game" "$root/demos" -name '*.cpp' | sort); do
   g++ -m16 -march=i386 -Os -std=c++17 -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
-      -fno-stack-protector -fno-threadsafe-statics -nostdlib -Wall -Werror=return-type \
-      -I"$root" -c "$f" -o "$out/$(basename "$f").o" || { echo "real-mode compile failed: $f"; status=1; }
+      -fno-stack-protector -fno-threadsafe-statics -fno-math-errno -nostdlib -Wall -Werror=return-type \
+      -I"$root" -c "$f" -o "$out/$(basename "$f").o" || { echo "real-mode compile failed: $f"; status=1; continue; }
+  # The DOS build links no libgcc: no 64-bit division or other helpers.
+  helpers=$(nm "$out/$(basename "$f").o" | grep -E ' U __' || true)
+  [ -n "$helpers" ] && { echo "$f needs compiler helpers the DOS build lacks:$helpers"; status=1; }
 done
 rm -rf "$out"
 [ $status = 0 ] && echo "real-mode compile: ok"

@@ -1,0 +1,159 @@
+// The mouse pointer on the emulated screen, pixel for pixel, and the lock
+// against movements that interrupt Present and redraws at any call.
+#include <cstring>
+
+#include "gfx/pointer.h"
+#include "tests/graphics_fixture.h"
+#include "tests/reference_screen.h"
+
+namespace {
+
+// A frame with a different colour at every pixel, so a pixel put back in
+// the wrong place shows.
+uint16_t Pattern(int x, int y, uint16_t salt) { return static_cast<uint16_t>(x * 7 + y * 640 + salt); }
+
+class PointerTest : public PcTest {
+ protected:
+  void SetUp() override {
+    PcTest::SetUp();
+    bool useMouse = true;
+    ASSERT_EQ(GfxInit(useMouse), 0);
+    ASSERT_TRUE(useMouse);
+  }
+  // Draws the pattern into the frame and presents it.
+  void PresentPattern(uint16_t salt) {
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) PutPixel(x, y, Pattern(x, y, salt));
+    Present();
+    salt_ = salt;
+  }
+  void Move(int x, int y) {
+    pc().QueueMovement(x, y);
+    pc().DeliverMovements();
+  }
+  // The screen must be the presented pattern with the arrow at (x, y).
+  void ExpectPatternWithArrowAt(int x, int y) {
+    reference::Screen expected;
+    for (int py = 0; py < 480; ++py)
+      for (int px = 0; px < 640; ++px) expected.Set(px, py, Pattern(px, py, salt_));
+    reference::Arrow(expected, x, y);
+    ExpectScreen(expected);
+  }
+  void ExpectScreen(const reference::Screen& expected) {
+    int wrong = 0, fx = 0, fy = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (ScreenPixel(x, y) != expected.At(x, y) && wrong++ == 0) fx = x, fy = y;
+    ASSERT_EQ(wrong, 0) << "first difference at " << fx << "," << fy;
+  }
+  void ExpectBankKnown() {
+    EXPECT_TRUE(CurrentBank == pc().bank || CurrentBank > 9) << CurrentBank << " vs " << pc().bank;
+  }
+  uint16_t salt_ = 0;
+};
+
+TEST_F(PointerTest, IsDrawnWholeAtTheTopLeftAndOnlyItsTipAtTheBottomRight) {
+  PresentPattern(1);
+  Move(0, 0);
+  ExpectPatternWithArrowAt(0, 0);
+  EXPECT_EQ(ScreenPixel(0, 0), 0x0000);
+  EXPECT_EQ(ScreenPixel(1, 2), 0xFFFF);
+  Move(639, 479);
+  ExpectPatternWithArrowAt(639, 479);
+  EXPECT_EQ(ScreenPixel(639, 479), 0x0000);
+  EXPECT_EQ(PointerX, 639);
+  EXPECT_EQ(PointerY, 479);
+}
+
+TEST_F(PointerTest, MovingOverAnUnchangedFrameLeavesExactlyTheFrameBehind) {
+  PresentPattern(2);
+  for (auto [x, y] : {std::pair{100, 100}, {108, 104}, {300, 45}, {633, 200}, {5, 470}}) {
+    Move(x, y);
+    ExpectPatternWithArrowAt(x, y);
+    ExpectBankKnown();
+  }
+}
+
+TEST_F(PointerTest, HidingPutsTheSquareBackAndShowingDrawsAtTheNewestPosition) {
+  PresentPattern(3);
+  Move(200, 150);
+  HidePointer(true);
+  ExpectPatternWithArrowAt(-100, -100);  // no arrow at all
+  EXPECT_EQ(PointerX, 200);
+  EXPECT_EQ(PointerY, 150);
+  Move(250, 160);  // hidden: only the position is kept
+  ExpectPatternWithArrowAt(-100, -100);
+  HidePointer(false);
+  ExpectPatternWithArrowAt(250, 160);
+}
+
+TEST_F(PointerTest, PresentDrawsTheNewFrameWithTheArrowWhereTheDriverSaysNow) {
+  PresentPattern(4);
+  Move(50, 60);
+  pc().ScheduleMovement(5, 400, 300);  // during the copy
+  PresentPattern(5);
+  ExpectPatternWithArrowAt(400, 300);
+  EXPECT_EQ(CurrentBank, pc().bank);
+}
+
+TEST_F(PointerTest, AMovementAtAnyCallDuringPresentLeavesAConsistentScreen) {
+  PresentPattern(6);
+  Move(300, 40);
+  uint64_t before = pc().calls;
+  Present();
+  uint64_t callsInPresent = pc().calls - before;
+  ASSERT_GT(callsInPresent, 500u);
+  for (uint64_t n = 1; n <= callsInPresent + 2; ++n) {
+    SCOPED_TRACE(n);
+    int x = n % 2 ? 290 : 310, y = n % 2 ? 45 : 40;  // squares that straddle banks 0 and 1
+    pc().ScheduleMovement(static_cast<uint32_t>(n), x, y);
+    Present();
+    ExpectPatternWithArrowAt(PointerX, PointerY);
+    ExpectBankKnown();
+    // A movement during the final redraw is only recorded; the next
+    // Present draws the arrow where the mouse is.
+    Present();
+    ExpectPatternWithArrowAt(x, y);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(PointerTest, AMovementAtAnyCallDuringARedrawLeavesAConsistentScreen) {
+  PresentPattern(7);
+  Move(320, 48);
+  uint64_t before = pc().calls;
+  HidePointer(false);
+  uint64_t callsInRedraw = pc().calls - before;
+  ASSERT_GT(callsInRedraw, 700u);
+  for (uint64_t n = 1; n <= callsInRedraw + 2; ++n) {
+    SCOPED_TRACE(n);
+    int x = 320 + static_cast<int>(n % 3), y = 48 - static_cast<int>(n % 5);
+    pc().ScheduleMovement(static_cast<uint32_t>(n), x, y);
+    HidePointer(false);  // a redraw of the main program
+    ExpectPatternWithArrowAt(PointerX, PointerY);
+    ExpectBankKnown();
+    Present();  // the next redraw takes the newest position
+    ExpectPatternWithArrowAt(x, y);
+    if (HasFatalFailure()) return;
+  }
+}
+
+class NoMouseTest : public PcTest {};
+
+TEST_F(NoMouseTest, WithoutADriverPresentNeverCallsTheMouseAndDrawsNoArrow) {
+  emu::MachineConfig config;
+  config.mouse = false;
+  Start(config);
+  bool useMouse = true;
+  ASSERT_EQ(GfxInit(useMouse), 0);
+  uint32_t calls = pc().mouseCalls;
+  FillRect(0, 0, 639, 479, 0x4321);
+  pc().QueueMovement(10, 10);
+  Present();
+  HidePointer(false);
+  EXPECT_EQ(pc().mouseCalls, calls);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(ScreenPixel(x, y), 0x4321);
+}
+
+}  // namespace
