@@ -1,0 +1,207 @@
+// ringdemo and pixo run headless: snapshots compared pixel for pixel with
+// the independent screen model, console lines, failure paths.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/program_runner.h"
+#include "tests/reference_screen.h"
+
+namespace {
+
+testing::AssertionResult SameScreen(const Snapshot& snap, const reference::Screen& expected) {
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (snap.at(x, y) != expected.At(x, y) && wrong++ == 0)
+        first = std::to_string(x) + "," + std::to_string(y);
+  if (wrong == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << wrong << " pixels differ, the first at " << first;
+}
+
+const reference::Font& Fixedsys() {
+  static reference::Font font = reference::LoadFont(DATA_DIR "/fixedsys.pcx");
+  return font;
+}
+
+reference::Screen RingFrame(int radius, int pointerX, int pointerY, bool arrow = true) {
+  reference::Screen s;
+  s.Text(0, 0, "r=" + std::to_string(radius), Fixedsys(), 0xFFFF);
+  reference::Ring(s, 319, 239, radius, 0xFFFF);
+  if (arrow) reference::Arrow(s, pointerX, pointerY);
+  return s;
+}
+
+TEST(RingdemoProgram, TheCircleGoesThroughThePointer) {
+  struct Case {
+    int x, y, radius;
+  } cases[] = {{319, 239, 0}, {0, 0, 398}, {639, 0, 399}, {100, 100, 259}, {330, 250, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    std::string script = "mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nidle 1\nkey x\n";
+    ProgramRun run = RunProgram("ringdemo", script);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.snapshots.size(), 1u);
+    EXPECT_TRUE(SameScreen(run.snapshots[1], RingFrame(c.radius, c.x, c.y)));
+  }
+}
+
+TEST(RingdemoProgram, TheConsoleShowsTheFontAndTheStartUp) {
+  ProgramRun run = RunProgram("ringdemo", "key x\n");
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Graficky font 1 byl nahran do pameti...");
+  EXPECT_EQ(lines[8], "mam naalokovanou XMS!");
+  EXPECT_EQ(lines[9], "je detekovana mys...");
+}
+
+TEST(RingdemoProgram, AKeyAlreadyWaitingEndsItBeforeTheFirstFrame) {
+  ProgramRun run = RunProgram("ringdemo", "key x\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.snapshots.size(), 1u);
+  reference::Screen arrowOnly;
+  reference::Arrow(arrowOnly, 0, 0);
+  EXPECT_TRUE(SameScreen(run.snapshots[1], arrowOnly));
+}
+
+TEST(RingdemoProgram, WithoutAMouseEveryFrameMeasuresFromTheCorner) {
+  ProgramRun run = RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{"PC_MOUSE=off"}, "", true});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("neni nainstalovan ovladac mysi...\n"), std::string::npos);
+  ASSERT_EQ(run.snapshots.size(), 1u);
+  EXPECT_TRUE(SameScreen(run.snapshots[1], RingFrame(398, 0, 0, false)));
+}
+
+TEST(RingdemoProgram, FailuresWriteTheirLineAndWaitForAKey) {
+  struct Case {
+    const char* env;
+    std::string last;
+  } cases[] = {{"PC_XMS=off", "chyba pri inicializaci grafiky,.. ( 1.0000000000E+00)"},
+               {"PC_XMS_KB=600", "chyba pri inicializaci grafiky,.. ( 2.0000000000E+00)"},
+               {"PC_VESA=refuse", "chyba pri inicializaci grafiky,.. ( 3.0000000000E+00)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    ProgramRun run = RunProgram("ringdemo", "key x\n", RunOptions{{c.env}, "", true});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out).back(), c.last);
+    EXPECT_EQ(RunProgram("ringdemo", "", RunOptions{{c.env}, "", true}).exitCode, 3);  // it does wait
+  }
+  ProgramRun noFont = RunProgram("ringdemo", "", RunOptions{{}, "/tmp", true});
+  EXPECT_EQ(noFont.exitCode, 0);
+  EXPECT_EQ(noFont.out, "Soubor s grafickym fontem nebyl nalezen, ci ma nespravnou velikost.\nfixedsys.pcx\n");
+}
+
+// --- pixo ---
+
+const reference::Picture& Landscape() {
+  static reference::Picture p = reference::LoadPicture(DATA_DIR "/krajina.pcx");
+  return p;
+}
+
+reference::Screen ViewerFrame(int left, int top, int pointerX = 320, int pointerY = 100) {
+  reference::Screen s;
+  s.Fill(200, 100, 439, 379, 0xF800);
+  reference::Ring(s, 319, 239, 110, 0);
+  s.Blit(Landscape(), left, top);
+  reference::Arrow(s, pointerX, pointerY);
+  return s;
+}
+
+std::string Keys(const std::string& key, int times) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += "key " + key + "\n";
+  return script;
+}
+
+TEST(PixoProgram, FirstFrameWithoutBackgroundThenFramesPerKey) {
+  ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\nkey esc\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_EQ(run.snapshots.size(), 2u);  // the line is typed in text mode
+  reference::Screen first;
+  first.Blit(Landscape(), 0, 0);
+  reference::Arrow(first, 320, 100);  // where the driver put the mouse at its reset
+  EXPECT_TRUE(SameScreen(run.snapshots[2], first));
+  EXPECT_TRUE(SameScreen(run.snapshots[3], ViewerFrame(0, 0)));
+  std::vector<std::string> lines = Lines(run.out);
+  const std::vector<std::string> dialogue = {"", "", "pixo 1.0 - prohlizec obrazku, tym Velmork 2026", "",
+                                             "Program pixo slouzi k prohlizeni obrazku PCX s 256 barvami.",
+                                             "Obrazek se posouva pomoci sipek.", "Program skonci po stisku Esc.", "",
+                                             "zadej cestu k obrazku:", "krajina.pcx", "OK"};
+  ASSERT_GE(lines.size(), dialogue.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), dialogue);
+}
+
+TEST(PixoProgram, ArrowsMoveThePictureByTenAndEveryEdgeClips) {
+  std::string script = "line krajina.pcx\nkey x\n" + Keys("left", 5) + Keys("up", 3) + "key esc\n";
+  ProgramRun run = RunProgram("pixo", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.snapshots.size(), 10u);
+  EXPECT_TRUE(SameScreen(run.snapshots[3], ViewerFrame(0, 0)));
+  EXPECT_TRUE(SameScreen(run.snapshots[8], ViewerFrame(-50, 0)));
+  EXPECT_TRUE(SameScreen(run.snapshots[10], ViewerFrame(-50, -20)));
+  script = "line krajina.pcx\nkey x\n" + Keys("right", 40) + Keys("down", 33) + "key esc\n";
+  run = RunProgram("pixo", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(SameScreen(run.snapshots.rbegin()->second, ViewerFrame(400, 330)));
+}
+
+TEST(PixoProgram, SixtyFourRightArrowsLeaveOnlyTheBackground) {
+  ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n" + Keys("right", 64) + "key esc\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(SameScreen(run.snapshots.rbegin()->second, ViewerFrame(640, 0)));
+}
+
+TEST(PixoProgram, ThePointerFollowsTheMouseBetweenKeys) {
+  ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\nmouse 100 200\nkey esc\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(SameScreen(run.snapshots[3], ViewerFrame(0, 0, 100, 200)));
+}
+
+TEST(PixoProgram, AnExtendedKeyWithSecondCode27EndsLikeEsc) {
+  ProgramRun run = RunProgram("pixo", "line krajina.pcx\next 27\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
+  char folder[] = "/tmp/pixo_files.XXXXXX";
+  std::string dir = mkdtemp(folder);
+  std::ifstream in(DATA_DIR "/krajina.pcx", std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  bytes[bytes.size() - 769] = 0;
+  std::ofstream(dir + "/nomarker.pcx", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  struct Case {
+    std::string path, env;
+  } cases[] = {{"missing.pcx", ""},
+               {"fixedsys.pcx", ""},  // a 1-bit picture
+               {"krajina.pcx", "PC_XMS=off"},
+               {"mozaika.pcx", "PC_XMS_KB=900"},
+               {dir + "/nomarker.pcx", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.env);
+    RunOptions options;
+    if (!c.env.empty()) options.env.push_back(c.env);
+    ProgramRun run = RunProgram("pixo", "line " + c.path + "\nkey x\n", options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out).back(), "nejaka chyba...");
+    EXPECT_TRUE(run.snapshots.empty());
+  }
+}
+
+TEST(PixoProgram, AFailedGraphicsStartReleasesThePictureAndDrawsNothing) {
+  for (const char* env : {"PC_VESA=refuse", "PC_XMS_KB=700"}) {
+    SCOPED_TRACE(env);
+    ProgramRun run = RunProgram("pixo", "line krajina.pcx\n", RunOptions{{env}, "", true});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // no block left allocated, no key asked for
+    EXPECT_TRUE(run.snapshots.empty());
+  }
+}
+
+}  // namespace
