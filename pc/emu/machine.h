@@ -101,6 +101,11 @@ class Machine {
   void DeliverMovements();
   uint16_t mouseX = 0, mouseY = 0;
   uint32_t mouseCalls = 0;  // INT 33h calls of the program
+  // The driver's ranges, as functions 7 and 8 set them.
+  int32_t RangeLowX() const { return minX_; }
+  int32_t RangeHighX() const { return maxX_; }
+  int32_t RangeLowY() const { return minY_; }
+  int32_t RangeHighY() const { return maxY_; }
   bool HandlerInstalled() const { return handlerMask_ != 0 && handler_ != nullptr; }
   uint32_t handlerRuns = 0;
 

@@ -1,0 +1,64 @@
+// The window frontend's key and mouse mapping, without a display.
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include "pc/emu/keymap.h"
+
+namespace {
+using Key = emu::Frontend::Key;
+
+TEST(KeyMap, WindowKeysBecomeDosCodes) {
+  const struct {
+    int32_t sdl;
+    uint8_t ascii, scan;
+  } cases[] = {{SDLK_RETURN, 13, 0}, {SDLK_ESCAPE, 27, 0}, {SDLK_BACKSPACE, 8, 0}, {SDLK_TAB, 9, 0},
+               {SDLK_UP, 0, 72},     {SDLK_DOWN, 0, 80},   {SDLK_LEFT, 0, 75},     {SDLK_RIGHT, 0, 77},
+               {SDLK_HOME, 0, 71},   {SDLK_END, 0, 79},    {SDLK_PAGEUP, 0, 73},   {SDLK_PAGEDOWN, 0, 81},
+               {SDLK_INSERT, 0, 82}, {SDLK_DELETE, 0, 83}, {SDLK_F1, 0, 59},       {SDLK_F10, 0, 68}};
+  for (const auto& c : cases) {
+    Key key;
+    ASSERT_TRUE(emu::MapSdlKey(c.sdl, key)) << c.sdl;
+    EXPECT_EQ(key.ascii, c.ascii) << c.sdl;
+    EXPECT_EQ(key.scan, c.scan) << c.sdl;
+  }
+  Key key;
+  EXPECT_FALSE(emu::MapSdlKey(SDLK_a, key));    // letters come as text, with Shift applied
+  EXPECT_FALSE(emu::MapSdlKey(SDLK_F12, key));  // the screenshot key is not the program's
+}
+
+TEST(KeyMap, TypedTextIsPrintableAsciiOnly) {
+  Key key;
+  ASSERT_TRUE(emu::MapSdlText("A", key));
+  EXPECT_EQ(key.ascii, 'A');
+  ASSERT_TRUE(emu::MapSdlText("~", key));
+  EXPECT_EQ(key.ascii, '~');
+  EXPECT_FALSE(emu::MapSdlText("\xC3\xA1", key));  // a letter beyond ASCII
+}
+
+TEST(KeyMap, TerminalSequencesDecodeToExtendedKeys) {
+  const struct {
+    const char* bytes;
+    uint8_t ascii, scan;
+    size_t used;
+  } cases[] = {{"\x1b[A", 0, 72, 3},  {"\x1b[D", 0, 75, 3},  {"\x1b[5~", 0, 73, 4}, {"\x1bOP", 0, 59, 3},
+               {"\x1b[21~", 0, 68, 5}, {"\r", 13, 0, 1},     {"\n", 13, 0, 1},     {"\x7f", 8, 0, 1},
+               {"q", 'q', 0, 1},      {"\x1b", 27, 0, 1},    {"\x1bx", 27, 0, 1}};
+  for (const auto& c : cases) {
+    Key key;
+    EXPECT_EQ(emu::DecodeTerminalKey(c.bytes, false, key), c.used) << c.bytes + 1;
+    EXPECT_EQ(key.ascii, c.ascii);
+    EXPECT_EQ(key.scan, c.scan);
+  }
+  Key key;
+  EXPECT_EQ(emu::DecodeTerminalKey("\x1b[", true, key), 0u);  // wait for the rest
+}
+
+TEST(MouseMap, WindowPositionsScaleIntoTheDriversRanges) {
+  EXPECT_EQ(emu::ScaleToRange(0, 640, 0, 639), 0);
+  EXPECT_EQ(emu::ScaleToRange(639, 640, 0, 639), 639);
+  EXPECT_EQ(emu::ScaleToRange(700, 640, 0, 639), 639);
+  EXPECT_EQ(emu::ScaleToRange(-5, 480, 0, 479), 0);
+  EXPECT_EQ(emu::ScaleToRange(479, 480, 0, 199), 199);
+  EXPECT_EQ(emu::ScaleToRange(240, 480, 0, 199), 100);
+}
+}  // namespace
