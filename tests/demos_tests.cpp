@@ -5,33 +5,18 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/demos_model.h"
 #include "tests/program_runner.h"
 #include "tests/reference_screen.h"
+#include "tests/screen_compare.h"
 
 namespace {
+using demos_model::Landscape;
+using demos_model::RingFrame;
 
-testing::AssertionResult SameScreen(const Snapshot& snap, const reference::Screen& expected) {
-  int wrong = 0;
-  std::string first;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x)
-      if (snap.at(x, y) != expected.At(x, y) && wrong++ == 0)
-        first = std::to_string(x) + "," + std::to_string(y);
-  if (wrong == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << wrong << " pixels differ, the first at " << first;
-}
-
-const reference::Font& Fixedsys() {
-  static reference::Font font = reference::LoadFont(DATA_DIR "/fixedsys.pcx");
-  return font;
-}
-
-reference::Screen RingFrame(int radius, int pointerX, int pointerY, bool arrow = true) {
-  reference::Screen s;
-  s.Text(0, 0, "r=" + std::to_string(radius), Fixedsys(), 0xFFFF);
-  reference::Ring(s, 319, 239, radius, 0xFFFF);
-  if (arrow) reference::Arrow(s, pointerX, pointerY);
-  return s;
+// pixo's frame with the sample landscape.
+reference::Screen ViewerFrame(int left, int top, int pointerX = 320, int pointerY = 100) {
+  return demos_model::ViewerFrame(Landscape(), left, top, pointerX, pointerY);
 }
 
 TEST(RingdemoProgram, TheCircleGoesThroughThePointer) {
@@ -96,20 +81,6 @@ TEST(RingdemoProgram, FailuresWriteTheirLineAndWaitForAKey) {
 }
 
 // --- pixo ---
-
-const reference::Picture& Landscape() {
-  static reference::Picture p = reference::LoadPicture(DATA_DIR "/krajina.pcx");
-  return p;
-}
-
-reference::Screen ViewerFrame(int left, int top, int pointerX = 320, int pointerY = 100) {
-  reference::Screen s;
-  s.Fill(200, 100, 439, 379, 0xF800);
-  reference::Ring(s, 319, 239, 110, 0);
-  s.Blit(Landscape(), left, top);
-  reference::Arrow(s, pointerX, pointerY);
-  return s;
-}
 
 std::string Keys(const std::string& key, int times) {
   std::string script;

@@ -18,6 +18,17 @@ std::string ReadAll(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
+// A PNG file whose header says 640 x 480, 8-bit RGB.
+bool IsScreenPng(const std::string& path) {
+  std::string bytes = ReadAll(path).substr(0, 26);
+  const std::string signature = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 26 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
+  auto word = [&](int at) {
+    return (static_cast<uint8_t>(bytes[at]) << 24) | (static_cast<uint8_t>(bytes[at + 1]) << 16) |
+           (static_cast<uint8_t>(bytes[at + 2]) << 8) | static_cast<uint8_t>(bytes[at + 3]);
+  };
+  return word(16) == 640 && word(20) == 480 && bytes[24] == 8 && bytes[25] == 2;
+}
 }  // namespace
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -61,9 +72,17 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
     while (dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
       if (name.size() != 8 || name.substr(4) != ".png") continue;
+      int number = std::atoi(name.substr(0, 4).c_str());
+      if ((number - 1) % options.decodeEvery != 0) {
+        if (IsScreenPng(snapDir + "/" + name)) ++run.snapshotCount;
+        continue;
+      }
       Snapshot snap;
-      if (emu::ReadPng(snapDir + "/" + name, snap.pixels, snap.width, snap.height))
-        run.snapshots[std::atoi(name.substr(0, 4).c_str())] = std::move(snap);
+      if (emu::ReadPng(snapDir + "/" + name, snap.pixels, snap.width, snap.height) && snap.width == 640 &&
+          snap.height == 480) {
+        run.snapshots[number] = std::move(snap);
+        ++run.snapshotCount;
+      }
     }
     closedir(dir);
   }

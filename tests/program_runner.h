@@ -16,7 +16,8 @@ struct Snapshot {
 struct ProgramRun {
   int exitCode = -1;
   std::string out, err;
-  std::map<int, Snapshot> snapshots;  // by event number
+  std::map<int, Snapshot> snapshots;  // by event number (those decoded)
+  size_t snapshotCount = 0;           // valid 640 x 480 PNG files written
   std::string folder;                 // the run's own folder (snapshots, files)
 };
 
@@ -24,6 +25,7 @@ struct RunOptions {
   std::vector<std::string> env;  // "NAME=value"
   std::string cwd;               // default: the data folder
   bool snapshots = true;
+  int decodeEvery = 1;  // decode snapshots 1, 1 + n, 1 + 2n, ...; only check the others
 };
 
 ProgramRun RunProgram(const std::string& program, const std::string& script, const RunOptions& options = {});

@@ -172,6 +172,8 @@ void InstallMachine(Machine* machine);
 // Ends the run: reports leaked XMS blocks on stderr, lets the frontend shut
 // down and exits the process with status.
 [[noreturn]] void PowerOff(int status);
+// A fuzz target catches the end instead (it must not return, e.g. longjmp).
+void SetPowerOffHook(void (*hook)(int status));
 
 }  // namespace emu
 

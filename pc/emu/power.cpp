@@ -10,6 +10,7 @@ void ResetDosRuntime();
 
 namespace {
 Machine* current = nullptr;
+void (*powerOffHook)(int) = nullptr;
 
 bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long& value) {
   if (text == nullptr || *text == 0) return false;
@@ -72,7 +73,10 @@ MachineConfig ConfigFromEnvironment() {
   return config;
 }
 
+void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
+
 void PowerOff(int status) {
+  if (powerOffHook != nullptr) powerOffHook(status);
   std::fflush(stdout);
   if (current != nullptr) {
     for (const std::string& line : current->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
