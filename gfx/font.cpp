@@ -5,15 +5,6 @@
 #include "pc/dos.h"
 
 namespace {
-struct ByteReader {
-  DosFile& file;
-  uint8_t operator()() {
-    uint8_t b;
-    FileRead(file, &b, 1);
-    return b;
-  }
-};
-
 // Stores row bytes glyph after glyph; the glyph counter wraps from 255 to 0,
 // so the surplus of a last run lands in glyph 0 again.
 struct GlyphSink {
@@ -57,7 +48,7 @@ uint8_t LoadFont(const ShortString& name, FontRecord& font) {
   }
   font.GlyphWidth = width;
   font.GlyphHeight = static_cast<uint16_t>(height / 256);
-  ByteReader read{file};
+  PcxByteReader read{file};
   GlyphSink sink{font, height};
   DecodePcxRuns(read, sink);
   FileClose(file);

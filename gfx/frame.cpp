@@ -62,22 +62,25 @@ void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Color color) {
   ReloadWindow();
 }
 
-void HLine(int16_t x1, int16_t y, int16_t x2, Color color) {
-  int16_t i = x1;
-  while (i != x2) {
-    PutPixel(i, y, color);
-    i = static_cast<int16_t>(x1 > x2 ? i - 1 : i + 1);
+namespace {
+// Plots every position from start to end, both included, towards end.
+template <class Plot>
+void Walk(int16_t start, int16_t end, Plot plot) {
+  int16_t i = start;
+  while (i != end) {
+    plot(i);
+    i = static_cast<int16_t>(start > end ? i - 1 : i + 1);
   }
-  PutPixel(i, y, color);
+  plot(i);
+}
+}  // namespace
+
+void HLine(int16_t x1, int16_t y, int16_t x2, Color color) {
+  Walk(x1, x2, [&](int16_t x) { PutPixel(x, y, color); });
 }
 
 void VLine(int16_t x, int16_t y1, int16_t y2, Color color) {
-  int16_t i = y1;
-  while (i != y2) {
-    PutPixel(x, i, color);
-    i = static_cast<int16_t>(y1 > y2 ? i - 1 : i + 1);
-  }
-  PutPixel(x, i, color);
+  Walk(y1, y2, [&](int16_t y) { PutPixel(x, y, color); });
 }
 
 Color Rgb(uint16_t r, uint16_t g, uint16_t b) {

@@ -10,15 +10,6 @@ namespace {
 constexpr uint16_t PaletteBytes = 768;
 Color pixelColor;  // the conventional-memory source of each pixel's move
 
-struct ByteReader {
-  DosFile& file;
-  uint8_t operator()() {
-    uint8_t b;
-    FileRead(file, &b, 1);
-    return b;
-  }
-};
-
 // Stores decoded palette indices as colours, row by row. Rows that carry
 // pad bytes (bytes per line above the width) drop them; pixels past the
 // picture's end are dropped, so no move ever leaves the block.
@@ -87,7 +78,7 @@ uint8_t LoadPcx(const ShortString& name, ImageRecord& image) {
   PixelSink sink{palette, image.Handle, image.Width,
                  bytesPerLine > image.Width ? bytesPerLine : image.Width, pixels,
                  RealAddressOf(pixelColor)};
-  ByteReader read{file};
+  PcxByteReader read{file};
   DecodePcxRuns(read, sink);
   return Closed(file, 0);
 }

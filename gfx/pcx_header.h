@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "pc/dos.h"
+
 struct PcxHeader {
   uint8_t bytes[128];
   bool Is(uint8_t manufacturer, uint8_t version, uint8_t encoding, uint8_t bitsPerPixel) const {
@@ -14,6 +16,16 @@ struct PcxHeader {
   uint16_t Height() const { return static_cast<uint16_t>(Word(10) - Word(6) + 1); }
   uint8_t Planes() const { return bytes[65]; }
   uint16_t BytesPerLine() const { return Word(66); }
+};
+
+// Reads the file byte by byte; a short read ends the program (error 100).
+struct PcxByteReader {
+  DosFile& file;
+  uint8_t operator()() {
+    uint8_t b;
+    FileRead(file, &b, 1);
+    return b;
+  }
 };
 
 // PCX run-length coding: a byte of 192 or more is a run of (byte AND 63)
