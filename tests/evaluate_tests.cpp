@@ -109,7 +109,9 @@ TEST(ChooseComputerMove, LeavesAMultipleOfFourForEveryCountUpTo53) {
   for (int16_t count = 1; count <= 53; ++count) {
     uint8_t expected = count % 4 == 0 ? 1 : static_cast<uint8_t>(count % 4);
     EXPECT_EQ(RememberedChoice(count, memo), expected) << count;
-    if (count <= 20) EXPECT_EQ(ChooseComputerMove(count), expected) << count;
+    if (count <= 20) {
+      EXPECT_EQ(ChooseComputerMove(count), expected) << count;
+    }
   }
   // The sums are inexact beyond 2^40 leaves (left 48 on): the rule holds there too.
   Outcome big = Remembered(0, 52, memo);

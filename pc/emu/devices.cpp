@@ -156,13 +156,6 @@ void Machine::DeliverMovements() {
   }
 }
 
-void Machine::Enter() {
-  if (inHandler_) return;  // the event routine's own calls are not interrupted
-  ++calls;
-  if (frontend) frontend->Tick();
-  if (!movements_.empty()) DeliverMovements();
-}
-
 uint8_t Machine::RetraceStatus() {
   uint64_t now = frontend ? frontend->ClockMicros() : 0;
   return (now % FrameMicros) >= FrameMicros - RetraceMicros ? 0x08 : 0x00;

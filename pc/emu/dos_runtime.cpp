@@ -2,6 +2,7 @@
 // from the host's disk (or given bytes), GetMem from the DOS arena.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "pc/dos.h"
@@ -9,12 +10,13 @@
 
 namespace {
 struct OpenFile {
+  bool open = false;
   std::vector<uint8_t> bytes;
   uint32_t position = 0;
 };
+constexpr uint16_t FirstFileHandle = 5;  // 0 to 4 are the standard devices
 std::map<std::string, std::vector<uint8_t>> virtualFiles;
-std::map<uint16_t, OpenFile> openFiles;
-uint16_t nextFileHandle = 5;  // 0 to 4 are the standard devices
+std::vector<OpenFile> openFiles;  // by handle - FirstFileHandle
 uint8_t pendingScan = 0;
 bool scanPending = false;
 void (*errorCleanup)() = nullptr;
@@ -26,12 +28,12 @@ std::string Bytes(const ShortString& text) {
 }
 
 OpenFile& Opened(DosFile& file) {
-  auto it = openFiles.find(file.handle);
-  if (!file.open || it == openFiles.end()) {
+  size_t slot = static_cast<size_t>(file.handle - FirstFileHandle);
+  if (!file.open || file.handle < FirstFileHandle || slot >= openFiles.size() || !openFiles[slot].open) {
     std::fprintf(stderr, "pc: file operation on a file that is not open\n");
     emu::PowerOff(4);
   }
-  return it->second;
+  return openFiles[slot];
 }
 }  // namespace
 
@@ -40,7 +42,11 @@ void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes) 
   virtualFiles[name] = bytes;
 }
 void ClearVirtualFiles() { virtualFiles.clear(); }
-int OpenFileCount() { return static_cast<int>(openFiles.size()); }
+int OpenFileCount() {
+  int count = 0;
+  for (const OpenFile& f : openFiles) count += f.open;
+  return count;
+}
 }  // namespace emu
 
 void ClrScr() {
@@ -107,9 +113,13 @@ bool FileOpen(DosFile& file, const ShortString& name) {
     std::fclose(f);
     if (failed) return false;
   }
-  file.handle = nextFileHandle++;
+  size_t slot = 0;
+  while (slot < openFiles.size() && openFiles[slot].open) ++slot;  // DOS reuses closed handles
+  if (slot == openFiles.size()) openFiles.emplace_back();
+  opened.open = true;
+  openFiles[slot] = std::move(opened);
+  file.handle = static_cast<uint16_t>(FirstFileHandle + slot);
   file.open = true;
-  openFiles[file.handle] = std::move(opened);
   return true;
 }
 
@@ -117,8 +127,7 @@ void FileRead(DosFile& file, void* buffer, uint16_t count) {
   emu::Pc().Enter();
   OpenFile& f = Opened(file);
   if (f.position > f.bytes.size() || f.bytes.size() - f.position < count) RunError(100);
-  std::copy(f.bytes.begin() + f.position, f.bytes.begin() + f.position + count,
-            static_cast<uint8_t*>(buffer));
+  std::memcpy(buffer, f.bytes.data() + f.position, count);
   f.position += count;
 }
 
@@ -136,7 +145,7 @@ uint32_t FileSize(DosFile& file) {
 
 void FileClose(DosFile& file) {
   emu::Pc().Enter();
-  if (file.open) openFiles.erase(file.handle);
+  if (file.open) Opened(file) = OpenFile();
   file.open = false;
 }
 

@@ -56,6 +56,7 @@ class Frontend {
   // PC; lets a window refresh itself and gather input.
   virtual void ModeChanged(uint16_t mode) { (void)mode; }
   virtual void Tick() {}
+  bool wantsTicks = false;  // Tick is called only for a frontend that sets this
   // Microseconds of the machine's clock (the retrace follows it).
   virtual uint64_t ClockMicros() = 0;
   // Called once at program end, before the process exits.
@@ -115,7 +116,12 @@ class Machine {
   // --- calls into the PC ---
   // Every pc.h and dos.h function starts here: counts the call and, outside
   // the event routine, delivers pending movements first.
-  void Enter();
+  void Enter() {
+    if (inHandler_) return;  // the event routine's own calls are not interrupted
+    ++calls;
+    if (frontend != nullptr && frontend->wantsTicks) frontend->Tick();
+    if (!movements_.empty()) DeliverMovements();
+  }
   uint64_t calls = 0;
   bool inHandler() const { return inHandler_; }
 
@@ -166,7 +172,8 @@ class Machine {
 };
 
 // The machine the program runs on. Tests make a fresh one per test.
-Machine& Pc();
+extern Machine* currentMachine;
+inline Machine& Pc() { return *currentMachine; }
 void InstallMachine(Machine* machine);
 
 // Ends the run: reports leaked XMS blocks on stderr, lets the frontend shut

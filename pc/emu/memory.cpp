@@ -30,16 +30,20 @@ uint8_t* Machine::TranslateLinear(uint32_t linear, uint32_t len) {
   for (const ProgramRegion& region : regions_)
     if (linear >= region.linear && end <= region.linear + region.size)
       return const_cast<uint8_t*>(region.host) + (linear - region.linear);
-  return nullptr;
+  return nullptr;  // the vector table, BIOS data, or nothing mapped
 }
 
 uint32_t Machine::MapProgramObject(const volatile void* object, uint32_t size) {
   auto host = static_cast<const volatile uint8_t*>(object);
   if (host >= arena_.data() && host + size <= arena_.data() + arena_.size())
     return SegOff(ArenaStart + static_cast<uint32_t>(host - arena_.data()));
-  for (const ProgramRegion& region : regions_)
-    if (host >= region.host && host + size <= region.host + region.size)
-      return SegOff(region.linear + static_cast<uint32_t>(host - region.host));
+  for (size_t i = 0; i < regions_.size(); ++i) {
+    const ProgramRegion& region = regions_[i];
+    if (host >= region.host && host + size <= region.host + region.size) {
+      if (i > 0) std::swap(regions_[i], regions_[0]);  // the move record is asked for most
+      return SegOff(regions_[0].linear + static_cast<uint32_t>(host - regions_[0].host));
+    }
+  }
   if (nextProgramLinear_ + size > ProgramEnd) {
     std::fprintf(stderr, "pc: program image full: no room to map an object of %u bytes\n", size);
     PowerOff(4);

@@ -51,19 +51,24 @@ uint8_t PortIn(uint16_t port) {
   return 0xFF;
 }
 
+// Video memory is 1 MB: a word at the very end wraps to its start.
+constexpr uint32_t VideoMask = 0xFFFFF;
+
 uint16_t VideoPeek(uint16_t offset) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
   uint32_t at = static_cast<uint32_t>(pc.bank) * 65536 + offset;
-  return static_cast<uint16_t>(pc.vram[at] | (pc.vram[(at + 1) % pc.vram.size()] << 8));
+  const uint8_t* vram = pc.vram.data();
+  return static_cast<uint16_t>(vram[at & VideoMask] | (vram[(at + 1) & VideoMask] << 8));
 }
 
 void VideoPoke(uint16_t offset, uint16_t value) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
   uint32_t at = static_cast<uint32_t>(pc.bank) * 65536 + offset;
-  pc.vram[at] = static_cast<uint8_t>(value);
-  pc.vram[(at + 1) % pc.vram.size()] = static_cast<uint8_t>(value >> 8);
+  uint8_t* vram = pc.vram.data();
+  vram[at & VideoMask] = static_cast<uint8_t>(value);
+  vram[(at + 1) & VideoMask] = static_cast<uint8_t>(value >> 8);
 }
 
 uint32_t RealAddress(const volatile void* object, uint32_t size) {

@@ -8,8 +8,9 @@
 namespace emu {
 void ResetDosRuntime();
 
+Machine* currentMachine = nullptr;
+
 namespace {
-Machine* current = nullptr;
 void (*powerOffHook)(int) = nullptr;
 
 bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long& value) {
@@ -25,16 +26,8 @@ bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long&
 }
 }  // namespace
 
-Machine& Pc() {
-  if (current == nullptr) {
-    std::fprintf(stderr, "pc: no machine is switched on\n");
-    std::abort();
-  }
-  return *current;
-}
-
 void InstallMachine(Machine* machine) {
-  current = machine;
+  currentMachine = machine;
   ResetDosRuntime();
 }
 
@@ -78,9 +71,9 @@ void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
 void PowerOff(int status) {
   if (powerOffHook != nullptr) powerOffHook(status);
   std::fflush(stdout);
-  if (current != nullptr) {
-    for (const std::string& line : current->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
-    if (current->frontend) current->frontend->Shutdown();
+  if (currentMachine != nullptr) {
+    for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
+    if (currentMachine->frontend) currentMachine->frontend->Shutdown();
   }
   std::fflush(stderr);
   std::exit(status);

@@ -20,7 +20,7 @@ namespace {
 
 class WindowFrontend : public Frontend {
  public:
-  explicit WindowFrontend(std::string title) : title_(std::move(title)), start_(Clock::now()) {}
+  explicit WindowFrontend(std::string title) : title_(std::move(title)), start_(Clock::now()) { wantsTicks = true; }
   ~WindowFrontend() override { CloseWindow(); }
 
   void ConsoleWrite(const std::string& bytes) override {
