@@ -18,6 +18,7 @@ std::vector<std::pair<std::string, std::function<std::string()>>>& Figures() {
 
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
+  CollectingReporter() : ConsoleReporter(OO_Tabular) {}  // no colours: scripts read the figures
   std::map<std::string, double> cpuTime;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
