@@ -207,6 +207,10 @@ TEST(Window, ArrowsReachPixo) {
   EXPECT_TRUE(program.WaitFor([&](const std::vector<uint16_t>& p) {
     return p[5] == 0 && p[10] == landscape.pixels[0] && p[20 * 640 + 30] == landscape.pixels[20 * 320 + 20];
   }));
+  program.Mouse(500, 420);  // no key: the pointer follows on its own, black tip, white inside
+  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) {
+    return p[420 * 640 + 500] == 0x0000 && p[423 * 640 + 501] == 0xFFFF;
+  }));
   program.Key("Escape");
   EXPECT_EQ(program.Exit(), 0);
 }

@@ -112,6 +112,7 @@ class WindowFrontend : public Frontend {
     if (window_ != nullptr) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) Handle(e);
+      Pc().DeliverMovements();  // also while the program waits for a key
       if (Clock::now() - lastFrame_ >= std::chrono::milliseconds(16)) Refresh();
     }
     terminal_.Raw();
