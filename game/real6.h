@@ -73,7 +73,9 @@ inline Real6 Real6Add(const Real6& a, const Real6& b) {
   if (b.bytes[0] == 0) return a;
   if (a.bytes[0] == 0) return b;
   Unpacked big = Unpack(a), small = Unpack(b);
-  if (LargerMagnitude(small, big)) {
+  bool sameSign = big.negative == small.negative;
+  // A sum needs its operands ordered by exponent, a difference by magnitude.
+  if (sameSign ? small.exponent > big.exponent : LargerMagnitude(small, big)) {
     Unpacked t = big;
     big = small;
     small = t;
@@ -82,7 +84,7 @@ inline Real6 Real6Add(const Real6& a, const Real6& b) {
   int16_t shift = static_cast<int16_t>(big.exponent - small.exponent);
   uint64_t y = shift >= 64 ? 0 : (small.significand << 24) >> shift;
   int16_t exponent = big.exponent;
-  if (big.negative == small.negative) {
+  if (sameSign) {
     uint64_t sum = x + y;
     if (sum < x) {  // a carry out of 64 bits: one more exponent step
       sum = (sum >> 1) | Top64;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/demos_model.h"
@@ -163,6 +164,7 @@ TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
     EXPECT_EQ(Lines(run.out).back(), "nejaka chyba...");
     EXPECT_TRUE(run.snapshots.empty());
   }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PixoProgram, AFailedGraphicsStartReleasesThePictureAndDrawsNothing) {

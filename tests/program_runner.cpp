@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,10 +43,10 @@ std::vector<std::string> Lines(const std::string& text) {
 ProgramRun RunProgram(const std::string& program, const std::string& script, const RunOptions& options) {
   ProgramRun run;
   char pattern[] = "/tmp/pcrun.XXXXXX";
-  run.folder = mkdtemp(pattern);
-  std::string scriptPath = run.folder + "/script.txt";
+  const std::string folder = mkdtemp(pattern);  // the run's own: script, output, snapshots
+  std::string scriptPath = folder + "/script.txt";
   std::ofstream(scriptPath) << script;
-  std::string snapDir = run.folder + "/snapshots";
+  std::string snapDir = folder + "/snapshots";
   if (options.snapshots) std::system(("mkdir -p " + snapDir).c_str());
   std::fflush(stdout);
   pid_t pid = fork();
@@ -57,8 +58,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
     setenv("PC_SCRIPT", scriptPath.c_str(), 1);
     if (options.snapshots) setenv("PC_SNAPSHOTS", snapDir.c_str(), 1);
     for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
-    if (!freopen((run.folder + "/out.txt").c_str(), "w", stdout)) std::_Exit(121);
-    if (!freopen((run.folder + "/err.txt").c_str(), "w", stderr)) std::_Exit(122);
+    if (!freopen((folder + "/out.txt").c_str(), "w", stdout)) std::_Exit(121);
+    if (!freopen((folder + "/err.txt").c_str(), "w", stderr)) std::_Exit(122);
     std::string path = std::string(PROGRAM_DIR) + "/" + program;
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     std::_Exit(123);
@@ -66,8 +67,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
   int status = 0;
   waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(run.folder + "/out.txt");
-  run.err = ReadAll(run.folder + "/err.txt");
+  run.out = ReadAll(folder + "/out.txt");
+  run.err = ReadAll(folder + "/err.txt");
   if (DIR* dir = opendir(snapDir.c_str())) {
     while (dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
@@ -86,5 +87,6 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
     }
     closedir(dir);
   }
+  std::filesystem::remove_all(folder);
   return run;
 }

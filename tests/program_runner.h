@@ -18,7 +18,6 @@ struct ProgramRun {
   std::string out, err;
   std::map<int, Snapshot> snapshots;  // by event number (those decoded)
   size_t snapshotCount = 0;           // valid 640 x 480 PNG files written
-  std::string folder;                 // the run's own folder (snapshots, files)
 };
 
 struct RunOptions {

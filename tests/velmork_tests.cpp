@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/program_runner.h"
@@ -102,6 +103,7 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
     if (!c.env.empty()) options.env.push_back(c.env);
     if (!c.file.empty()) options.cwd = DataFolderWith(c.file, c.contents);
     ProgramRun run = RunProgram("velmork", "", options);  // no key: graphics never waits
+    if (!c.file.empty()) std::filesystem::remove_all(options.cwd);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");  // and nothing is left allocated
     EXPECT_TRUE(run.snapshots.empty());
@@ -118,6 +120,7 @@ TEST(VelmorkProgram, ATruncatedPictureEndsWithError100AndReleasesTheFirst) {
   RunOptions options;
   options.cwd = DataFolderWith("sirka.pcx", &cut);
   ProgramRun run = RunProgram("velmork", "", options);
+  std::filesystem::remove_all(options.cwd);
   EXPECT_EQ(run.exitCode, 100);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Runtime error 100"), std::string::npos) << run.out;
