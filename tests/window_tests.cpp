@@ -92,7 +92,7 @@ class WindowedProgram {
     close(fds[0]);
     if (!input.empty()) (void)!write(fds[1], input.data(), input.size());
     close(fds[1]);
-    window = Server().X("xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
+    window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
   }
   ~WindowedProgram() {
     if (pid_ > 0 && !exited_) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
