@@ -5,6 +5,7 @@
 #include "gfx/bios.h"
 #include "gfx/form.h"
 #include "gfx/pointer.h"
+#include "pc/dos.h"
 
 const uint16_t VesaMode = 0x0111;
 const uint16_t ScreenWidth = 640;
@@ -41,16 +42,12 @@ void PutPixel(int32_t x, int32_t y, Color color) {
     WindowPage = page;
     ReloadWindow();
   }
-  WindowBuffer[position] = static_cast<uint8_t>(color);
-  WindowBuffer[position + 1] = static_cast<uint8_t>(color >> 8);
+  BlockPoke(WindowBuffer, static_cast<uint16_t>(position), color);
 }
 
 void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Color color) {
   FlushWindow();
-  for (uint32_t i = 0; i < 640; ++i) {
-    WindowBuffer[i * 2] = static_cast<uint8_t>(color);
-    WindowBuffer[i * 2 + 1] = static_cast<uint8_t>(color >> 8);
-  }
+  for (uint16_t i = 0; i < 640; ++i) BlockPoke(WindowBuffer, static_cast<uint16_t>(i * 2), color);
   if (x1 < 0) x1 = 0;
   if (y1 < 0) y1 = 0;
   if (x2 > 639) x2 = 639;

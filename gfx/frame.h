@@ -14,7 +14,7 @@ extern const uint16_t BytesPerLine;
 extern const uint16_t ScreenHeight;
 
 extern XmsHandle FrameHandle;
-extern uint8_t* WindowBuffer;  // 32768 bytes: page WindowPage of the frame
+extern uint8_t* WindowBuffer;  // 32768 bytes (GetMem): page WindowPage of the frame
 extern uint32_t WindowAddress; // WindowBuffer as segment:offset
 extern int32_t WindowPage;
 extern volatile uint16_t CurrentBank;  // VESA window A as last set

@@ -32,9 +32,13 @@ uint32_t FileSize(DosFile& file);
 void FileClose(DosFile& file);
 
 // Conventional memory. GetMem ends the program with run-time error 203
-// when no block of size bytes is free.
+// when no block of size bytes is free. On DOS a block lies outside the
+// program's own segment: its bytes are reached through BlockPoke and
+// RealAddress only, never through the pointer itself.
 void* GetMem(uint16_t size);
 void FreeMem(void* block, uint16_t size);
+// Stores the word value at byte offset of a GetMem block.
+void BlockPoke(void* block, uint16_t offset, uint16_t value);
 
 // Program end with an exit code.
 [[noreturn]] void Halt(uint8_t exitCode);

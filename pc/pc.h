@@ -6,6 +6,7 @@
 // Register image for INT n and driver far calls.
 struct Regs {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0;
+  uint16_t flags = 0;  // as the call left them (bit 0 carry, bit 6 zero)
   uint8_t al() const { return static_cast<uint8_t>(ax); }
   uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }
   uint8_t bl() const { return static_cast<uint8_t>(bx); }

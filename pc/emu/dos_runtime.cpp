@@ -164,6 +164,12 @@ void FreeMem(void* block, uint16_t size) {
   }
 }
 
+void BlockPoke(void* block, uint16_t offset, uint16_t value) {
+  uint8_t* bytes = static_cast<uint8_t*>(block) + offset;
+  bytes[0] = static_cast<uint8_t>(value);
+  bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+
 void Halt(uint8_t exitCode) {
   emu::Pc().Enter();
   emu::PowerOff(exitCode);
