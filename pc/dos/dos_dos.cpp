@@ -1,0 +1,202 @@
+// dos.h on a real PC: console and files through INT 21h (standard handles,
+// so redirection works), keys through INT 16h, GetMem from DOS's memory.
+#ifndef PC_REAL_MODE
+#error "pc/dos is the real-mode platform; the host build uses pc/emu"
+#endif
+#include "pc/dos.h"
+
+#include "pc/pc.h"
+
+namespace {
+uint8_t pendingScan;
+bool scanPending;
+void (*errorCleanup)();
+
+// One INT 21h call; returns false when DOS sets the carry flag.
+bool Dos(Regs& r) {
+  Intr(0x21, r);
+  return (r.flags & 1) == 0;
+}
+
+void WriteBytes(const uint8_t* bytes, uint16_t count) {
+  Regs r;
+  r.ax = 0x4000;
+  r.bx = 1;
+  r.cx = count;
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(bytes));
+  Dos(r);
+}
+
+// Reads with buffering: the library reads files a byte at a time.
+struct Buffer {
+  uint16_t handle;
+  uint16_t length, next;
+  uint8_t bytes[512];
+};
+Buffer buffer;  // one file is open at a time
+
+uint16_t DosRead(uint16_t handle, uint8_t* into, uint16_t count) {
+  Regs r;
+  r.ax = 0x3F00;
+  r.bx = handle;
+  r.cx = count;
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(into));
+  if (!Dos(r)) RunError(100);
+  return r.ax;
+}
+
+uint32_t DosSeek(uint16_t handle, uint8_t how, uint32_t position) {
+  Regs r;
+  r.ax = static_cast<uint16_t>(0x4200 | how);
+  r.bx = handle;
+  r.cx = static_cast<uint16_t>(position >> 16);
+  r.dx = static_cast<uint16_t>(position);
+  if (!Dos(r)) RunError(100);
+  return (static_cast<uint32_t>(r.dx) << 16) | r.ax;
+}
+}  // namespace
+
+void ClrScr() {
+  Regs r;
+  r.ax = 0x0003;
+  Intr(0x10, r);
+}
+
+void Write(const ShortString& text) { WriteBytes(text.bytes, text.length); }
+
+void WriteLn(const ShortString& text) {
+  Write(text);
+  WriteLn();
+}
+
+void WriteLn() {
+  static const uint8_t lineEnd[2] = {13, 10};
+  WriteBytes(lineEnd, 2);
+}
+
+void ReadLn(ShortString& line) {
+  uint8_t typed[258];
+  uint16_t count = DosRead(0, typed, sizeof typed);
+  line = ShortString();
+  for (uint16_t i = 0; i < count && typed[i] != 13 && typed[i] != 10; ++i) line.AppendChar(typed[i]);
+}
+
+uint8_t ReadKey() {
+  if (scanPending) {
+    scanPending = false;
+    return pendingScan;
+  }
+  Regs r;
+  r.ax = 0x0000;
+  Intr(0x16, r);
+  uint8_t ascii = r.al();
+  if (ascii == 0 || ascii == 0xE0) {
+    scanPending = true;
+    pendingScan = r.ah();
+    return 0;
+  }
+  return ascii;
+}
+
+bool KeyPressed() {
+  if (scanPending) return true;
+  Regs r;
+  r.ax = 0x0100;
+  Intr(0x16, r);
+  return (r.flags & 0x40) == 0;  // ZF clear: a key is waiting
+}
+
+bool FileOpen(DosFile& file, const ShortString& name) {
+  char path[256];
+  for (uint8_t i = 0; i < name.length; ++i) path[i] = static_cast<char>(name.bytes[i]);
+  path[name.length] = 0;
+  Regs r;
+  r.ax = 0x3D00;
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(path));
+  if (name.length == 0 || !Dos(r)) return false;
+  file.handle = r.ax;
+  file.open = true;
+  buffer.handle = file.handle;
+  buffer.length = buffer.next = 0;
+  return true;
+}
+
+void FileRead(DosFile& file, void* into, uint16_t count) {
+  uint8_t* out = static_cast<uint8_t*>(into);
+  while (count > 0) {
+    if (buffer.handle != file.handle || buffer.next == buffer.length) {
+      buffer.handle = file.handle;
+      buffer.length = DosRead(file.handle, buffer.bytes, sizeof buffer.bytes);
+      buffer.next = 0;
+      if (buffer.length == 0) RunError(100);
+    }
+    *out++ = buffer.bytes[buffer.next++];
+    --count;
+  }
+}
+
+void FileSeek(DosFile& file, uint32_t position) {
+  if (position > FileSize(file)) RunError(100);
+  DosSeek(file.handle, 0, position);
+  buffer.length = buffer.next = 0;
+}
+
+uint32_t FileSize(DosFile& file) {
+  uint32_t here = DosSeek(file.handle, 1, 0) - (buffer.handle == file.handle ? buffer.length - buffer.next : 0);
+  uint32_t size = DosSeek(file.handle, 2, 0);
+  DosSeek(file.handle, 0, here);
+  buffer.length = buffer.next = 0;
+  return size;
+}
+
+void FileClose(DosFile& file) {
+  if (!file.open) return;
+  Regs r;
+  r.ax = 0x3E00;
+  r.bx = file.handle;
+  Dos(r);
+  file.open = false;
+  buffer.length = buffer.next = 0;
+}
+
+void* GetMem(uint16_t size) {
+  Regs r;
+  r.ax = 0x4800;
+  r.bx = static_cast<uint16_t>((static_cast<uint32_t>(size) + 15) >> 4);
+  if (!Dos(r)) RunError(203);
+  return reinterpret_cast<void*>(static_cast<uint32_t>(r.ax) << 16);
+}
+
+void FreeMem(void* block, uint16_t size) {
+  (void)size;
+  Regs r;
+  r.ax = 0x4900;
+  r.es = static_cast<uint16_t>(reinterpret_cast<uint32_t>(block) >> 16);
+  Dos(r);
+}
+
+void BlockPoke(void* block, uint16_t offset, uint16_t value) {
+  uint16_t segment = static_cast<uint16_t>(reinterpret_cast<uint32_t>(block) >> 16);
+  asm volatile("movw %2, %%gs\n\tmovw %0, %%gs:(%1)" : : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(segment) : "memory");
+}
+
+void Halt(uint8_t exitCode) {
+  Regs r;
+  r.ax = static_cast<uint16_t>(0x4C00 | exitCode);
+  Dos(r);
+  for (;;) {
+  }
+}
+
+void SetErrorCleanup(void (*cleanup)()) { errorCleanup = cleanup; }
+
+void RunError(uint8_t code) {
+  if (errorCleanup != nullptr) {
+    void (*cleanup)() = errorCleanup;
+    errorCleanup = nullptr;
+    cleanup();
+  }
+  const char* what = code == 100 ? "disk read error" : code == 203 ? "heap overflow error" : "error";
+  WriteLn(ShortString("Runtime error ").AppendDecimal(code).Append(": ").Append(what));
+  Halt(code);
+}

@@ -1,0 +1,123 @@
+/* INT n and far calls with a Regs image: one entry per vector, so that the
+   mouse event routine may call in while the main program is inside one.
+   Called from code16gcc code: 32-bit return address, arguments at 8(%ebp). */
+#ifndef PC_REAL_MODE
+#error "pc/dos is the real-mode platform; the host build uses pc/emu"
+#endif
+    .code16
+    .text
+
+/* Regs: ax 0, bx 2, cx 4, dx 6, si 8, di 10, ds 12, es 14, flags 16 */
+.macro LOAD_REGS
+    movl 8(%ebp), %ebx
+    movw 4(%bx), %cx
+    movw 6(%bx), %dx
+    movw 8(%bx), %si
+    movw 10(%bx), %di
+    movw 14(%bx), %es
+    movw 0(%bx), %ax
+    movw 2(%bx), %bx
+.endm
+
+.macro STORE_REGS
+    pushf
+    pushw %bx
+    pushw %ax
+    movl 8(%ebp), %ebx
+    movw %cx, 4(%bx)
+    movw %dx, 6(%bx)
+    movw %si, 8(%bx)
+    movw %di, 10(%bx)
+    movw %es, 14(%bx)
+    popw 0(%bx)
+    popw 2(%bx)
+    popw 16(%bx)
+.endm
+
+.macro ENTER_CALL
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushw %es
+    pushw %ds
+.endm
+
+.macro LEAVE_CALL
+    popw %ds
+    popw %es
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    retl
+.endm
+
+.macro INT_ENTRY vector
+    .globl pc_int_\vector
+pc_int_\vector:
+    ENTER_CALL
+    LOAD_REGS
+    int $0x\vector
+    STORE_REGS
+    LEAVE_CALL
+.endm
+
+    INT_ENTRY 10
+    INT_ENTRY 16
+    INT_ENTRY 21
+    INT_ENTRY 2f
+    INT_ENTRY 33
+
+/* pc_far_call(Regs* r, uint32_t entry): the far pointer is the argument itself. */
+    .globl pc_far_call
+pc_far_call:
+    ENTER_CALL
+    LOAD_REGS
+    lcallw *12(%ebp)
+    STORE_REGS
+    LEAVE_CALL
+
+/* The mouse driver's far call into the program: our data segment, a
+   private stack, pc_mouse_body(x = CX, y = DX), far return. */
+    .globl pc_mouse_entry
+pc_mouse_entry:
+    pushal
+    pushw %ds
+    pushw %es
+    movw %cs:pc_data_segment, %ax
+    movw %ax, %ds
+    movw %ax, %es
+    movw %ss, mouse_saved_ss
+    movl %esp, mouse_saved_sp
+    cli
+    movw %ax, %ss
+    movl $mouse_stack_top, %esp
+    sti
+    movzwl %dx, %eax
+    pushl %eax
+    movzwl %cx, %eax
+    pushl %eax
+    movl pc_mouse_body, %eax
+    cld
+    calll *%eax
+    addl $8, %esp
+    cli
+    movw mouse_saved_ss, %ss
+    movl mouse_saved_sp, %esp
+    sti
+    popw %es
+    popw %ds
+    popal
+    lretw
+
+    .data
+    .globl pc_data_segment
+pc_data_segment: .word 0
+    .bss
+mouse_saved_ss: .word 0
+mouse_saved_sp: .long 0
+    .p2align 2
+mouse_stack: .space 2048
+mouse_stack_top:

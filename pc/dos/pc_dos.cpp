@@ -1,0 +1,62 @@
+// pc.h on a real PC: software interrupts and far calls through the entries
+// of interrupts.S, port reads, the video window through GS, and addresses
+// as segment:offset of the program's one segment.
+#ifndef PC_REAL_MODE
+#error "pc/dos is the real-mode platform; the host build uses pc/emu"
+#endif
+#include "pc/pc.h"
+
+extern "C" {
+void pc_int_10(Regs* r);
+void pc_int_16(Regs* r);
+void pc_int_21(Regs* r);
+void pc_int_2f(Regs* r);
+void pc_int_33(Regs* r);
+void pc_far_call(Regs* r, uint32_t entry);
+void pc_mouse_entry();
+extern uint16_t pc_data_segment;
+void (*pc_mouse_body)(uint16_t, uint16_t);
+}
+
+void Intr(uint8_t vector, Regs& r) {
+  switch (vector) {
+    case 0x10: pc_int_10(&r); break;
+    case 0x16: pc_int_16(&r); break;
+    case 0x21: pc_int_21(&r); break;
+    case 0x2F: pc_int_2f(&r); break;
+    case 0x33: pc_int_33(&r); break;
+    default: break;  // the library calls no other vector
+  }
+}
+
+void FarCall(uint32_t entry, Regs& r) { pc_far_call(&r, entry); }
+
+uint8_t PortIn(uint16_t port) {
+  uint8_t value;
+  asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
+  return value;
+}
+
+uint16_t VideoPeek(uint16_t offset) {
+  uint16_t value;
+  asm volatile("movw %2, %%gs\n\tmovw %%gs:(%1), %0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)), "r"(uint16_t{0xA000}) : "memory");
+  return value;
+}
+
+void VideoPoke(uint16_t offset, uint16_t value) {
+  asm volatile("movw %2, %%gs\n\tmovw %0, %%gs:(%1)" : : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(uint16_t{0xA000}) : "memory");
+}
+
+// A GetMem block is already segment:offset; a program object is DS:offset.
+uint32_t RealAddress(const volatile void* object, uint32_t size) {
+  (void)size;
+  uint32_t value = reinterpret_cast<uint32_t>(object);
+  if (value > 0xFFFF) return value;
+  return (static_cast<uint32_t>(pc_data_segment) << 16) | value;
+}
+
+uint32_t MouseEntry(void (*body)(uint16_t x, uint16_t y)) {
+  pc_mouse_body = body;
+  uint32_t entry = reinterpret_cast<uint32_t>(&pc_mouse_entry);
+  return (static_cast<uint32_t>(pc_data_segment) << 16) | (entry & 0xFFFF);
+}

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Runs a DOS program of build/dos in DOSBox with data/ as drive C: and the
+# programs as drive D:. tools/run_dos.sh <NAME> [--headless <output file>]
+# Headless runs (SDL's dummy video) capture the console in the output file.
+# The emulated PC's settings map to DOSBox's where DOSBox can honour them.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+name=$1
+mode=${2:-}
+command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
+[ -f "$root/build/dos/$name.COM" ] || { echo "run_dos: $root/build/dos/$name.COM is not built (./run build)"; exit 2; }
+machine=svga_s3
+memsize=16
+xms=true
+[ "${PC_VESA:-on}" = off ] && machine=vgaonly
+[ "${PC_XMS:-on}" = off ] && xms=false
+if [ -n "${PC_XMS_KB:-}" ]; then memsize=$(( (PC_XMS_KB + 1024 + 1023) / 1024 )); fi
+for setting in PC_VESA=refuse PC_MOUSE=off PC_XMS_VERSION PC_XMS_REVISION PC_XMS_HMA; do
+  variable=${setting%%=*}
+  value=$(eval echo "\${$variable:-}")
+  [ -z "$value" ] && continue
+  case "$setting" in *=*) [ "$value" = "${setting#*=}" ] || continue ;; esac
+  echo "run_dos: DOSBox cannot honour $variable=$value"
+  exit 2
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+run="D:\\$name.COM"
+[ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
+cat > "$work/dosbox.conf" <<CONF
+[sdl]
+output=surface
+[dosbox]
+machine=$machine
+memsize=$memsize
+[cpu]
+core=normal
+cycles=max
+[dos]
+xms=$xms
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+mount c "$root/data"
+mount d "$root/build/dos"
+mount e "$work"
+c:
+$run
+exit
+CONF
+if [ "$mode" = --headless ]; then
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  tr -d '\r' < "$work/OUT.TXT" > "$3"
+else
+  SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" -noconsole >/dev/null 2>&1
+fi
