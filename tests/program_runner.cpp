@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -60,6 +61,12 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
     for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
     if (!freopen((folder + "/out.txt").c_str(), "w", stdout)) std::_Exit(121);
     if (!freopen((folder + "/err.txt").c_str(), "w", stderr)) std::_Exit(122);
+    if (options.dos) {
+      std::string name = program == "colortest" ? "COLORTST" : program;
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::string runner = std::string(DATA_DIR) + "/../tools/run_dos.sh";
+      execl(runner.c_str(), runner.c_str(), name.c_str(), static_cast<char*>(nullptr));
+    }
     std::string path = std::string(PROGRAM_DIR) + "/" + program;
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     std::_Exit(123);

@@ -12,16 +12,18 @@ flags="-m16 -march=i386 -Os -std=c++17 -ffreestanding -fno-exceptions -fno-rtti 
        -fno-tree-loop-distribute-patterns -nostdlib -DPC_REAL_MODE -Wall -I$root"
 stack=8192  # below the BSS: DrawText copies a 4 KB FontRecord onto it
 
+variant=${HARNESS:+-DPC_HARNESS}  # HARNESS=1: the scripted-run builds, in <output folder>
 compile() {  # source -> object path
   o=$objects/$(echo "$1" | tr '/' '_').o
   case "$1" in
     *.S) g++ -m16 -DPC_REAL_MODE -c "$root/$1" -o "$o" ;;
-    *) g++ $flags -c "$root/$1" -o "$o" ;;
+    *) g++ $flags $variant -c "$root/$1" -o "$o" ;;
   esac
   echo "$o"
 }
 
 platform="pc/dos/crt0.S pc/dos/interrupts.S pc/dos/pc_dos.cpp pc/dos/dos_dos.cpp pc/dos/string.cpp"
+[ -n "$variant" ] && platform="$platform pc/dos/harness.cpp"
 library="gfx/bios.cpp gfx/xms.cpp gfx/frame.cpp gfx/pointer.cpp gfx/gfxinit.cpp gfx/font.cpp gfx/pcx.cpp gfx/circle.cpp"
 
 link() {  # NAME form sources...
@@ -45,4 +47,5 @@ link PIXO common demos/pixo.cpp
 link VELMORK game game/velmork.cpp game/matchplay.cpp game/evaluate.cpp
 if [ "${3:-}" = "--with-tests" ]; then
   link DOSTEST common tests/dos/dostest.cpp
+  link XMSFREE common tests/dos/xmsfree.cpp
 fi

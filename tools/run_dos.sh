@@ -27,6 +27,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 run="D:\\$name.COM"
 [ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
+if [ -n "${PC_SCRIPT:-}" ]; then
+  # A scripted run: the harness build, its events from the script.
+  [ -f "$root/build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
+  "$root/tools/script_to_events.sh" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
+  run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
+  mode=--script
+fi
 cat > "$work/dosbox.conf" <<CONF
 [sdl]
 output=surface
@@ -47,12 +54,39 @@ mount c "$root/data"
 mount d "$root/build/dos"
 mount e "$work"
 c:
+D:\\XMSFREE.COM > E:\\FREE1.TXT
 $run
+D:\\XMSFREE.COM > E:\\FREE2.TXT
 exit
 CONF
+# Extended memory free before and after the program: a block left behind is
+# lost on DOS until the machine restarts; say so as the emulated PC does.
+report_leak() {
+  before=$(tr -d '\r' < "$work/FREE1.TXT" 2>/dev/null)
+  after=$(tr -d '\r' < "$work/FREE2.TXT" 2>/dev/null)
+  if [ -n "$before" ] && [ "$before" != "$after" ]; then
+    echo "pc: XMS: $((before - after)) KB still allocated at exit" >&2
+  fi
+}
+
 if [ "$mode" = --headless ]; then
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
   tr -d '\r' < "$work/OUT.TXT" > "$3"
+  report_leak
+elif [ "$mode" = --script ]; then
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 600 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  [ -f "$work/OUT.TXT" ] && tr -d '\r' < "$work/OUT.TXT"
+  [ -f "$work/ERR.TXT" ] && { cat "$work/ERR.TXT" >&2; echo >&2; }
+  if [ -n "${PC_SNAPSHOTS:-}" ]; then
+    for raw in "$work"/S*.RAW; do
+      [ -f "$raw" ] || continue
+      number=$(basename "$raw" .RAW | cut -c2-)
+      "$root/build/bin/raw_to_png" "$raw" "$PC_SNAPSHOTS/$number.png"
+    done
+  fi
+  report_leak
+  [ -f "$work/EXIT.TXT" ] || { echo "run_dos: the program did not end (see DOSBox)" >&2; exit 1; }
+  exit "$(cat "$work/EXIT.TXT")"
 else
   SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" -noconsole >/dev/null 2>&1
 fi

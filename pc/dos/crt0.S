@@ -25,5 +25,6 @@ _start:
     mov $0x1000, %bx
     int $0x21
     calll main
-    mov $0x4C, %ah          /* end with main's result as exit code */
-    int $0x21
+    pushl %eax              /* end with main's result as exit code */
+    calll _Z4Halth
+    jmp .

@@ -6,6 +6,9 @@
 #include "pc/dos.h"
 
 #include "pc/pc.h"
+#ifdef PC_HARNESS
+#include "pc/dos/harness.h"
+#endif
 
 namespace {
 uint8_t pendingScan;
@@ -75,6 +78,9 @@ void WriteLn() {
 }
 
 void ReadLn(ShortString& line) {
+#ifdef PC_HARNESS
+  if (HarnessActive()) return HarnessLine(line);
+#endif
   uint8_t typed[258];
   uint16_t count = DosRead(0, typed, sizeof typed);
   line = ShortString();
@@ -88,7 +94,17 @@ uint8_t ReadKey() {
   }
   Regs r;
   r.ax = 0x0000;
+#ifdef PC_HARNESS
+  if (HarnessActive()) {
+    uint8_t ascii, scan;
+    HarnessKey(ascii, scan);
+    r.ax = static_cast<uint16_t>((scan << 8) | ascii);
+  } else {
+    Intr(0x16, r);
+  }
+#else
   Intr(0x16, r);
+#endif
   uint8_t ascii = r.al();
   if (ascii == 0 || ascii == 0xE0) {
     scanPending = true;
@@ -100,6 +116,9 @@ uint8_t ReadKey() {
 
 bool KeyPressed() {
   if (scanPending) return true;
+#ifdef PC_HARNESS
+  if (HarnessActive()) return HarnessKeyTest();
+#endif
   Regs r;
   r.ax = 0x0100;
   Intr(0x16, r);
@@ -181,6 +200,9 @@ void BlockPoke(void* block, uint16_t offset, uint16_t value) {
 }
 
 void Halt(uint8_t exitCode) {
+#ifdef PC_HARNESS
+  HarnessExitCode(exitCode);
+#endif
   Regs r;
   r.ax = static_cast<uint16_t>(0x4C00 | exitCode);
   Dos(r);

@@ -121,3 +121,28 @@ mouse_saved_sp: .long 0
     .p2align 2
 mouse_stack: .space 2048
 mouse_stack_top:
+
+    .text
+/* pc_write_far(uint32_t handle, uint32_t segment, uint32_t offset, uint32_t count):
+   INT 21h 40h from segment:offset (video memory for snapshots); returns AX,
+   or 0 when DOS refuses. */
+    .globl pc_write_far
+pc_write_far:
+    ENTER_CALL
+    movw 8(%ebp), %bx
+    movw 16(%ebp), %dx
+    movw 20(%ebp), %cx
+    movw 12(%ebp), %ax
+    movw %ax, %ds
+    movw $0x4000, %ax
+    int $0x21
+    jnc 1f
+    xorw %ax, %ax
+1:  movzwl %ax, %eax
+    popw %ds
+    popw %es
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    retl

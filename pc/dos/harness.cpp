@@ -1,0 +1,207 @@
+// The harness of scripted runs on DOS: events from E:\EVENTS.TXT, one a
+// line ("K ascii scan number", "L number text", "M x y", "I count"),
+// mouse events through INT 33h function 04h, snapshots through the VESA
+// window. A request the next event does not fit ends with code 3.
+#ifndef PC_REAL_MODE
+#error "pc/dos is the real-mode platform; the host build uses pc/emu"
+#endif
+#include "pc/dos/harness.h"
+
+#include "pc/dos.h"
+#include "pc/pc.h"
+
+extern "C" uint16_t pc_write_far(uint32_t handle, uint32_t segment, uint32_t offset, uint32_t count);
+
+namespace {
+char events[8192];
+uint16_t length, at;  // the events and the start of the next one
+bool loaded, active, met;
+uint16_t idleLeft;
+bool idleStarted;
+
+uint16_t Dos(Regs& r) {
+  Intr(0x21, r);
+  return (r.flags & 1) ? 0xFFFF : r.ax;
+}
+
+uint16_t Create(const char* name) {
+  Regs r;
+  r.ax = 0x3C00;
+  r.cx = 0;
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(name));
+  return Dos(r);
+}
+
+void WriteNear(uint16_t handle, const void* bytes, uint16_t count) {
+  Regs r;
+  r.ax = 0x4000;
+  r.bx = handle;
+  r.cx = count;
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(bytes));
+  Dos(r);
+}
+
+void Close(uint16_t handle) {
+  Regs r;
+  r.ax = 0x3E00;
+  r.bx = handle;
+  Dos(r);
+}
+
+void Load() {
+  if (loaded) return;
+  loaded = true;
+  Regs r;
+  static const char name[] = "E:\\EVENTS.TXT";
+  r.ax = 0x3D00;
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(name));
+  uint16_t handle = Dos(r);
+  if (handle == 0xFFFF) return;
+  r.ax = 0x3F00;
+  r.bx = handle;
+  r.cx = sizeof events - 1;
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(events));
+  uint16_t n = Dos(r);
+  length = n == 0xFFFF ? 0 : n;
+  Close(handle);
+  active = true;
+}
+
+bool AtEnd() { return at >= length; }
+char Kind() { return events[at]; }
+
+// The i-th number of the current event (after its letter).
+uint16_t Field(uint8_t index) {
+  uint16_t p = at + 1;
+  for (uint8_t i = 0;; ++i) {
+    while (p < length && events[p] == ' ') ++p;
+    uint16_t value = 0;
+    while (p < length && events[p] >= '0' && events[p] <= '9') value = static_cast<uint16_t>(value * 10 + (events[p++] - '0'));
+    if (i == index) return value;
+  }
+}
+
+void Next() {
+  while (at < length && events[at] != '\n') ++at;
+  ++at;
+  met = false;
+  idleStarted = false;
+}
+
+[[noreturn]] void Misfit(const char* asked) {
+  uint16_t handle = Create("E:\\ERR.TXT");
+  ShortString text("pc: script: the program asks for ");
+  text.Append(asked).Append(AtEnd() ? " after the script has ended" : ", but the next event does not fit");
+  if (handle != 0xFFFF) {
+    WriteNear(handle, text.bytes, text.length);
+    Close(handle);
+  }
+  Halt(3);
+}
+
+bool GraphicsModeSet() {
+  Regs r;
+  r.ax = 0x4F03;
+  Intr(0x10, r);
+  return r.ax == 0x004F && (r.bx & 0x3FFF) == 0x0111;
+}
+
+// The screen as 614400 bytes of video memory, bank by bank.
+void Snapshot(uint16_t number) {
+  if (!GraphicsModeSet()) return;
+  char name[] = "E:\\S0000.RAW";
+  for (int8_t i = 7; i >= 4; --i, number = static_cast<uint16_t>(number / 10)) name[i] = static_cast<char>('0' + number % 10);
+  uint16_t handle = Create(name);
+  if (handle == 0xFFFF) return;
+  Regs r;
+  r.ax = 0x4F05;
+  r.bx = 0x0100;  // get window A's position, to put it back
+  Intr(0x10, r);
+  uint16_t window = r.dx;
+  for (uint16_t bank = 0; bank < 10; ++bank) {
+    r = Regs();
+    r.ax = 0x4F05;
+    r.dx = bank;
+    Intr(0x10, r);
+    uint32_t bytes = bank < 9 ? 65536 : 614400 - 9 * 65536;
+    for (uint32_t offset = 0; offset < bytes; offset += 32768)
+      pc_write_far(handle, 0xA000, offset, bytes - offset < 32768 ? bytes - offset : 32768);
+  }
+  r = Regs();
+  r.ax = 0x4F05;
+  r.dx = window;
+  Intr(0x10, r);
+  Close(handle);
+}
+
+void Meet(uint16_t number) {
+  if (met) return;
+  met = true;
+  Snapshot(number);
+}
+
+void MouseEvents() {
+  while (!AtEnd() && Kind() == 'M') {
+    Regs r;
+    r.ax = 0x0004;
+    r.cx = Field(0);
+    r.dx = Field(1);
+    Intr(0x33, r);
+    Next();
+  }
+}
+}  // namespace
+
+bool HarnessActive() {
+  Load();
+  return active;
+}
+
+bool HarnessKeyTest() {
+  for (;;) {
+    MouseEvents();
+    if (AtEnd()) Misfit("a key test");
+    if (Kind() == 'I') {
+      if (!idleStarted) idleLeft = Field(0), idleStarted = true;
+      if (idleLeft == 0) {
+        Next();
+        continue;
+      }
+      if (--idleLeft == 0) Next();
+      return false;
+    }
+    if (Kind() != 'K') Misfit("a key test");
+    Meet(Field(2));
+    return true;
+  }
+}
+
+void HarnessKey(uint8_t& ascii, uint8_t& scan) {
+  MouseEvents();
+  if (AtEnd() || Kind() != 'K') Misfit("a key");
+  ascii = static_cast<uint8_t>(Field(0));
+  scan = static_cast<uint8_t>(Field(1));
+  Meet(Field(2));
+  Next();
+}
+
+void HarnessLine(ShortString& line) {
+  MouseEvents();
+  if (AtEnd() || Kind() != 'L') Misfit("a line");
+  Meet(Field(0));
+  uint16_t p = at + 2;
+  while (p < length && events[p] != ' ') ++p;  // past the number
+  ++p;
+  line = ShortString();
+  while (p < length && events[p] != '\n' && events[p] != '\r') line.AppendChar(static_cast<uint8_t>(events[p++]));
+  Next();
+  WriteLn(line);  // the console shows what was typed
+}
+
+void HarnessExitCode(uint8_t code) {
+  uint16_t handle = Create("E:\\EXIT.TXT");
+  if (handle == 0xFFFF) return;
+  ShortString text = ShortString().AppendDecimal(code);
+  WriteNear(handle, text.bytes, text.length);
+  Close(handle);
+}
