@@ -59,6 +59,12 @@ const Scenario Scenarios[] = {
     {"pixo", "line krajina.pcx\nkey x\nkey right\nkey down\nkey down\next 27\n", ""},
     {"pixo", "line missing.pcx\nkey x\n", ""},
     {"velmork", "key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey n\n", ""},
+    // 15, 18 and 21 won, the pile at 24, the computer's evaluation at 23 matches
+    {"velmork",
+     "key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey a\nkey 2\nkey 3\nkey 3\nkey 3\nkey 3\nkey a\nkey 1\nkey 3\n"
+     "key 3\nkey 3\nkey 3\nkey 3\nkey a\nkey 1\nkey 2\nkey 3\nkey 1\nkey 1\nkey 1\nkey n\n",
+     ""},
+    {"velmork", "key x\nkey 4\nkey A\nkey 3\nkey 3\nkey 3\nkey 1\nkey N\nkey n\n", ""},
     {"velmork", "", "PC_XMS=off"},
 };
 INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos, testing::ValuesIn(Scenarios),
