@@ -80,12 +80,16 @@ pc_far_call:
     LEAVE_CALL
 
 /* The mouse driver's far call into the program: our data segment, a
-   private stack, pc_mouse_body(x = CX, y = DX), far return. */
+   private stack, pc_mouse_body(x = CX, y = DX), far return. FS and GS are
+   kept too: the interrupted code may be in the middle of an access through
+   GS (a GetMem block or the video window) that the body's own would spoil. */
     .globl pc_mouse_entry
 pc_mouse_entry:
     pushal
     pushw %ds
     pushw %es
+    pushw %fs
+    pushw %gs
     movw %cs:pc_data_segment, %ax
     movw %ax, %ds
     movw %ax, %es
@@ -107,6 +111,8 @@ pc_mouse_entry:
     movw mouse_saved_ss, %ss
     movl mouse_saved_sp, %esp
     sti
+    popw %gs
+    popw %fs
     popw %es
     popw %ds
     popal
