@@ -145,10 +145,4 @@ pc_write_far:
     jnc 1f
     xorw %ax, %ax
 1:  movzwl %ax, %eax
-    popw %ds
-    popw %es
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    retl
+    LEAVE_CALL
