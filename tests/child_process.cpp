@@ -1,3 +1,4 @@
+// Fork, collect the child's output through a pipe, wait for its exit.
 #include "tests/child_process.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// The models of ringdemo's and pixo's frames.
 #include "tests/demos_model.h"
 
 namespace demos_model {

@@ -1,3 +1,4 @@
+// The test fixture's frontend and a fresh machine per test.
 #include "tests/machine_fixture.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Small PCX files made in the tests.
 #include "tests/pcx_fixture.h"
 
 #include "pc/emu/machine.h"

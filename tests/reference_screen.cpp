@@ -1,3 +1,4 @@
+// The independent screen model: PCX and font decoding, compositing.
 #include "tests/reference_screen.h"
 
 #include <cmath>

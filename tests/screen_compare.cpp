@@ -1,3 +1,4 @@
+// Snapshots against the screen model.
 #include "tests/screen_compare.h"
 
 testing::AssertionResult SameScreen(const Snapshot& snap, const reference::Screen& expected) {

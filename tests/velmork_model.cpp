@@ -1,3 +1,4 @@
+// The model of velmork's screens and sessions.
 #include "tests/velmork_model.h"
 
 #include <gtest/gtest.h>
