@@ -40,6 +40,7 @@ TEST_F(GameFormTest, RefusedMoveEndsInTextModeWithTheCodeAndFreesTheFrame) {
     XmsMoveBytes(3, 0, WindowAddress, FrameHandle, 0);  // odd length
   });
   EXPECT_EQ(r.exitCode, 0);
+  // the line comes after the switch back to text mode
   EXPECT_NE(r.output.find("mam naalokovanou XMS!\ndoslo h chybe XMS (167)\n"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("still allocated"), std::string::npos) << r.output;
 }

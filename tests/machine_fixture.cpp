@@ -11,7 +11,9 @@
 
 void TestFrontend::ConsoleWrite(const std::string& bytes) {
   console += bytes;
-  if (echoToStdout) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  if (!echoToStdout) return;
+  if (emu::Pc().mode != 3) std::fputs("[graphics] ", stdout);  // text written over a graphics screen
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
 emu::Frontend::Key TestFrontend::WaitKey() {

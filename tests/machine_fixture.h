@@ -15,7 +15,8 @@ class TestFrontend : public emu::Frontend {
   std::deque<Key> keys;
   std::deque<std::string> lines;
   int keyTestsBeforeKey = 0;  // KeyWaiting answers "no" this many times first
-  bool echoToStdout = false;  // a child process shows its console this way
+  bool echoToStdout = false;  // a child process shows its console this way, marking
+                              // text written while a graphics mode is set
   uint64_t clock = 0;
 
   void ConsoleWrite(const std::string& bytes) override;
