@@ -12,18 +12,9 @@
 #include "gfx/pcx.h"
 #include "gfx/pointer.h"
 #include "pc/emu/machine.h"
+#include "pc/emu/null_frontend.h"
 
 namespace {
-
-class QuietFrontend : public emu::Frontend {
- public:
-  void ConsoleWrite(const std::string&) override {}
-  void ConsoleClear() override {}
-  Key WaitKey() override { return {}; }
-  bool KeyWaiting() override { return false; }
-  std::string ReadLine() override { return {}; }
-  uint64_t ClockMicros() override { return 0; }
-};
 
 // The emulated PC with graphics started and the mouse pointer shown.
 void StartMachine() {
@@ -31,7 +22,7 @@ void StartMachine() {
   if (started) return;
   started = true;
   static emu::Machine machine{emu::MachineConfig{}};
-  static QuietFrontend frontend;
+  static emu::NullFrontend frontend;
   machine.frontend = &frontend;
   emu::InstallMachine(&machine);
   bool useMouse = true;

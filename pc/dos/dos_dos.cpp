@@ -5,6 +5,7 @@
 #endif
 #include "pc/dos.h"
 
+#include "pc/dos/dos_calls.h"
 #include "pc/pc.h"
 #ifdef PC_HARNESS
 #include "pc/dos/harness.h"
@@ -15,20 +16,7 @@ uint8_t pendingScan;
 bool scanPending;
 void (*errorCleanup)();
 
-// One INT 21h call; returns false when DOS sets the carry flag.
-bool Dos(Regs& r) {
-  Intr(0x21, r);
-  return (r.flags & 1) == 0;
-}
-
-void WriteBytes(const uint8_t* bytes, uint16_t count) {
-  Regs r;
-  r.ax = 0x4000;
-  r.bx = 1;
-  r.cx = count;
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(bytes));
-  Dos(r);
-}
+constexpr uint16_t StandardInput = 0, StandardOutput = 1;
 
 // Reads with buffering: the library reads files a byte at a time.
 struct Buffer {
@@ -38,14 +26,11 @@ struct Buffer {
 };
 Buffer buffer;  // one file is open at a time
 
-uint16_t DosRead(uint16_t handle, uint8_t* into, uint16_t count) {
-  Regs r;
-  r.ax = 0x3F00;
-  r.bx = handle;
-  r.cx = count;
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(into));
-  if (!Dos(r)) RunError(100);
-  return r.ax;
+// A read of an open file; a refused one ends the program (error 100).
+uint16_t ReadOrStop(uint16_t handle, uint8_t* into, uint16_t count) {
+  uint16_t n = dos::Read(handle, into, count);
+  if (n == dos::Refused) RunError(100);
+  return n;
 }
 
 uint32_t DosSeek(uint16_t handle, uint8_t how, uint32_t position) {
@@ -54,7 +39,7 @@ uint32_t DosSeek(uint16_t handle, uint8_t how, uint32_t position) {
   r.bx = handle;
   r.cx = static_cast<uint16_t>(position >> 16);
   r.dx = static_cast<uint16_t>(position);
-  if (!Dos(r)) RunError(100);
+  if (!dos::Call(r)) RunError(100);
   return (static_cast<uint32_t>(r.dx) << 16) | r.ax;
 }
 }  // namespace
@@ -65,7 +50,7 @@ void ClrScr() {
   Intr(0x10, r);
 }
 
-void Write(const ShortString& text) { WriteBytes(text.bytes, text.length); }
+void Write(const ShortString& text) { dos::Write(StandardOutput, text.bytes, text.length); }
 
 void WriteLn(const ShortString& text) {
   Write(text);
@@ -74,7 +59,7 @@ void WriteLn(const ShortString& text) {
 
 void WriteLn() {
   static const uint8_t lineEnd[2] = {13, 10};
-  WriteBytes(lineEnd, 2);
+  dos::Write(StandardOutput, lineEnd, 2);
 }
 
 void ReadLn(ShortString& line) {
@@ -82,7 +67,7 @@ void ReadLn(ShortString& line) {
   if (HarnessActive()) return HarnessLine(line);
 #endif
   uint8_t typed[258];
-  uint16_t count = DosRead(0, typed, sizeof typed);
+  uint16_t count = ReadOrStop(StandardInput, typed, sizeof typed);
   line = ShortString();
   for (uint16_t i = 0; i < count && typed[i] != 13 && typed[i] != 10; ++i) line.AppendChar(typed[i]);
 }
@@ -129,11 +114,9 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   char path[256];
   for (uint8_t i = 0; i < name.length; ++i) path[i] = static_cast<char>(name.bytes[i]);
   path[name.length] = 0;
-  Regs r;
-  r.ax = 0x3D00;
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(path));
-  if (name.length == 0 || !Dos(r)) return false;
-  file.handle = r.ax;
+  uint16_t handle = name.length == 0 ? dos::Refused : dos::Open(path);
+  if (handle == dos::Refused) return false;
+  file.handle = handle;
   file.open = true;
   buffer.handle = file.handle;
   buffer.length = buffer.next = 0;
@@ -145,7 +128,7 @@ void FileRead(DosFile& file, void* into, uint16_t count) {
   while (count > 0) {
     if (buffer.handle != file.handle || buffer.next == buffer.length) {
       buffer.handle = file.handle;
-      buffer.length = DosRead(file.handle, buffer.bytes, sizeof buffer.bytes);
+      buffer.length = ReadOrStop(file.handle, buffer.bytes, sizeof buffer.bytes);
       buffer.next = 0;
       if (buffer.length == 0) RunError(100);
     }
@@ -170,10 +153,7 @@ uint32_t FileSize(DosFile& file) {
 
 void FileClose(DosFile& file) {
   if (!file.open) return;
-  Regs r;
-  r.ax = 0x3E00;
-  r.bx = file.handle;
-  Dos(r);
+  dos::Close(file.handle);
   file.open = false;
   buffer.length = buffer.next = 0;
 }
@@ -182,7 +162,7 @@ void* GetMem(uint16_t size) {
   Regs r;
   r.ax = 0x4800;
   r.bx = static_cast<uint16_t>((static_cast<uint32_t>(size) + 15) >> 4);
-  if (!Dos(r)) RunError(203);
+  if (!dos::Call(r)) RunError(203);
   return reinterpret_cast<void*>(static_cast<uint32_t>(r.ax) << 16);
 }
 
@@ -191,7 +171,7 @@ void FreeMem(void* block, uint16_t size) {
   Regs r;
   r.ax = 0x4900;
   r.es = static_cast<uint16_t>(reinterpret_cast<uint32_t>(block) >> 16);
-  Dos(r);
+  dos::Call(r);
 }
 
 void BlockPoke(void* block, uint16_t offset, uint16_t value) {
@@ -205,7 +185,7 @@ void Halt(uint8_t exitCode) {
 #endif
   Regs r;
   r.ax = static_cast<uint16_t>(0x4C00 | exitCode);
-  Dos(r);
+  dos::Call(r);
   for (;;) {
   }
 }

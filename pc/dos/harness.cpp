@@ -8,6 +8,7 @@
 #include "pc/dos/harness.h"
 
 #include "pc/dos.h"
+#include "pc/dos/dos_calls.h"
 #include "pc/pc.h"
 
 extern "C" uint16_t pc_write_far(uint32_t handle, uint32_t segment, uint32_t offset, uint32_t count);
@@ -19,51 +20,14 @@ bool loaded, active, met;
 uint16_t idleLeft;
 bool idleStarted;
 
-uint16_t Dos(Regs& r) {
-  Intr(0x21, r);
-  return (r.flags & 1) ? 0xFFFF : r.ax;
-}
-
-uint16_t Create(const char* name) {
-  Regs r;
-  r.ax = 0x3C00;
-  r.cx = 0;
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(name));
-  return Dos(r);
-}
-
-void WriteNear(uint16_t handle, const void* bytes, uint16_t count) {
-  Regs r;
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = count;
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(bytes));
-  Dos(r);
-}
-
-void Close(uint16_t handle) {
-  Regs r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  Dos(r);
-}
-
 void Load() {
   if (loaded) return;
   loaded = true;
-  Regs r;
-  static const char name[] = "E:\\EVENTS.TXT";
-  r.ax = 0x3D00;
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(name));
-  uint16_t handle = Dos(r);
-  if (handle == 0xFFFF) return;
-  r.ax = 0x3F00;
-  r.bx = handle;
-  r.cx = sizeof events - 1;
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(events));
-  uint16_t n = Dos(r);
-  length = n == 0xFFFF ? 0 : n;
-  Close(handle);
+  uint16_t handle = dos::Open("E:\\EVENTS.TXT");
+  if (handle == dos::Refused) return;
+  uint16_t n = dos::Read(handle, events, sizeof events - 1);
+  length = n == dos::Refused ? 0 : n;
+  dos::Close(handle);
   active = true;
 }
 
@@ -89,12 +53,12 @@ void Next() {
 }
 
 [[noreturn]] void Misfit(const char* asked) {
-  uint16_t handle = Create("E:\\ERR.TXT");
+  uint16_t handle = dos::Create("E:\\ERR.TXT");
   ShortString text("pc: script: the program asks for ");
   text.Append(asked).Append(AtEnd() ? " after the script has ended" : ", but the next event does not fit");
-  if (handle != 0xFFFF) {
-    WriteNear(handle, text.bytes, text.length);
-    Close(handle);
+  if (handle != dos::Refused) {
+    dos::Write(handle, text.bytes, text.length);
+    dos::Close(handle);
   }
   Halt(3);
 }
@@ -111,8 +75,8 @@ void Snapshot(uint16_t number) {
   if (!GraphicsModeSet()) return;
   char name[] = "E:\\S0000.RAW";
   for (int8_t i = 7; i >= 4; --i, number = static_cast<uint16_t>(number / 10)) name[i] = static_cast<char>('0' + number % 10);
-  uint16_t handle = Create(name);
-  if (handle == 0xFFFF) return;
+  uint16_t handle = dos::Create(name);
+  if (handle == dos::Refused) return;
   Regs r;
   r.ax = 0x4F05;
   r.bx = 0x0100;  // get window A's position, to put it back
@@ -131,7 +95,7 @@ void Snapshot(uint16_t number) {
   r.ax = 0x4F05;
   r.dx = window;
   Intr(0x10, r);
-  Close(handle);
+  dos::Close(handle);
 }
 
 void Meet(uint16_t number) {
@@ -199,9 +163,9 @@ void HarnessLine(ShortString& line) {
 }
 
 void HarnessExitCode(uint8_t code) {
-  uint16_t handle = Create("E:\\EXIT.TXT");
-  if (handle == 0xFFFF) return;
+  uint16_t handle = dos::Create("E:\\EXIT.TXT");
+  if (handle == dos::Refused) return;
   ShortString text = ShortString().AppendDecimal(code);
-  WriteNear(handle, text.bytes, text.length);
-  Close(handle);
+  dos::Write(handle, text.bytes, text.length);
+  dos::Close(handle);
 }

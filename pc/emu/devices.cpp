@@ -135,7 +135,6 @@ void Machine::ScheduleMovement(uint32_t afterCalls, int32_t x, int32_t y) {
 void Machine::RunHandler() {
   if (!HandlerInstalled() || (handlerMask_ & 1) == 0) return;
   inHandler_ = true;
-  ++handlerRuns;
   handler_(mouseX, mouseY);
   inHandler_ = false;
 }

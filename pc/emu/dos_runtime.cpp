@@ -41,7 +41,6 @@ namespace emu {
 void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   virtualFiles[name] = bytes;
 }
-void ClearVirtualFiles() { virtualFiles.clear(); }
 int OpenFileCount() {
   int count = 0;
   for (const OpenFile& f : openFiles) count += f.open;
@@ -189,7 +188,6 @@ void RunError(uint8_t code) {
 }
 
 namespace emu {
-// A fresh machine starts with no open files, no pending key and no cleanup.
 void ResetDosRuntime() {
   openFiles.clear();
   scanPending = false;

@@ -108,7 +108,6 @@ class Machine {
   int32_t RangeLowY() const { return minY_; }
   int32_t RangeHighY() const { return maxY_; }
   bool HandlerInstalled() const { return handlerMask_ != 0 && handler_ != nullptr; }
-  uint32_t handlerRuns = 0;
 
   // --- retrace ---
   uint8_t RetraceStatus();
@@ -123,7 +122,6 @@ class Machine {
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;
-  bool inHandler() const { return inHandler_; }
 
   Frontend* frontend = nullptr;
   uint32_t RegisterMouseBody(void (*body)(uint16_t, uint16_t));
@@ -188,7 +186,8 @@ namespace emu {
 // Files the program may open, given by their bytes instead of a disk file
 // (tests and fuzzing hand files through the file service this way).
 void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes);
-void ClearVirtualFiles();
 // Open files of the program, to check that every opened file was closed.
 int OpenFileCount();
+// A fresh machine's runtime: no open file, no pending key, no cleanup.
+void ResetDosRuntime();
 }  // namespace emu

@@ -6,7 +6,6 @@
 #include "pc/emu/machine.h"
 
 namespace emu {
-void ResetDosRuntime();
 
 Machine* currentMachine = nullptr;
 

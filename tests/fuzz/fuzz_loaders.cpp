@@ -9,6 +9,7 @@
 #include "gfx/font.h"
 #include "gfx/pcx.h"
 #include "pc/emu/machine.h"
+#include "pc/emu/null_frontend.h"
 
 namespace {
 std::jmp_buf stopped;
@@ -19,16 +20,6 @@ int stopStatus = 0;
   std::longjmp(stopped, 1);
 }
 
-class SilentFrontend : public emu::Frontend {
- public:
-  void ConsoleWrite(const std::string&) override {}
-  void ConsoleClear() override {}
-  Key WaitKey() override { std::abort(); }
-  bool KeyWaiting() override { return false; }
-  std::string ReadLine() override { std::abort(); }
-  uint64_t ClockMicros() override { return 0; }
-};
-
 // Runs one load; checks how it ended. The machine is switched on once: each
 // input must leave it as it found it (no block, no open file).
 template <class Load>
@@ -38,7 +29,7 @@ void RunOne(const uint8_t* data, size_t size, Load load) {
     config.xmsKb = 4096;
     return config;
   }());
-  static SilentFrontend frontend;
+  static emu::NullFrontend frontend;
   machine.frontend = &frontend;
   emu::InstallMachine(&machine);
   emu::SetPowerOffHook(CatchStop);

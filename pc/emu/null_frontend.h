@@ -1,0 +1,25 @@
+// A frontend with no user: console text is dropped and a program that asks
+// for input is stopped (status 3). For benchmarks and fuzzing.
+#pragma once
+#include <cstdio>
+
+#include "pc/emu/machine.h"
+
+namespace emu {
+class NullFrontend : public Frontend {
+ public:
+  void ConsoleWrite(const std::string&) override {}
+  void ConsoleClear() override {}
+  Key WaitKey() override { NoInput(); }
+  bool KeyWaiting() override { return false; }
+  std::string ReadLine() override { NoInput(); }
+  uint64_t ClockMicros() override { return clock_ += 5; }
+
+ private:
+  [[noreturn]] static void NoInput() {
+    std::fprintf(stderr, "pc: the program asks for input, and this machine has no user\n");
+    PowerOff(3);
+  }
+  uint64_t clock_ = 0;
+};
+}  // namespace emu
