@@ -36,6 +36,22 @@ inline uint64_t Image(const Real6& r) {
   return image;
 }
 
+// Bytes 2..5: the significand's bits 8..38 and the sign in bit 31. Read and
+// written as one 32-bit word, so a value just stored is read back whole.
+inline uint32_t HighWord(const Real6& r) {
+  uint32_t word;
+  __builtin_memcpy(&word, r.bytes + 2, 4);
+  return word;
+}
+
+inline Real6 Pack(uint8_t exponent, uint8_t low, uint32_t highWord) {
+  Real6 r;
+  r.bytes[0] = exponent;
+  r.bytes[1] = low;
+  __builtin_memcpy(r.bytes + 2, &highWord, 4);
+  return r;
+}
+
 inline Unpacked Unpack(const Real6& r) {
   uint64_t image = Image(r);
   Unpacked u;
@@ -66,16 +82,51 @@ inline Real6 Round(bool negative, int16_t exponent, uint64_t significand64) {
 inline bool LargerMagnitude(const Unpacked& a, const Unpacked& b) {
   return a.exponent != b.exponent ? a.exponent > b.exponent : a.significand > b.significand;
 }
-}  // namespace real6_detail
 
-inline Real6 Real6Add(const Real6& a, const Real6& b) {
-  using namespace real6_detail;
-  if (b.bytes[0] == 0) return a;
-  if (a.bytes[0] == 0) return b;
+// A sum of two non-zero values of one sign, in the form that suits 16-bit
+// code: the significand as its high 32 bits (with the leading 1 at bit 31)
+// and a 16-bit low part whose high byte is the significand's low byte and
+// whose bit 7 is the first dropped bit. Only bits from that one up decide
+// the rounded sum, and the bigger operand has none below them to carry.
+inline Real6 SumOfOneSign(const Real6& a, const Real6& b) {
+  const Real6& big = a.bytes[0] >= b.bytes[0] ? a : b;
+  const Real6& small = a.bytes[0] >= b.bytes[0] ? b : a;
+  uint8_t shift = static_cast<uint8_t>(big.bytes[0] - small.bytes[0]);
+  if (shift > 40) return big;  // the smaller one falls below the rounding bit
+  uint32_t high = HighWord(big) | 0x80000000u, smallHigh = HighWord(small) | 0x80000000u;
+  uint16_t low = static_cast<uint16_t>(big.bytes[1] << 8);
+  uint16_t smallLow = static_cast<uint16_t>(small.bytes[1] << 8);
+  if (shift < 16) {
+    smallLow = static_cast<uint16_t>((smallLow >> shift) | static_cast<uint16_t>(smallHigh << (16 - shift)));
+    smallHigh >>= shift;
+  } else {
+    smallLow = static_cast<uint16_t>(smallHigh >> (shift - 16));
+    smallHigh = shift < 32 ? smallHigh >> shift : 0;
+  }
+  int16_t exponent = big.bytes[0];
+  uint16_t lowSum = static_cast<uint16_t>(low + smallLow);
+  uint32_t highSum = high + smallHigh;
+  bool carryOut = highSum < high;
+  if (lowSum < low && ++highSum == 0) carryOut = true;
+  if (carryOut) {  // one more exponent step
+    lowSum = static_cast<uint16_t>((lowSum >> 1) | (highSum << 15));
+    highSum = (highSum >> 1) | 0x80000000u;
+    ++exponent;
+  }
+  uint8_t kept = static_cast<uint8_t>(lowSum >> 8);
+  if ((lowSum & 0x80) != 0 && ++kept == 0 && ++highSum == 0) {  // rounded up out of the significand
+    highSum = 0x80000000u;
+    ++exponent;
+  }
+  if (exponent > 255) exponent = 255;
+  return Pack(static_cast<uint8_t>(exponent), kept, (highSum & 0x7FFFFFFFu) | (HighWord(big) & 0x80000000u));
+}
+
+// A sum of two non-zero values of opposite signs, formed in 64 bits: the
+// borrow from the smaller operand's low bits reaches the kept ones.
+inline Real6 DifferenceOfSigns(const Real6& a, const Real6& b) {
   Unpacked big = Unpack(a), small = Unpack(b);
-  bool sameSign = big.negative == small.negative;
-  // A sum needs its operands ordered by exponent, a difference by magnitude.
-  if (sameSign ? small.exponent > big.exponent : LargerMagnitude(small, big)) {
+  if (LargerMagnitude(small, big)) {
     Unpacked t = big;
     big = small;
     small = t;
@@ -84,14 +135,6 @@ inline Real6 Real6Add(const Real6& a, const Real6& b) {
   int16_t shift = static_cast<int16_t>(big.exponent - small.exponent);
   uint64_t y = shift >= 64 ? 0 : (small.significand << 24) >> shift;
   int16_t exponent = big.exponent;
-  if (sameSign) {
-    uint64_t sum = x + y;
-    if (sum < x) {  // a carry out of 64 bits: one more exponent step
-      sum = (sum >> 1) | Top64;
-      ++exponent;
-    }
-    return Round(big.negative, exponent, sum);
-  }
   uint64_t difference = x - y;
   if (difference == 0) return Real6Zero;
   while ((difference & Top64) == 0) {
@@ -99,6 +142,15 @@ inline Real6 Real6Add(const Real6& a, const Real6& b) {
     --exponent;
   }
   return Round(big.negative, exponent, difference);
+}
+}  // namespace real6_detail
+
+inline Real6 Real6Add(const Real6& a, const Real6& b) {
+  using namespace real6_detail;
+  if (b.bytes[0] == 0) return a;
+  if (a.bytes[0] == 0) return b;
+  if (((a.bytes[5] ^ b.bytes[5]) & 0x80) == 0) return SumOfOneSign(a, b);
+  return DifferenceOfSigns(a, b);
 }
 
 // y must not be 0.

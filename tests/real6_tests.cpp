@@ -2,7 +2,12 @@
 // 129, 39 stored bits under an implicit 1, rounding half away from zero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
+
 #include "game/real6.h"
+#include "tests/real6_reference.h"
 
 namespace {
 
@@ -81,6 +86,53 @@ TEST(Real6, ComparisonFollowsTheValues) {
   EXPECT_LT(Real6Compare(Real6Zero, Real6One), 0);
   EXPECT_GT(Real6Compare(Real6One, Real6Zero), 0);
   EXPECT_EQ(Real6Compare(Real6Zero, Real6Zero), 0);
+}
+
+// Operands that reach every branch of a sum: exponents near the ends of
+// their range and near each other (the shifts around 40 decide whether the
+// smaller one still rounds), significands of all ones (rounding carries out)
+// and all zeros, zeros with stray bytes, both signs.
+class Operands {
+ public:
+  explicit Operands(uint32_t seed) : random_(seed) {}
+
+  Real6 Next(const Real6* partner) {
+    Real6 r;
+    for (uint8_t& b : r.bytes) b = Byte();
+    switch (Below(6)) {
+      case 0: std::fill(r.bytes + 1, r.bytes + 6, 0xFF); break;
+      case 1: std::fill(r.bytes + 1, r.bytes + 6, 0x00); break;
+      case 2: r.bytes[1] = static_cast<uint8_t>(0xFF - Below(3)); break;
+      default: break;
+    }
+    r.bytes[5] = static_cast<uint8_t>((r.bytes[5] & 0x7F) | (Below(2) << 7));
+    const uint8_t edges[] = {0, 1, 2, 128, 129, 130, 253, 254, 255};
+    if (partner != nullptr && Below(4) != 0) {
+      int shift = Below(3) == 0 ? 36 + Below(8) : Below(50);
+      r.bytes[0] = static_cast<uint8_t>(std::clamp(partner->bytes[0] + (Below(2) ? shift : -shift), 0, 255));
+    } else {
+      r.bytes[0] = Below(3) == 0 ? edges[Below(sizeof edges)] : Byte();
+    }
+    return r;
+  }
+
+ private:
+  int Below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+  uint8_t Byte() { return static_cast<uint8_t>(random_()); }
+  std::mt19937 random_;
+};
+
+TEST(Real6, SumsMatchTheWideReferenceBitForBit) {
+  Operands operands(20261222);
+  for (uint32_t i = 0; i < 6000000; ++i) {
+    Real6 a = operands.Next(nullptr);
+    Real6 b = operands.Next(&a);
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      Real6 sum = Real6Add(x, y), expected = real6_reference::Add(x, y);
+      if (std::memcmp(sum.bytes, expected.bytes, 6) != 0)
+        FAIL() << Hex(x) << " + " << Hex(y) << " = " << Hex(sum) << ", not " << Hex(expected);
+    }
+  }
 }
 
 }  // namespace
