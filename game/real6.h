@@ -44,6 +44,12 @@ inline uint32_t HighWord(const Real6& r) {
   return word;
 }
 
+// The significand with its leading 1 at bit 63 (bits 0..23 clear).
+inline uint64_t Frame(const Real6& r) {
+  uint32_t low = static_cast<uint32_t>(r.bytes[1]) << 24;
+  return (static_cast<uint64_t>(HighWord(r) | 0x80000000u) << 32) | low;
+}
+
 inline Real6 Pack(uint8_t exponent, uint8_t low, uint32_t highWord) {
   Real6 r;
   r.bytes[0] = exponent;
@@ -83,43 +89,33 @@ inline bool LargerMagnitude(const Unpacked& a, const Unpacked& b) {
   return a.exponent != b.exponent ? a.exponent > b.exponent : a.significand > b.significand;
 }
 
-// A sum of two non-zero values of one sign, in the form that suits 16-bit
-// code: the significand as its high 32 bits (with the leading 1 at bit 31)
-// and a 16-bit low part whose high byte is the significand's low byte and
-// whose bit 7 is the first dropped bit. Only bits from that one up decide
-// the rounded sum, and the bigger operand has none below them to carry.
-inline Real6 SumOfOneSign(const Real6& a, const Real6& b) {
+// A sum of two non-zero values of one sign. The significands stand in 64
+// bits with the leading 1 at bit 63, built from the 32-bit word and the
+// byte they are stored as (a pair of registers in 16-bit code on a 386).
+// Only bits from the first dropped one (bit 23) up decide the rounded sum,
+// and the bigger operand has none below them to carry.
+__attribute__((always_inline)) inline Real6 SumOfOneSign(const Real6& a, const Real6& b) {
   const Real6& big = a.bytes[0] >= b.bytes[0] ? a : b;
   const Real6& small = a.bytes[0] >= b.bytes[0] ? b : a;
   uint8_t shift = static_cast<uint8_t>(big.bytes[0] - small.bytes[0]);
   if (shift > 40) return big;  // the smaller one falls below the rounding bit
-  uint32_t high = HighWord(big) | 0x80000000u, smallHigh = HighWord(small) | 0x80000000u;
-  uint16_t low = static_cast<uint16_t>(big.bytes[1] << 8);
-  uint16_t smallLow = static_cast<uint16_t>(small.bytes[1] << 8);
-  if (shift < 16) {
-    smallLow = static_cast<uint16_t>((smallLow >> shift) | static_cast<uint16_t>(smallHigh << (16 - shift)));
-    smallHigh >>= shift;
-  } else {
-    smallLow = static_cast<uint16_t>(smallHigh >> (shift - 16));
-    smallHigh = shift < 32 ? smallHigh >> shift : 0;
-  }
   int16_t exponent = big.bytes[0];
-  uint16_t lowSum = static_cast<uint16_t>(low + smallLow);
-  uint32_t highSum = high + smallHigh;
-  bool carryOut = highSum < high;
-  if (lowSum < low && ++highSum == 0) carryOut = true;
-  if (carryOut) {  // one more exponent step
-    lowSum = static_cast<uint16_t>((lowSum >> 1) | (highSum << 15));
-    highSum = (highSum >> 1) | 0x80000000u;
+  uint64_t sum;
+  if (__builtin_add_overflow(Frame(big), Frame(small) >> shift, &sum)) {  // one more exponent step
+    sum = (sum >> 1) | Top64;
     ++exponent;
   }
-  uint8_t kept = static_cast<uint8_t>(lowSum >> 8);
-  if ((lowSum & 0x80) != 0 && ++kept == 0 && ++highSum == 0) {  // rounded up out of the significand
-    highSum = 0x80000000u;
-    ++exponent;
+  uint32_t high = static_cast<uint32_t>(sum >> 32), low = static_cast<uint32_t>(sum);
+  if ((low & 0x00800000u) != 0) {  // the first dropped bit is 1: away from zero
+    low += 0x01000000u;
+    if (low < 0x01000000u && ++high == 0) {  // rounded up out of the significand
+      high = 0x80000000u;
+      ++exponent;
+    }
   }
   if (exponent > 255) exponent = 255;
-  return Pack(static_cast<uint8_t>(exponent), kept, (highSum & 0x7FFFFFFFu) | (HighWord(big) & 0x80000000u));
+  // The leading 1 at bit 31 of high gives way to the sign.
+  return Pack(static_cast<uint8_t>(exponent), static_cast<uint8_t>(low >> 24), high & (HighWord(big) | 0x7FFFFFFFu));
 }
 
 // A sum of two non-zero values of opposite signs, formed in 64 bits: the
@@ -145,7 +141,7 @@ inline Real6 DifferenceOfSigns(const Real6& a, const Real6& b) {
 }
 }  // namespace real6_detail
 
-inline Real6 Real6Add(const Real6& a, const Real6& b) {
+__attribute__((always_inline)) inline Real6 Real6Add(const Real6& a, const Real6& b) {
   using namespace real6_detail;
   if (b.bytes[0] == 0) return a;
   if (a.bytes[0] == 0) return b;
@@ -191,12 +187,12 @@ inline int8_t Real6Compare(const Real6& a, const Real6& b) {
   return static_cast<int8_t>((aLarger == (aSide > 0)) ? 1 : -1);
 }
 
-// Equality of stored values, byte by byte (all zeros are one value).
+// Equality of stored values (all zeros are one value); the exponents first,
+// as they mostly differ.
 inline bool Real6Equal(const Real6& a, const Real6& b) {
-  if (a.bytes[0] == 0 || b.bytes[0] == 0) return a.bytes[0] == b.bytes[0];
-  for (uint8_t i = 0; i < 6; ++i)
-    if (a.bytes[i] != b.bytes[i]) return false;
-  return true;
+  using namespace real6_detail;
+  if (a.bytes[0] != b.bytes[0]) return false;
+  return a.bytes[0] == 0 || (a.bytes[1] == b.bytes[1] && HighWord(a) == HighWord(b));
 }
 
 // The operations the evaluation's walk needs, for Real6.
@@ -205,7 +201,7 @@ struct Real6Arithmetic {
   static Number Zero() { return Real6Zero; }
   static Number One() { return Real6One; }
   static Number Sentinel() { return Real6Sentinel; }
-  static Number Add(const Number& a, const Number& b) { return Real6Add(a, b); }
+  __attribute__((always_inline)) static Number Add(const Number& a, const Number& b) { return Real6Add(a, b); }
   static Number Divide(const Number& a, const Number& b) { return Real6Divide(a, b); }
   static bool Equal(const Number& a, const Number& b) { return Real6Equal(a, b); }
   static bool Greater(const Number& a, const Number& b) { return Real6Compare(a, b) > 0; }

@@ -48,4 +48,5 @@ link VELMORK game game/velmork.cpp game/matchplay.cpp game/evaluate.cpp
 if [ "${3:-}" = "--with-tests" ]; then
   link DOSTEST common tests/dos/dostest.cpp
   link XMSFREE common tests/dos/xmsfree.cpp
+  link DOSBENCH game bench/dos/dosbench.cpp game/evaluate.cpp
 fi

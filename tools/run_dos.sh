@@ -3,6 +3,7 @@
 # programs as drive D:. tools/run_dos.sh <NAME> [--headless <output file>]
 # Headless runs (SDL's dummy video) capture the console in the output file.
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them.
+# DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 name=$1
@@ -42,7 +43,7 @@ machine=$machine
 memsize=$memsize
 [cpu]
 core=normal
-cycles=max
+cycles=${DOSBOX_CYCLES:-max}
 [dos]
 xms=$xms
 [mixer]

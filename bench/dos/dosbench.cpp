@@ -1,0 +1,112 @@
+// The library's and the game's slow paths timed on DOS with the BIOS tick
+// count (18.2 Hz), for DOSBox at a fixed cycle rate. Prints "name: value".
+#ifndef PC_REAL_MODE
+#error "the DOS benchmark is a real-mode program"
+#endif
+#include <stdint.h>
+
+#include "game/evaluate.h"
+#include "gfx/frame.h"
+#include "gfx/gfxinit.h"
+#include "gfx/pcx.h"
+#include "gfx/pointer.h"
+#include "pc/dos.h"
+
+namespace {
+// The tick count at 0040:006Ch, advanced by the timer interrupt.
+uint32_t Ticks() {
+  uint32_t ticks;
+  asm volatile("movw $0x40, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:0x6C, %0" : "=r"(ticks) : : "ax", "memory");
+  return ticks;
+}
+
+// Waits for the next tick, so that a timing starts at a tick's edge.
+uint32_t NextTick() {
+  uint32_t start = Ticks();
+  uint32_t now;
+  while ((now = Ticks()) == start) {
+  }
+  return now;
+}
+
+// Microseconds of a number of ticks (one tick is 65536 / 1193182 s).
+uint32_t TickMicros(uint32_t ticks) { return ticks * 54925u; }
+
+// The walk's limit: the same counts as 32-bit integers; a quotient in
+// units of 1/1024, enough to choose among the shares.
+struct Int32Arithmetic {
+  typedef int32_t Number;
+  static Number Zero() { return 0; }
+  static Number One() { return 1; }
+  static Number Sentinel() { return 255; }
+  static Number Add(Number a, Number b) { return a + b; }
+  static Number Divide(Number a, Number b) { return a * 1024 / b; }
+  static bool Equal(Number a, Number b) { return a == b; }
+  static bool Greater(Number a, Number b) { return a > b; }
+};
+
+// value / 10^decimals, written with that many decimals.
+void Figure(const char* name, uint32_t value, uint8_t decimals) {
+  uint32_t scale = 1;
+  for (uint8_t i = 0; i < decimals; ++i) scale *= 10;
+  ShortString line(name);
+  line.Append(": ").AppendDecimal(static_cast<int32_t>(value / scale)).Append(".");
+  uint32_t fraction = value % scale;
+  for (uint32_t digit = scale / 10; digit > 0; digit /= 10) {
+    line.AppendChar(static_cast<uint8_t>('0' + fraction / digit));
+    fraction %= digit;
+  }
+  WriteLn(line);
+}
+
+void Walks() {
+  uint32_t start = NextTick();
+  uint8_t take = ChooseComputerMove(23);
+  uint32_t real6 = Ticks() - start;
+  const uint8_t limitRuns = 4;
+  start = NextTick();
+  for (uint8_t i = 0; i < limitRuns; ++i)
+    if (ChooseComputerMoveWith<Int32Arithmetic>(23) != take) WriteLn("the integer walk chose another take");
+  uint32_t int32 = Ticks() - start;
+  Figure("dos_move23_s", TickMicros(real6) / 10000, 2);
+  Figure("dos_move23_vs_int32", real6 * limitRuns * 100 / int32, 2);
+}
+
+// One redraw after a movement: the pointer goes back and forth between two
+// nearby positions in the middle of one bank.
+void PointerRedraw() {
+  const uint16_t redraws = 400;
+  uint32_t start = NextTick();
+  for (uint16_t i = 0; i < redraws; ++i) {
+    MouseX = static_cast<uint16_t>(i & 1 ? 300 : 308);
+    MouseY = static_cast<uint16_t>(i & 1 ? 140 : 146);
+    RefreshPointer();
+  }
+  uint32_t elapsed = Ticks() - start;
+  Figure("dos_pointer_redraw_ms", TickMicros(elapsed) / redraws / 10, 2);
+}
+
+void LoadPicture() {
+  ImageRecord image{};
+  uint32_t start = NextTick();
+  uint8_t result = LoadPcx("pozadi.pcx", image);
+  uint32_t elapsed = Ticks() - start;
+  if (result != 0) WriteLn("pozadi.pcx did not load");
+  FreeImage(image);
+  Figure("dos_loadpcx_s", TickMicros(elapsed) / 10000, 2);
+}
+}  // namespace
+
+int main() {
+  bool useMouse = true;
+  if (GfxInit(useMouse) != 0 || !useMouse) {
+    WriteLn("the benchmark needs VESA mode 0111h, XMS and a mouse driver");
+    return 1;
+  }
+  Present();
+  PointerRedraw();
+  LoadPicture();
+  GfxDone();
+  Walks();
+  return 0;
+}
