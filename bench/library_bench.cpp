@@ -43,23 +43,32 @@ void Memcpy688128(benchmark::State& state) {
   }
 }
 
-Color Gradient(uint32_t x, uint32_t y) {
-  return Rgb(static_cast<uint16_t>((x / 10) * 4), static_cast<uint16_t>(((x * y) / 4800) * 4),
-             static_cast<uint16_t>(y / 2));
+// The limits pack colours with their own inline copy of Rgb's formula, so
+// that how the library is linked (an out-of-line call, or inlined at link
+// time) does not move them.
+inline Color PlainRgb(uint16_t r, uint16_t g, uint16_t b) {
+  return static_cast<Color>((((r >> 3) & 31) << 11) | (((g >> 2) & 63) << 5) | ((b >> 3) & 31));
+}
+
+// colortest's first picture, packed by pack.
+template <class Pack>
+Color Gradient(uint32_t x, uint32_t y, Pack pack) {
+  return pack(static_cast<uint16_t>((x / 10) * 4), static_cast<uint16_t>(((x * y) / 4800) * 4),
+              static_cast<uint16_t>(y / 2));
 }
 
 void PutPixelPicture(benchmark::State& state) {
   StartMachine();
   for (auto _ : state)
     for (uint16_t y = 0; y < 480; ++y)
-      for (uint16_t x = 0; x < 640; ++x) PutPixel(x, y, Gradient(x, y));
+      for (uint16_t x = 0; x < 640; ++x) PutPixel(x, y, Gradient(x, y, Rgb));
 }
 
 void StorePicture(benchmark::State& state) {
   static std::vector<uint16_t> pixels(640 * 480);
   for (auto _ : state) {
     for (uint32_t y = 0; y < 480; ++y)
-      for (uint32_t x = 0; x < 640; ++x) pixels[y * 640 + x] = Gradient(x, y);
+      for (uint32_t x = 0; x < 640; ++x) pixels[y * 640 + x] = Gradient(x, y, PlainRgb);
     benchmark::ClobberMemory();
   }
 }
@@ -93,7 +102,7 @@ void DecodePicture(benchmark::State& state) {
       uint8_t b = f[in++], count = 1;
       if (b >= 192) count = b & 63, b = f[in++];
       const uint8_t* rgb = palette + b * 3;
-      Color c = Rgb(rgb[0], rgb[1], rgb[2]);
+      Color c = PlainRgb(rgb[0], rgb[1], rgb[2]);
       for (; count > 0 && out < pixels.size(); --count) pixels[out++] = c;
     }
     benchmark::ClobberMemory();

@@ -1,12 +1,17 @@
-// Runs the registered benchmark pairs in one process and prints their
-// ratios, so figures from a noisy machine stay comparable.
+// Runs the registered benchmark pairs in one process, their repetitions
+// interleaved, and prints each pair's ratio of the fastest repetitions, so
+// that figures from a loaded machine stay comparable.
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "bench/ratios.h"
 
 namespace {
+constexpr int Repetitions = 7;
+constexpr double SecondsPerRepetition = 0.2;
+
 std::vector<std::string>& RatioNames() {
   static std::vector<std::string> names;
   return names;
@@ -16,21 +21,27 @@ std::vector<std::pair<std::string, std::function<std::string()>>>& Figures() {
   return figures;
 }
 
-class CollectingReporter : public benchmark::ConsoleReporter {
+// Keeps the least CPU time per iteration of each benchmark; prints nothing.
+class FastestRunReporter : public benchmark::BenchmarkReporter {
  public:
-  CollectingReporter() : ConsoleReporter(OO_Tabular) {}  // no colours: scripts read the figures
-  std::map<std::string, double> cpuTime;
+  std::map<std::string, double> fastest;
+  bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      double time = run.GetAdjustedCPUTime();
+      auto [entry, added] = fastest.emplace(run.run_name.function_name, time);
+      if (!added && time < entry->second) entry->second = time;
+    }
   }
 };
 }  // namespace
 
 void RegisterRatio(const std::string& name, void (*work)(benchmark::State&), void (*limit)(benchmark::State&)) {
-  benchmark::RegisterBenchmark((name + "/work").c_str(), work);
-  benchmark::RegisterBenchmark((name + "/limit").c_str(), limit);
+  for (auto [side, function] : {std::pair{"/work", work}, std::pair{"/limit", limit}})
+    benchmark::RegisterBenchmark((name + side).c_str(), function)
+        ->Repetitions(Repetitions)
+        ->MinTime(SecondsPerRepetition);
   RatioNames().push_back(name);
 }
 
@@ -39,13 +50,16 @@ void RegisterFigure(const std::string& name, std::function<std::string()> value)
 }
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  CollectingReporter reporter;
+  std::vector<char*> arguments(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleave);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
   for (const std::string& name : RatioNames()) {
-    double work = reporter.cpuTime[name + "/work"], limit = reporter.cpuTime[name + "/limit"];
-    if (limit > 0) std::printf("%s: %.2f\n", name.c_str(), work / limit);
+    double work = reporter.fastest[name + "/work"], limit = reporter.fastest[name + "/limit"];
+    if (work > 0 && limit > 0) std::printf("%s: %.2f\n", name.c_str(), work / limit);
   }
   for (auto& [name, value] : Figures()) std::printf("%s: %s\n", name.c_str(), value().c_str());
   return 0;

@@ -38,19 +38,19 @@ inline uint64_t Image(const Real6& r) {
 
 // Bytes 2..5: the significand's bits 8..38 and the sign in bit 31. Read and
 // written as one 32-bit word, so a value just stored is read back whole.
-inline uint32_t HighWord(const Real6& r) {
+__attribute__((always_inline)) inline uint32_t HighWord(const Real6& r) {
   uint32_t word;
   __builtin_memcpy(&word, r.bytes + 2, 4);
   return word;
 }
 
 // The significand with its leading 1 at bit 63 (bits 0..23 clear).
-inline uint64_t Frame(const Real6& r) {
+__attribute__((always_inline)) inline uint64_t Frame(const Real6& r) {
   uint32_t low = static_cast<uint32_t>(r.bytes[1]) << 24;
   return (static_cast<uint64_t>(HighWord(r) | 0x80000000u) << 32) | low;
 }
 
-inline Real6 Pack(uint8_t exponent, uint8_t low, uint32_t highWord) {
+__attribute__((always_inline)) inline Real6 Pack(uint8_t exponent, uint8_t low, uint32_t highWord) {
   Real6 r;
   r.bytes[0] = exponent;
   r.bytes[1] = low;
@@ -87,6 +87,23 @@ inline Real6 Round(bool negative, int16_t exponent, uint64_t significand64) {
 // Magnitude order of two non-zero values.
 inline bool LargerMagnitude(const Unpacked& a, const Unpacked& b) {
   return a.exponent != b.exponent ? a.exponent > b.exponent : a.significand > b.significand;
+}
+
+// A sum of two non-zero values of one sign and one exponent, the walk's
+// commonest: it always carries one exponent step up. The stored words add
+// as they are, since their signs and leading 1s (bit 31) cancel out.
+__attribute__((always_inline)) inline Real6 SumOfEqualExponents(const Real6& a, const Real6& b) {
+  uint32_t lowSum = static_cast<uint32_t>(a.bytes[1]) + b.bytes[1];  // 9 bits
+  uint32_t highSum = HighWord(a) + HighWord(b) + (lowSum >> 8);
+  uint8_t low = static_cast<uint8_t>((highSum << 7) | ((lowSum & 0xFF) >> 1));
+  uint32_t high = (highSum >> 1) | 0x80000000u;
+  uint8_t exponent = a.bytes[0];
+  if (exponent != 255) ++exponent;
+  if ((lowSum & 1) != 0 && ++low == 0 && ++high == 0) {  // rounded up out of the significand
+    high = 0x80000000u;
+    if (exponent != 255) ++exponent;
+  }
+  return Pack(exponent, low, high & (HighWord(a) | 0x7FFFFFFFu));
 }
 
 // A sum of two non-zero values of one sign. The significands stand in 64
@@ -145,8 +162,9 @@ __attribute__((always_inline)) inline Real6 Real6Add(const Real6& a, const Real6
   using namespace real6_detail;
   if (b.bytes[0] == 0) return a;
   if (a.bytes[0] == 0) return b;
-  if (((a.bytes[5] ^ b.bytes[5]) & 0x80) == 0) return SumOfOneSign(a, b);
-  return DifferenceOfSigns(a, b);
+  if (((a.bytes[5] ^ b.bytes[5]) & 0x80) != 0) return DifferenceOfSigns(a, b);
+  if (a.bytes[0] == b.bytes[0]) return SumOfEqualExponents(a, b);
+  return SumOfOneSign(a, b);
 }
 
 // y must not be 0.

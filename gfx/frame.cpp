@@ -7,11 +7,6 @@
 #include "gfx/pointer.h"
 #include "pc/dos.h"
 
-const uint16_t VesaMode = 0x0111;
-const uint16_t ScreenWidth = 640;
-const uint16_t BytesPerLine = 1280;
-const uint16_t ScreenHeight = 480;
-
 XmsHandle FrameHandle;
 uint8_t* WindowBuffer;
 uint32_t WindowAddress;

@@ -8,10 +8,10 @@
 
 typedef uint16_t Color;
 
-extern const uint16_t VesaMode;
-extern const uint16_t ScreenWidth;
-extern const uint16_t BytesPerLine;
-extern const uint16_t ScreenHeight;
+constexpr uint16_t VesaMode = 0x0111;
+constexpr uint16_t ScreenWidth = 640;
+constexpr uint16_t BytesPerLine = 1280;
+constexpr uint16_t ScreenHeight = 480;
 
 extern XmsHandle FrameHandle;
 extern uint8_t* WindowBuffer;  // 32768 bytes (GetMem): page WindowPage of the frame

@@ -56,56 +56,74 @@ volatile uint16_t PointerColor[256];
 volatile uint16_t SaveUnder[256];
 
 namespace {
-// Moves the window to the bank of (x, y) if needed; false for a position
-// off the screen. The caller records the bank after its access.
-bool SelectPixel(uint16_t x, uint16_t y, uint16_t& bank, uint16_t& offset) {
-  if (x >= ScreenWidth || y >= ScreenHeight) return false;
-  uint32_t linear = static_cast<uint32_t>(y) * BytesPerLine + 2u * x;
-  bank = static_cast<uint16_t>(linear >> 16);
-  offset = static_cast<uint16_t>(linear);
-  if (bank != CurrentBank) VesaSetWindow(bank);
-  return true;
+// Byte offset of (x, y) from the screen's start; the bank is its high word.
+uint32_t Linear(uint16_t x, uint16_t y) { return static_cast<uint32_t>(y) * BytesPerLine + 2u * x; }
+
+// Moves the window to bank unless selected is already there; selected and
+// CurrentBank follow.
+void SelectBank(uint16_t bank, uint16_t& selected) {
+  if (bank == selected) return;
+  VesaSetWindow(bank);
+  selected = bank;
+  CurrentBank = bank;
 }
 
-uint16_t SquareX(uint16_t column) { return static_cast<uint16_t>(PointerX - HotSpotX + column); }
-uint16_t SquareY(uint16_t row) { return static_cast<uint16_t>(PointerY - HotSpotY + row); }
+// One pass over the 16 x 16 square whose top-left corner is (left, top), row
+// by row, calling access(index, offset) for every pixel on the screen with
+// its window selected. Inside the lock nothing else moves the window, so the
+// selected bank is kept here rather than read back for every pixel.
+template <class Access>
+void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
+  uint16_t selected = CurrentBank;
+  for (uint16_t row = 0; row < 16; ++row) {
+    uint16_t y = static_cast<uint16_t>(top + row);
+    if (y >= ScreenHeight) continue;
+    for (uint16_t column = 0; column < 16; ++column) {
+      uint16_t x = static_cast<uint16_t>(left + column);
+      if (x >= ScreenWidth) continue;
+      uint32_t linear = Linear(x, y);
+      SelectBank(static_cast<uint16_t>(linear >> 16), selected);
+      access(static_cast<uint16_t>(row * 16 + column), static_cast<uint16_t>(linear));
+    }
+  }
+}
+
+uint16_t SquareLeft() { return static_cast<uint16_t>(PointerX - HotSpotX); }
+uint16_t SquareTop() { return static_cast<uint16_t>(PointerY - HotSpotY); }
 }  // namespace
 
 void VramPutPixel(uint16_t x, uint16_t y, Color color) {
-  uint16_t bank, offset;
-  if (!SelectPixel(x, y, bank, offset)) return;
-  VideoPoke(offset, color);
-  CurrentBank = bank;
+  if (x >= ScreenWidth || y >= ScreenHeight) return;
+  uint32_t linear = Linear(x, y);
+  uint16_t selected = CurrentBank;
+  SelectBank(static_cast<uint16_t>(linear >> 16), selected);
+  VideoPoke(static_cast<uint16_t>(linear), color);
 }
 
 Color VramGetPixel(uint16_t x, uint16_t y) {
-  uint16_t bank, offset;
-  if (!SelectPixel(x, y, bank, offset)) return 0;
-  Color color = VideoPeek(offset);
-  CurrentBank = bank;
-  return color;
+  if (x >= ScreenWidth || y >= ScreenHeight) return 0;
+  uint32_t linear = Linear(x, y);
+  uint16_t selected = CurrentBank;
+  SelectBank(static_cast<uint16_t>(linear >> 16), selected);
+  return VideoPeek(static_cast<uint16_t>(linear));
 }
 
+// Puts the saved square back, then saves and draws at the newest position.
+// The square's corner is read once per pass: only this code writes it.
 void RefreshPointer() {
   if (PointerReady != 1) return;
   PointerReady = 0;
   if (PointerDrawn == 1)
-    for (uint16_t row = 0; row < 16; ++row)
-      for (uint16_t column = 0; column < 16; ++column)
-        VramPutPixel(SquareX(column), SquareY(row), SaveUnder[row * 16 + column]);
+    EachSquarePixel(SquareLeft(), SquareTop(), [](uint16_t i, uint16_t offset) { VideoPoke(offset, SaveUnder[i]); });
   PointerDrawn = 0;
   if (PointerVisible == 1) {
     PointerX = MouseX;
     PointerY = MouseY;
-    for (uint16_t row = 0; row < 16; ++row)
-      for (uint16_t column = 0; column < 16; ++column)
-        SaveUnder[row * 16 + column] = VramGetPixel(SquareX(column), SquareY(row));
-    for (uint16_t row = 0; row < 16; ++row)
-      for (uint16_t column = 0; column < 16; ++column) {
-        uint16_t i = static_cast<uint16_t>(row * 16 + column);
-        VramPutPixel(SquareX(column), SquareY(row),
-                     static_cast<Color>(PointerColor[i] | (SaveUnder[i] & PointerMask[i])));
-      }
+    uint16_t left = SquareLeft(), top = SquareTop();
+    EachSquarePixel(left, top, [](uint16_t i, uint16_t offset) { SaveUnder[i] = VideoPeek(offset); });
+    EachSquarePixel(left, top, [](uint16_t i, uint16_t offset) {
+      VideoPoke(offset, static_cast<Color>(PointerColor[i] | (SaveUnder[i] & PointerMask[i])));
+    });
     PointerDrawn = 1;
   }
   PointerReady = 1;

@@ -7,7 +7,7 @@ root=$1
 out=$2
 objects=$out/obj
 mkdir -p "$objects"
-flags="-m16 -march=i386 -Os -std=c++17 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+flags="-m16 -march=i386 -Os -fomit-frame-pointer -std=c++17 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
        -fno-stack-protector -fno-threadsafe-statics -fno-math-errno -fno-asynchronous-unwind-tables
        -fno-tree-loop-distribute-patterns -nostdlib -DPC_REAL_MODE -Wall -I$root"
 stack=8192  # below the BSS: DrawText copies a 4 KB FontRecord onto it
