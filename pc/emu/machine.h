@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__i386__) && defined(__code16gcc__)
+#ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
 
