@@ -77,9 +77,12 @@ foreach(test DOSTEST XMSFREE)
   dos_program(${test} ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_common.cpp
     tests/dos/${file}.cpp)
 endforeach()
-# Made only by its test: a program that needs a compiler helper.
-dos_link(HELPER ${DOS_FOLDER}/refused ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} tests/dos/needs_helper.cpp)
-add_custom_target(dos_link_needing_helper DEPENDS ${DOS_FOLDER}/refused/HELPER.COM)
+# Made only by their tests: programs the link must refuse.
+foreach(refused needs_helper too_big)
+  string(TOUPPER ${refused} name)
+  dos_link(${name} ${DOS_FOLDER}/refused ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} tests/dos/${refused}.cpp)
+  add_custom_target(dos_link_${refused} DEPENDS ${DOS_FOLDER}/refused/${name}.COM)
+endforeach()
 
 get_property(programs GLOBAL PROPERTY DOS_PROGRAMS)
 add_custom_target(dos_programs ALL DEPENDS ${programs})

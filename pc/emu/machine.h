@@ -1,14 +1,13 @@
 // The emulated PC of the host build: its settings, its memory map and the
 // state of its drivers. Tests configure and inspect it through this API.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>
 #include <vector>
-
-#ifdef PC_REAL_MODE
-#error "pc/emu is the host build's PC; real mode uses pc/dos"
-#endif
 
 struct Regs;
 
