@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "pc/emu/script.h"
+#include "pc/emu/frontend/script.h"
 
 namespace {
 // The harness's line for one event. The DOS mouse driver takes no negative

@@ -1,10 +1,11 @@
 // Headless runs: each input request of the program takes the next script
 // event; a request that the next event does not fit stops with status 3.
-#include "pc/emu/headless.h"
+#include "pc/emu/frontend/headless.h"
 
 #include <cstdio>
 
-#include "pc/emu/snapshot.h"
+#include "pc/emu/frontend/snapshot.h"
+#include "pc/emu/machine/power.h"
 
 namespace emu {
 
@@ -29,8 +30,8 @@ script::Kind HeadlessFrontend::Current() {
 }
 
 void HeadlessFrontend::DeliverCurrentMouse() {
-  Pc().QueueMovement(events_[next_].x, events_[next_].y);
-  Pc().DeliverMovements();
+  input().QueueMovement(events_[next_].x, events_[next_].y);
+  input().DeliverMovements();
 }
 
 void HeadlessFrontend::Misfit(const char* asked, bool ended) {
@@ -44,10 +45,10 @@ void HeadlessFrontend::Misfit(const char* asked, bool ended) {
 }
 
 void HeadlessFrontend::Snapshot() {
-  if (snapshotDir_.empty() || Pc().mode != 0x0111) return;
+  if (snapshotDir_.empty() || video().Mode() != VideoView::HighColorMode) return;
   char name[16];
   std::snprintf(name, sizeof name, "/%04u.png", events_[next_].number);
-  if (!WritePng(snapshotDir_ + name, ScreenPixels(Pc()), 640, 480)) {
+  if (!WritePng(snapshotDir_ + name, ScreenPixels(video()), 640, 480)) {
     std::fprintf(stderr, "pc: cannot write snapshot %s%s\n", snapshotDir_.c_str(), name);
     PowerOff(4);
   }

@@ -6,7 +6,9 @@
 #include <map>
 
 #include "pc/dos.h"
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/power.h"
 #include "pc/shared/key_split.h"
 #include "pc/shared/run_error.h"
 
@@ -21,7 +23,7 @@ std::map<std::string, std::vector<uint8_t>> virtualFiles;
 std::vector<OpenFile> openFiles;  // by handle - FirstFileHandle
 KeySplit keySplit;
 
-emu::Frontend& Front() { return *emu::Pc().frontend; }
+emu::Frontend& Front() { return *emu::Pc().frontend(); }
 
 std::string Bytes(const ShortString& text) {
   return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
