@@ -15,11 +15,16 @@ std::string EventLine(const emu::ScriptEvent& e) {
   using Kind = emu::ScriptEvent::Kind;
   auto number = [](long value) { return std::to_string(value); };
   switch (e.kind) {
-    case Kind::Key: return "K " + number(e.ascii) + " " + number(e.scan) + " " + number(e.number);
-    case Kind::Ext: return "K 0 " + number(e.scan) + " " + number(e.number);
-    case Kind::Line: return "L " + number(e.number) + " " + e.text;
-    case Kind::Mouse: return "M " + number(e.x < 0 ? 0 : e.x) + " " + number(e.y < 0 ? 0 : e.y);
-    case Kind::Idle: break;
+    case Kind::Key:
+      return "K " + number(e.ascii) + " " + number(e.scan) + " " + number(e.number);
+    case Kind::Ext:
+      return "K 0 " + number(e.scan) + " " + number(e.number);
+    case Kind::Line:
+      return "L " + number(e.number) + " " + e.text;
+    case Kind::Mouse:
+      return "M " + number(e.x < 0 ? 0 : e.x) + " " + number(e.y < 0 ? 0 : e.y);
+    case Kind::Idle:
+      break;
   }
   return "I " + number(e.count);
 }

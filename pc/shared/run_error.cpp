@@ -9,9 +9,12 @@ void (*errorCleanup)();
 
 const char* RunErrorName(uint8_t code) {
   switch (code) {
-    case 100: return "disk read error";
-    case 203: return "heap overflow error";
-    default: return "error";
+    case 100:
+      return "disk read error";
+    case 203:
+      return "heap overflow error";
+    default:
+      return "error";
   }
 }
 }  // namespace
