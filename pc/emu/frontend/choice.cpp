@@ -1,0 +1,34 @@
+// Picks the frontend: PC_SCRIPT selects the headless one.
+#include "pc/emu/frontend/choice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "pc/emu/frontend/headless.h"
+#include "pc/emu/frontend/window.h"
+
+namespace emu {
+
+Frontend* StartFrontend(const char* programPath) {
+  const char* scriptPath = std::getenv("PC_SCRIPT");
+  if (scriptPath == nullptr) return StartWindowFrontend(programPath);
+  std::ifstream in(scriptPath);
+  if (!in) {
+    std::fprintf(stderr, "pc: cannot read the script %s\n", scriptPath);
+    std::exit(2);
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::vector<ScriptEvent> events = ParseScript(text.str(), error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "pc: %s\n", error.c_str());
+    std::exit(2);
+  }
+  const char* snapshots = std::getenv("PC_SNAPSHOTS");
+  return new HeadlessFrontend(std::move(events), snapshots ? snapshots : "");
+}
+
+}  // namespace emu

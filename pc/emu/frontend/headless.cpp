@@ -1,0 +1,74 @@
+// Headless runs: each input request of the program takes the next script
+// event; a request that the next event does not fit stops with status 3.
+#include "pc/emu/frontend/headless.h"
+
+#include <cstdio>
+
+#include "pc/emu/frontend/snapshot.h"
+#include "pc/emu/machine/power.h"
+
+namespace emu {
+
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir)
+    : events_(std::move(events)), snapshotDir_(std::move(snapshotDir)) {}
+
+void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void HeadlessFrontend::Shutdown() { std::fflush(stdout); }
+
+script::Kind HeadlessFrontend::Current() {
+  switch (events_[next_].kind) {
+    case ScriptEvent::Kind::Key:
+    case ScriptEvent::Kind::Ext: return script::Kind::Key;
+    case ScriptEvent::Kind::Line: return script::Kind::Line;
+    case ScriptEvent::Kind::Mouse: return script::Kind::Mouse;
+    case ScriptEvent::Kind::Idle: break;
+  }
+  return script::Kind::Idle;
+}
+
+void HeadlessFrontend::DeliverCurrentMouse() {
+  input().QueueMovement(events_[next_].x, events_[next_].y);
+  input().DeliverMovements();
+}
+
+void HeadlessFrontend::Misfit(const char* asked, bool ended) {
+  std::fflush(stdout);
+  if (ended)
+    std::fprintf(stderr, "pc: script: the program asks for %s after the script has ended\n", asked);
+  else
+    std::fprintf(stderr, "pc: script: the program asks for %s, but script line %d is: %s\n", asked,
+                 events_[next_].sourceLine, events_[next_].source.c_str());
+  PowerOff(3);
+}
+
+void HeadlessFrontend::Snapshot() {
+  if (snapshotDir_.empty() || video().Mode() != VideoView::HighColorMode) return;
+  char name[16];
+  std::snprintf(name, sizeof name, "/%04u.png", events_[next_].number);
+  if (!WritePng(snapshotDir_ + name, ScreenPixels(video()), 640, 480)) {
+    std::fprintf(stderr, "pc: cannot write snapshot %s%s\n", snapshotDir_.c_str(), name);
+    PowerOff(4);
+  }
+}
+
+Frontend::Key HeadlessFrontend::WaitKey() {
+  ToKey();
+  const ScriptEvent& e = events_[next_];
+  Take();
+  return Key{e.kind == ScriptEvent::Kind::Ext ? uint8_t{0} : e.ascii, e.scan};
+}
+
+bool HeadlessFrontend::KeyWaiting() { return KeyTest(); }
+
+std::string HeadlessFrontend::ReadLine() {
+  ToLine();
+  std::string text = events_[next_].text;
+  Take();
+  ConsoleWrite(text + "\n");  // the console shows what was typed
+  return text;
+}
+
+}  // namespace emu

@@ -1,0 +1,100 @@
+// Parser of the headless script (see README: "Scripts and snapshots").
+#include "pc/emu/frontend/script.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace emu {
+namespace {
+struct NamedKey {
+  const char* name;
+  uint8_t ascii, scan;
+};
+constexpr NamedKey NamedKeys[] = {
+    {"esc", 27, 0},  {"enter", 13, 0}, {"space", 32, 0}, {"tab", 9, 0},    {"backspace", 8, 0},
+    {"up", 0, 72},   {"down", 0, 80},  {"left", 0, 75},  {"right", 0, 77},
+};
+
+bool ParseNumber(const std::string& word, long low, long high, long& value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  value = std::strtol(word.c_str(), &end, 10);
+  return *end == 0 && value >= low && value <= high;
+}
+}  // namespace
+
+std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error) {
+  std::vector<ScriptEvent> events;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  uint32_t inputNumber = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string command = raw.substr(0, raw.find(' '));
+    std::string rest = raw.size() > command.size() ? raw.substr(command.size() + 1) : "";
+    if (command != "line") {  // a typed line keeps its '#' and spaces
+      std::string::size_type hash = raw.find('#');
+      std::string code = hash == std::string::npos ? raw : raw.substr(0, hash);
+      std::istringstream words(code);
+      command.clear();
+      words >> command;
+      std::getline(words >> std::ws, rest);
+      while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    }
+    if (command.empty()) continue;
+    ScriptEvent e;
+    e.sourceLine = lineNo;
+    e.source = raw;
+    auto bad = [&](const std::string& why) {
+      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+      return std::vector<ScriptEvent>{};
+    };
+    if (command == "key") {
+      e.kind = ScriptEvent::Kind::Key;
+      bool known = false;
+      for (const NamedKey& k : NamedKeys)
+        if (rest == k.name) {
+          e.ascii = k.ascii, e.scan = k.scan, known = true;
+          if (k.ascii == 0) e.kind = ScriptEvent::Kind::Ext;
+        }
+      if (!known) {
+        if (rest.size() != 1 || rest[0] < 33 || rest[0] > 126)
+          return bad("a key is one printable character or a key name");
+        e.ascii = static_cast<uint8_t>(rest[0]);
+      }
+    } else if (command == "ext") {
+      long code;
+      if (!ParseNumber(rest, 0, 255, code)) return bad("ext takes a code 0 to 255");
+      e.kind = ScriptEvent::Kind::Ext;
+      e.scan = static_cast<uint8_t>(code);
+    } else if (command == "line") {
+      e.kind = ScriptEvent::Kind::Line;
+      e.text = rest;
+    } else if (command == "mouse") {
+      std::istringstream xy(rest);
+      std::string xs, ys, extra;
+      xy >> xs >> ys >> extra;
+      long x, y;
+      if (!ParseNumber(xs, -100000, 100000, x) || !ParseNumber(ys, -100000, 100000, y) || !extra.empty())
+        return bad("mouse takes two whole numbers");
+      e.kind = ScriptEvent::Kind::Mouse;
+      e.x = static_cast<int32_t>(x), e.y = static_cast<int32_t>(y);
+    } else if (command == "idle") {
+      long n;
+      if (!ParseNumber(rest, 0, 100000000, n)) return bad("idle takes a count");
+      e.kind = ScriptEvent::Kind::Idle;
+      e.count = static_cast<uint32_t>(n);
+    } else {
+      return bad("unknown event");
+    }
+    if (e.kind == ScriptEvent::Kind::Key || e.kind == ScriptEvent::Kind::Ext ||
+        e.kind == ScriptEvent::Kind::Line)
+      e.number = ++inputNumber;
+    events.push_back(e);
+  }
+  return events;
+}
+
+}  // namespace emu

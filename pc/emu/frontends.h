@@ -1,9 +1,0 @@
-// Choice of the frontend: headless with PC_SCRIPT, else the window.
-#pragma once
-#include "pc/emu/machine.h"
-
-namespace emu {
-// Makes the frontend for this run; ends the process with status 2 when none
-// can be made (no script readable, no display).
-Frontend* StartFrontend(const char* programPath);
-}  // namespace emu

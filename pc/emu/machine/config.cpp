@@ -1,0 +1,58 @@
+// The machine's settings from the PC_* variables of the environment.
+#include "pc/emu/machine/config.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace emu {
+namespace {
+bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long& value) {
+  if (text == nullptr || *text == 0) return false;
+  char* end = nullptr;
+  value = std::strtoul(text, &end, base);
+  return *end == 0 && value <= max;
+}
+
+[[noreturn]] void BadSetting(const char* name, const char* value, const char* expected) {
+  std::fprintf(stderr, "pc: %s=%s is not a setting of this machine (expected %s)\n", name, value, expected);
+  std::exit(2);
+}
+}  // namespace
+
+MachineConfig ConfigFromEnvironment() {
+  MachineConfig config;
+  unsigned long n;
+  if (const char* v = std::getenv("PC_XMS")) {
+    if (std::strcmp(v, "off") == 0) config.xms = false;
+    else if (std::strcmp(v, "on") != 0) BadSetting("PC_XMS", v, "off or on");
+  }
+  if (const char* v = std::getenv("PC_XMS_KB")) {
+    if (!ParseUnsigned(v, 10, 262144, n)) BadSetting("PC_XMS_KB", v, "kilobytes, 0 to 262144");
+    config.xmsKb = static_cast<uint32_t>(n);
+  }
+  if (const char* v = std::getenv("PC_XMS_VERSION")) {
+    if (!ParseUnsigned(v, 16, 0xFFFF, n)) BadSetting("PC_XMS_VERSION", v, "hexadecimal, e.g. 0300");
+    config.xmsVersion = static_cast<uint16_t>(n);
+  }
+  if (const char* v = std::getenv("PC_XMS_REVISION")) {
+    if (!ParseUnsigned(v, 16, 0xFFFF, n)) BadSetting("PC_XMS_REVISION", v, "hexadecimal, e.g. 035F");
+    config.xmsRevision = static_cast<uint16_t>(n);
+  }
+  if (const char* v = std::getenv("PC_XMS_HMA")) {
+    if (std::strcmp(v, "off") == 0) config.hma = false;
+    else if (std::strcmp(v, "on") != 0) BadSetting("PC_XMS_HMA", v, "off or on");
+  }
+  if (const char* v = std::getenv("PC_VESA")) {
+    if (std::strcmp(v, "off") == 0) config.vesa = VesaSupport::Off;
+    else if (std::strcmp(v, "refuse") == 0) config.vesa = VesaSupport::Refuse;
+    else if (std::strcmp(v, "on") != 0) BadSetting("PC_VESA", v, "off, refuse or on");
+  }
+  if (const char* v = std::getenv("PC_MOUSE")) {
+    if (std::strcmp(v, "off") == 0) config.mouse = false;
+    else if (std::strcmp(v, "on") != 0) BadSetting("PC_MOUSE", v, "off or on");
+  }
+  return config;
+}
+
+}  // namespace emu

@@ -1,0 +1,86 @@
+// pc.h on the emulated PC: software interrupts and far calls are dispatched
+// to the emulated BIOS and drivers; every call is a point where a pending
+// mouse movement may interrupt the program.
+#include <cstdio>
+
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/memory_map.h"
+#include "pc/emu/machine/power.h"
+#include "pc/pc.h"
+
+namespace {
+using emu::XmsEntryAddress;
+
+[[noreturn]] void Fault(const char* what, unsigned value) {
+  std::fprintf(stderr, "pc: %s %04Xh\n", what, value);
+  emu::PowerOff(4);
+}
+}  // namespace
+
+void Intr(uint8_t vector, Regs& r) {
+  emu::Machine& pc = emu::Pc();
+  pc.Enter();
+  switch (vector) {
+    case 0x10:
+      pc.VideoBios(r);
+      return;
+    case 0x2F:
+      if (r.ax == 0x4300 && pc.config().xms) r.ax = 0x4380;
+      else if (r.ax == 0x4310 && pc.config().xms) {
+        r.es = static_cast<uint16_t>(XmsEntryAddress >> 16);
+        r.bx = static_cast<uint16_t>(XmsEntryAddress);
+      }
+      return;
+    case 0x33:
+      pc.MouseDriver(r);
+      return;
+    default:
+      Fault("INT with no handler on this machine:", vector);
+  }
+}
+
+void FarCall(uint32_t entry, Regs& r) {
+  emu::Machine& pc = emu::Pc();
+  pc.Enter();
+  if (entry != XmsEntryAddress || !pc.config().xms) Fault("far call to nothing at", entry >> 16);
+  pc.XmsDriver(r);
+}
+
+uint8_t PortIn(uint16_t port) {
+  emu::Machine& pc = emu::Pc();
+  pc.Enter();
+  if (port == 0x3DA) return pc.RetraceStatus();
+  return 0xFF;
+}
+
+// Video memory is 1 MB: a word at the very end wraps to its start.
+constexpr uint32_t VideoMask = emu::VideoBytes - 1;
+
+uint16_t VideoPeek(uint16_t offset) {
+  emu::Machine& pc = emu::Pc();
+  pc.Enter();
+  uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
+  const uint8_t* vram = pc.vram.data();
+  return static_cast<uint16_t>(vram[at & VideoMask] | (vram[(at + 1) & VideoMask] << 8));
+}
+
+void VideoPoke(uint16_t offset, uint16_t value) {
+  emu::Machine& pc = emu::Pc();
+  pc.Enter();
+  uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
+  uint8_t* vram = pc.vram.data();
+  vram[at & VideoMask] = static_cast<uint8_t>(value);
+  vram[(at + 1) & VideoMask] = static_cast<uint8_t>(value >> 8);
+}
+
+uint32_t RealAddress(const volatile void* object, uint32_t size) {
+  emu::Machine& pc = emu::Pc();
+  pc.Enter();
+  return pc.MapProgramObject(object, size);
+}
+
+uint32_t MouseEntry(void (*body)(uint16_t x, uint16_t y)) {
+  emu::Machine& pc = emu::Pc();
+  pc.Enter();
+  return pc.RegisterMouseBody(body);
+}
