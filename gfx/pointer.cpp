@@ -59,31 +59,53 @@ namespace {
 // Byte offset of (x, y) from the screen's start; the bank is its high word.
 uint32_t Linear(uint16_t x, uint16_t y) { return static_cast<uint32_t>(y) * BytesPerLine + 2u * x; }
 
-// Moves the window to bank unless selected is already there; selected and
-// CurrentBank follow.
-void SelectBank(uint16_t bank, uint16_t& selected) {
-  if (bank == selected) return;
+void MoveWindow(uint16_t bank, uint16_t& selected) {
   VesaSetWindow(bank);
   selected = bank;
   CurrentBank = bank;
 }
 
+// Moves the window to bank unless selected is already there; selected and
+// CurrentBank follow. The test is inline: it runs for every pixel.
+__attribute__((always_inline)) inline void SelectBank(uint16_t bank, uint16_t& selected) {
+  if (bank != selected) MoveWindow(bank, selected);
+}
+
+// The columns of a 16-pixel row starting at x = left that lie on the screen
+// (x counts in 16 bits, so a row may also come in over the left edge).
+void VisibleColumns(uint16_t left, uint16_t& first, uint16_t& end) {
+  if (left < ScreenWidth) {
+    first = 0;
+    end = ScreenWidth - left < 16 ? static_cast<uint16_t>(ScreenWidth - left) : 16;
+  } else {
+    uint16_t toWrap = static_cast<uint16_t>(0u - left);  // columns before x wraps to 0
+    first = toWrap < 16 ? toWrap : 16;
+    end = 16;
+  }
+}
+
 // One pass over the 16 x 16 square whose top-left corner is (left, top), row
 // by row, calling access(index, offset) for every pixel on the screen with
-// its window selected. Inside the lock nothing else moves the window, so the
-// selected bank is kept here rather than read back for every pixel.
+// its window selected as for a single pixel. Inside the lock nothing else
+// moves the window, so the selected bank is kept here; a row is tested
+// pixel by pixel only where it straddles a bank boundary.
 template <class Access>
 void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
   uint16_t selected = CurrentBank;
+  uint16_t first, end;
+  VisibleColumns(left, first, end);
+  if (first >= end) return;
   for (uint16_t row = 0; row < 16; ++row) {
     uint16_t y = static_cast<uint16_t>(top + row);
     if (y >= ScreenHeight) continue;
-    for (uint16_t column = 0; column < 16; ++column) {
-      uint16_t x = static_cast<uint16_t>(left + column);
-      if (x >= ScreenWidth) continue;
-      uint32_t linear = Linear(x, y);
-      SelectBank(static_cast<uint16_t>(linear >> 16), selected);
-      access(static_cast<uint16_t>(row * 16 + column), static_cast<uint16_t>(linear));
+    uint32_t linear = Linear(static_cast<uint16_t>(left + first), y);
+    uint32_t lastLinear = linear + 2u * (end - first - 1);
+    bool straddles = (linear >> 16) != (lastLinear >> 16);
+    SelectBank(static_cast<uint16_t>(linear >> 16), selected);
+    for (uint16_t index = static_cast<uint16_t>(row * 16 + first); index < row * 16 + end; ++index) {
+      if (straddles) SelectBank(static_cast<uint16_t>(linear >> 16), selected);
+      access(index, static_cast<uint16_t>(linear));
+      linear += 2;
     }
   }
 }

@@ -24,9 +24,13 @@ void FarCall(uint32_t entry, Regs& r);
 // Reads an I/O port (the library reads only 3DAh, the retrace status).
 uint8_t PortIn(uint16_t port);
 
-// Word at A000h:offset, through the VESA window that is selected now.
-uint16_t VideoPeek(uint16_t offset);
-void VideoPoke(uint16_t offset, uint16_t value);
+// Word at A000h:offset, through the VESA window that is selected now. Both
+// are inline, as the pointer's redraw makes 768 of them.
+#ifdef PC_REAL_MODE
+#include "pc/dos/video_window.h"
+#else
+#include "pc/emu/machine/video_window.h"
+#endif
 
 // Real-mode address (segment * 65536 + offset) of a program object of
 // static storage or of a block from GetMem, as a move record's handle-0

@@ -1,6 +1,6 @@
 // pc.h on a real PC: software interrupts and far calls through the entries
-// of interrupts.S, port reads, the video window through GS, and addresses
-// as segment:offset of the program's one segment.
+// of interrupts.S, port reads, and addresses as segment:offset of the
+// program's one segment (the video window is inline, in video_window.h).
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
@@ -35,16 +35,6 @@ uint8_t PortIn(uint16_t port) {
   uint8_t value;
   asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
   return value;
-}
-
-uint16_t VideoPeek(uint16_t offset) {
-  uint16_t value;
-  asm volatile("movw %2, %%gs\n\tmovw %%gs:(%1), %0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)), "r"(uint16_t{0xA000}) : "memory");
-  return value;
-}
-
-void VideoPoke(uint16_t offset, uint16_t value) {
-  asm volatile("movw %2, %%gs\n\tmovw %0, %%gs:(%1)" : : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(uint16_t{0xA000}) : "memory");
 }
 
 // A GetMem block is already segment:offset; a program object is DS:offset.

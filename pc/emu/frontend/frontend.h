@@ -73,8 +73,9 @@ class Frontend {
   virtual std::string ReadLine() = 0;
   // Called after every mode change (3 or 0111h).
   virtual void ModeChanged(uint16_t mode) { (void)mode; }
-  // Called at every call into the PC, for a frontend that sets wantsTicks:
-  // lets a window refresh itself and gather input.
+  // Called at every call into the PC, for a frontend that sets wantsTicks
+  // (read when the frontend is attached): lets a window refresh itself and
+  // gather input.
   virtual void Tick() {}
   bool wantsTicks = false;
   // Microseconds of the machine's clock (the retrace follows it).

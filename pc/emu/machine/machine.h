@@ -26,6 +26,7 @@ struct XmsBlock {
 class Machine : public MachineInput {
  public:
   explicit Machine(const MachineConfig& config);
+  ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -47,7 +48,7 @@ class Machine : public MachineInput {
 
   // --- video ---
   uint16_t mode = 3;
-  uint16_t bank = 0;
+  uint16_t bank = 0;  // written by the video BIOS only (SelectBank)
   std::vector<uint8_t> vram;  // 1 MB
   const VideoView& Video() const { return video_; }
   void VideoBios(Regs& r);
@@ -75,10 +76,14 @@ class Machine : public MachineInput {
   void Enter() {
     if (inHandler_) return;  // the event routine's own calls are not interrupted
     ++calls;
-    if (frontend_ != nullptr && frontend_->wantsTicks) frontend_->Tick();
+    if (ticks_) frontend_->Tick();
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;
+  // Tells the inline video calls (video_window.h) whether a call may skip
+  // Enter, and where the selected bank is. Only the current machine does;
+  // InstallMachine and every change of those conditions call it.
+  void UpdateQuickVideo();
 
   // The user side; it is shown the screen and given the input interface.
   void Attach(Frontend* frontend);
@@ -103,6 +108,7 @@ class Machine : public MachineInput {
     int32_t x, y;
   };
   uint8_t* TranslateLinear(uint32_t linear, uint32_t len);
+  void SelectBank(uint16_t newBank);
   XmsBlock* FindBlock(uint16_t handle);
   uint8_t* MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8_t badHandle,
                     uint8_t badOffset, uint8_t& error);
@@ -115,6 +121,7 @@ class Machine : public MachineInput {
   MachineConfig config_;
   VideoView video_;
   Frontend* frontend_ = nullptr;
+  bool ticks_ = false;  // the frontend wants Tick at every call
   std::vector<ProgramRegion> regions_;
   uint32_t nextProgramLinear_;
   std::vector<uint8_t> arena_;

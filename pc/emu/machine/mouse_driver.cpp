@@ -62,17 +62,23 @@ uint32_t Machine::RegisterMouseBody(void (*body)(uint16_t, uint16_t)) {
   return (static_cast<uint32_t>(MouseEntrySegment) << 16) | static_cast<uint32_t>(number);
 }
 
-void Machine::QueueMovement(int32_t x, int32_t y) { movements_.push_back({0, x, y}); }
+void Machine::QueueMovement(int32_t x, int32_t y) {
+  movements_.push_back({0, x, y});
+  UpdateQuickVideo();
+}
 
 void Machine::ScheduleMovement(uint32_t afterCalls, int32_t x, int32_t y) {
   movements_.push_back({calls + afterCalls, x, y});
+  UpdateQuickVideo();
 }
 
 void Machine::RunHandler() {
   if (!HandlerInstalled() || (handlerMask_ & 1) == 0) return;
   inHandler_ = true;
+  UpdateQuickVideo();
   handler_(mouseX, mouseY);
   inHandler_ = false;
+  UpdateQuickVideo();
 }
 
 void Machine::DeliverMovements() {
@@ -89,6 +95,7 @@ void Machine::DeliverMovements() {
     mouseY = static_cast<uint16_t>(std::clamp<int32_t>(m.y, minY_, maxY_));
     RunHandler();
   }
+  UpdateQuickVideo();
 }
 
 }  // namespace emu

@@ -56,7 +56,9 @@ uint8_t PortIn(uint16_t port) {
 // Video memory is 1 MB: a word at the very end wraps to its start.
 constexpr uint32_t VideoMask = emu::VideoBytes - 1;
 
-uint16_t VideoPeek(uint16_t offset) {
+emu::QuickVideo emu::quickVideo;
+
+uint16_t emu::FullVideoPeek(uint16_t offset) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
   uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
@@ -64,7 +66,7 @@ uint16_t VideoPeek(uint16_t offset) {
   return static_cast<uint16_t>(vram[at & VideoMask] | (vram[(at + 1) & VideoMask] << 8));
 }
 
-void VideoPoke(uint16_t offset, uint16_t value) {
+void emu::FullVideoPoke(uint16_t offset, uint16_t value) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
   uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;

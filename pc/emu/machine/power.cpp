@@ -7,6 +7,7 @@
 
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/video_window.h"
 
 namespace emu {
 
@@ -18,6 +19,8 @@ void (*powerOffHook)(int) = nullptr;
 
 void InstallMachine(Machine* machine) {
   currentMachine = machine;
+  quickVideo = {};
+  if (machine != nullptr) machine->UpdateQuickVideo();
   ResetDosRuntime();
 }
 

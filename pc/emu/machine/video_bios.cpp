@@ -28,7 +28,7 @@ void Machine::VideoBios(Regs& r) {
       return;
     }
     mode = VesaHighColor;
-    bank = 0;
+    SelectBank(0);
     if ((r.bx & 0x8000) == 0) std::fill(vram.begin(), vram.end(), 0);
     if (frontend_) frontend_->ModeChanged(mode);
     r.ax = 0x004F;
@@ -51,7 +51,7 @@ void Machine::VideoBios(Regs& r) {
       r.ax = 0x014F;
       return;
     }
-    bank = r.dx;
+    SelectBank(r.dx);
     r.ax = 0x004F;
     return;
   }

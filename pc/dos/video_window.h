@@ -1,0 +1,23 @@
+// VideoPeek and VideoPoke on a real PC: a word through GS at A000h, inline,
+// since the pointer's redraw makes 768 of them.
+#pragma once
+#ifndef PC_REAL_MODE
+#error "pc/dos is the real-mode platform; the host build uses pc/emu"
+#endif
+#include <stdint.h>
+
+inline uint16_t VideoPeek(uint16_t offset) {
+  uint16_t value;
+  asm volatile("movw %2, %%gs\n\tmovw %%gs:(%1), %0"
+               : "=r"(value)
+               : "r"(static_cast<uint32_t>(offset)), "r"(uint16_t{0xA000})
+               : "memory");
+  return value;
+}
+
+inline void VideoPoke(uint16_t offset, uint16_t value) {
+  asm volatile("movw %2, %%gs\n\tmovw %0, %%gs:(%1)"
+               :
+               : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(uint16_t{0xA000})
+               : "memory");
+}
