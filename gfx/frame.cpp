@@ -14,7 +14,6 @@ int32_t WindowPage;
 volatile uint16_t CurrentBank;
 
 namespace {
-constexpr uint32_t PageBytes = 32768;
 constexpr uint32_t BankBytes = 65536;
 constexpr uint32_t VideoWindow = 0xA0000000;  // A000:0000
 }  // namespace
@@ -27,17 +26,10 @@ void ReloadWindow() {
   XmsMoveBytes(PageBytes, FrameHandle, static_cast<uint32_t>(WindowPage) * PageBytes, 0, WindowAddress);
 }
 
-void PutPixel(int32_t x, int32_t y, Color color) {
-  if (x < 0 || y < 0 || x > 639 || y > 479) return;
-  uint32_t offset = static_cast<uint32_t>(y) * BytesPerLine + static_cast<uint32_t>(x) * 2;
-  int32_t page = static_cast<int32_t>(offset >> 15);
-  uint32_t position = offset - static_cast<uint32_t>(page) * PageBytes;
-  if (page != WindowPage) {
-    FlushWindow();
-    WindowPage = page;
-    ReloadWindow();
-  }
-  BlockPoke(WindowBuffer, static_cast<uint16_t>(position), color);
+void SwitchPage(int32_t page) {
+  FlushWindow();
+  WindowPage = page;
+  ReloadWindow();
 }
 
 void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Color color) {
@@ -73,10 +65,6 @@ void HLine(int16_t x1, int16_t y, int16_t x2, Color color) {
 
 void VLine(int16_t x, int16_t y1, int16_t y2, Color color) {
   Walk(y1, y2, [&](int16_t y) { PutPixel(x, y, color); });
-}
-
-Color Rgb(uint16_t r, uint16_t g, uint16_t b) {
-  return static_cast<Color>((((r >> 3) & 31) << 11) | (((g >> 2) & 63) << 5) | ((b >> 3) & 31));
 }
 
 void Present() {

@@ -37,8 +37,14 @@ void FileClose(DosFile& file);
 // RealAddress only, never through the pointer itself.
 void* GetMem(uint16_t size);
 void FreeMem(void* block, uint16_t size);
-// Stores the word value at byte offset of a GetMem block.
-void BlockPoke(void* block, uint16_t offset, uint16_t value);
+// BlockPoke(block, offset, value) stores the word value at byte offset of a
+// GetMem block. Inline with the video window calls, as every pixel that
+// PutPixel draws goes through it.
+#ifdef PC_REAL_MODE
+#include "pc/dos/inline_calls.h"
+#else
+#include "pc/emu/machine/inline_calls.h"
+#endif
 
 // Program end with an exit code.
 [[noreturn]] void Halt(uint8_t exitCode);

@@ -24,12 +24,13 @@ void FarCall(uint32_t entry, Regs& r);
 // Reads an I/O port (the library reads only 3DAh, the retrace status).
 uint8_t PortIn(uint16_t port);
 
-// Word at A000h:offset, through the VESA window that is selected now. Both
-// are inline, as the pointer's redraw makes 768 of them.
+// VideoPeek(offset) and VideoPoke(offset, value): the word at A000h:offset,
+// through the VESA window that is selected now. Inline, as the pointer's
+// redraw makes 768 of them.
 #ifdef PC_REAL_MODE
-#include "pc/dos/video_window.h"
+#include "pc/dos/inline_calls.h"
 #else
-#include "pc/emu/machine/video_window.h"
+#include "pc/emu/machine/inline_calls.h"
 #endif
 
 // Real-mode address (segment * 65536 + offset) of a program object of

@@ -135,11 +135,6 @@ void FreeMem(void* block, uint16_t size) {
   dos::Call(r);
 }
 
-void BlockPoke(void* block, uint16_t offset, uint16_t value) {
-  uint16_t segment = static_cast<uint16_t>(reinterpret_cast<uint32_t>(block) >> 16);
-  asm volatile("movw %2, %%gs\n\tmovw %0, %%gs:(%1)" : : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(segment) : "memory");
-}
-
 void Halt(uint8_t exitCode) {
   input::ProgramEnds(exitCode);
   Regs r;

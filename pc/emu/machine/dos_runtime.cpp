@@ -29,12 +29,14 @@ std::string Bytes(const ShortString& text) {
   return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
 }
 
-OpenFile& Opened(DosFile& file) {
+[[noreturn]] __attribute__((cold, noinline)) void NotOpen() {
+  std::fprintf(stderr, "pc: file operation on a file that is not open\n");
+  emu::PowerOff(4);
+}
+
+inline OpenFile& Opened(DosFile& file) {
   size_t slot = static_cast<size_t>(file.handle - FirstFileHandle);
-  if (!file.open || file.handle < FirstFileHandle || slot >= openFiles.size() || !openFiles[slot].open) {
-    std::fprintf(stderr, "pc: file operation on a file that is not open\n");
-    emu::PowerOff(4);
-  }
+  if (!file.open || file.handle < FirstFileHandle || slot >= openFiles.size() || !openFiles[slot].open) NotOpen();
   return openFiles[slot];
 }
 }  // namespace
@@ -121,7 +123,10 @@ void FileRead(DosFile& file, void* buffer, uint16_t count) {
   emu::Pc().Enter();
   OpenFile& f = Opened(file);
   if (f.position > f.bytes.size() || f.bytes.size() - f.position < count) RunError(100);
-  std::memcpy(buffer, f.bytes.data() + f.position, count);
+  if (count == 1)  // the loaders' byte reader
+    *static_cast<uint8_t*>(buffer) = f.bytes[f.position];
+  else
+    std::memcpy(buffer, f.bytes.data() + f.position, count);
   f.position += count;
 }
 
@@ -156,12 +161,6 @@ void FreeMem(void* block, uint16_t size) {
     std::fprintf(stderr, "pc: FreeMem of a block that GetMem did not give\n");
     emu::PowerOff(4);
   }
-}
-
-void BlockPoke(void* block, uint16_t offset, uint16_t value) {
-  uint8_t* bytes = static_cast<uint8_t*>(block) + offset;
-  bytes[0] = static_cast<uint8_t>(value);
-  bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
 void Halt(uint8_t exitCode) {

@@ -4,7 +4,7 @@
 
 #include "pc/emu/machine/memory_map.h"
 #include "pc/emu/machine/power.h"
-#include "pc/emu/machine/video_window.h"
+#include "pc/emu/machine/inline_calls.h"
 
 namespace emu {
 
@@ -38,7 +38,7 @@ void Machine::UpdateQuickVideo() {
   if (currentMachine != this) return;
   bool quiet = !inHandler_ && !ticks_ && movements_.empty();
   bool whole = (static_cast<uint32_t>(bank) + 1) * BankBytes < VideoBytes;
-  quickVideo = {quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr, &calls};
+  quickVideo = {quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr, &calls, quiet};
 }
 
 }  // namespace emu

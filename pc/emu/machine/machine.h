@@ -36,6 +36,13 @@ class Machine : public MachineInput {
   // Host pointer for len bytes at the real-mode address seg:off, or nullptr.
   uint8_t* Translate(uint32_t segOff, uint32_t len);
   uint32_t MapProgramObject(const volatile void* object, uint32_t size);
+  // The object mapped last, which RealAddress answers at once when the
+  // call has nothing else to do; forgotten at every allocation and free.
+  struct MappedObject {
+    const volatile void* object = nullptr;
+    uint32_t size = 0;
+    uint32_t address = 0;
+  } lastMapped;
   void* ArenaAlloc(uint16_t size);           // nullptr when none is free
   bool ArenaFree(void* block, uint16_t size);
   uint32_t ArenaBytesInUse() const;
@@ -80,7 +87,7 @@ class Machine : public MachineInput {
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;
-  // Tells the inline video calls (video_window.h) whether a call may skip
+  // Tells the inline video calls (inline_calls.h) whether a call may skip
   // Enter, and where the selected bank is. Only the current machine does;
   // InstallMachine and every change of those conditions call it.
   void UpdateQuickVideo();
@@ -95,9 +102,9 @@ class Machine : public MachineInput {
 
  private:
   struct ProgramRegion {
-    const volatile uint8_t* host;
-    uint32_t linear;
-    uint32_t size;
+    const volatile uint8_t* host = nullptr;
+    uint32_t linear = 0;
+    uint32_t size = 0;
   };
   struct ArenaBlock {
     uint32_t offset;
@@ -108,10 +115,33 @@ class Machine : public MachineInput {
     int32_t x, y;
   };
   uint8_t* TranslateLinear(uint32_t linear, uint32_t len);
+  uint32_t MapObject(const volatile void* object, uint32_t size);
+  // The lookups of the last move (object, region, block), tried first;
+  // forgotten at every allocation and free of memory or a block.
+  void ForgetLookups();
   void SelectBank(uint16_t newBank);
   XmsBlock* FindBlock(uint16_t handle);
   uint8_t* MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8_t badHandle,
                     uint8_t badOffset, uint8_t& error);
+  // The quick path of moves like the last good one (xms_driver.cpp).
+  struct MoveFields;
+  struct QuickMove {
+    uint32_t recordAt = 0;
+    const uint8_t* record = nullptr;  // nullptr: no move to follow
+    uint32_t spanStart = 0, spanEnd = 0;  // linear, of the conventional side
+    uint8_t* spanHost = nullptr;
+    uint16_t handle = 0;
+    uint32_t blockBytes = 0;
+    uint8_t* blockHost = nullptr;
+  };
+  static MoveFields ReadRecord(const uint8_t* record);
+  uint8_t* QuickSide(uint16_t handle, uint32_t offset, uint32_t len) const;
+  bool TryQuickMove(Regs& r);
+  __attribute__((noinline)) void CheckedMove(Regs& r);
+  void RememberMove(uint32_t recordAt, const MoveFields& m);
+  // The program object or arena holding len bytes at linear (never the
+  // video window, which moves with the bank): its span and host bytes.
+  bool StableSpan(uint32_t linear, uint32_t len, uint32_t& start, uint32_t& end, uint8_t*& host);
   void XmsAllocate(Regs& r);
   void XmsQuery(Regs& r) const;
   void XmsMove(Regs& r);
@@ -123,6 +153,9 @@ class Machine : public MachineInput {
   Frontend* frontend_ = nullptr;
   bool ticks_ = false;  // the frontend wants Tick at every call
   std::vector<ProgramRegion> regions_;
+  ProgramRegion recentRegions_[2] = {};  // none: size 0
+  size_t lastBlock_ = SIZE_MAX;
+  QuickMove quickMove_;
   uint32_t nextProgramLinear_;
   std::vector<uint8_t> arena_;
   std::vector<ArenaBlock> arenaBlocks_;

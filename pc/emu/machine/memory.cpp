@@ -19,23 +19,39 @@ uint8_t* Machine::TranslateLinear(uint32_t linear, uint32_t len) {
   if (linear >= WindowStart && end <= WindowEnd)
     return vram.data() + static_cast<uint32_t>(bank) * BankBytes + (linear - WindowStart);
   if (linear >= ArenaStart && end <= ArenaEnd) return arena_.data() + (linear - ArenaStart);
+  auto within = [&](const ProgramRegion& region) {
+    return linear >= region.linear && end <= region.linear + region.size;
+  };
+  auto host = [&](const ProgramRegion& region) {
+    return const_cast<uint8_t*>(region.host) + (linear - region.linear);
+  };
+  // A program's moves come in runs between the same objects (the move
+  // record and one buffer): the two regions hit last are tried first.
+  for (const ProgramRegion& region : recentRegions_)
+    if (within(region)) return host(region);
   for (const ProgramRegion& region : regions_)
-    if (linear >= region.linear && end <= region.linear + region.size)
-      return const_cast<uint8_t*>(region.host) + (linear - region.linear);
+    if (within(region)) {
+      recentRegions_[1] = recentRegions_[0];
+      recentRegions_[0] = region;
+      return host(region);
+    }
   return nullptr;  // the vector table, BIOS data, or nothing mapped
 }
 
 uint32_t Machine::MapProgramObject(const volatile void* object, uint32_t size) {
+  if (object == lastMapped.object && size == lastMapped.size) return lastMapped.address;
+  uint32_t address = MapObject(object, size);
+  lastMapped = {object, size, address};
+  return address;
+}
+
+uint32_t Machine::MapObject(const volatile void* object, uint32_t size) {
   auto host = static_cast<const volatile uint8_t*>(object);
   if (host >= arena_.data() && host + size <= arena_.data() + arena_.size())
     return SegOff(ArenaStart + static_cast<uint32_t>(host - arena_.data()));
-  for (size_t i = 0; i < regions_.size(); ++i) {
-    const ProgramRegion& region = regions_[i];
-    if (host >= region.host && host + size <= region.host + region.size) {
-      if (i > 0) std::swap(regions_[i], regions_[0]);  // the move record is asked for most
-      return SegOff(regions_[0].linear + static_cast<uint32_t>(host - regions_[0].host));
-    }
-  }
+  for (const ProgramRegion& region : regions_)
+    if (host >= region.host && host + size <= region.host + region.size)
+      return SegOff(region.linear + static_cast<uint32_t>(host - region.host));
   if (nextProgramLinear_ + size > ProgramEnd) {
     std::fprintf(stderr, "pc: program image full: no room to map an object of %u bytes\n", size);
     PowerOff(4);
@@ -59,6 +75,7 @@ void* Machine::ArenaAlloc(uint16_t size) {
   }
   if (candidate + need > ArenaEnd - ArenaStart) return nullptr;
   arenaBlocks_.push_back({candidate, need});
+  ForgetLookups();
   return arena_.data() + candidate;
 }
 
@@ -68,6 +85,29 @@ bool Machine::ArenaFree(void* block, uint16_t size) {
   for (auto it = arenaBlocks_.begin(); it != arenaBlocks_.end(); ++it)
     if (arena_.data() + it->offset == p) {
       arenaBlocks_.erase(it);
+      ForgetLookups();
+      return true;
+    }
+  return false;
+}
+
+void Machine::ForgetLookups() {
+  lastMapped = {};
+  recentRegions_[0] = recentRegions_[1] = ProgramRegion{};
+  lastBlock_ = SIZE_MAX;
+  quickMove_ = QuickMove();
+}
+
+bool Machine::StableSpan(uint32_t linear, uint32_t len, uint32_t& start, uint32_t& end, uint8_t*& host) {
+  uint64_t last = static_cast<uint64_t>(linear) + len;
+  if (linear >= ArenaStart && last <= ArenaEnd) {
+    start = ArenaStart, end = ArenaEnd, host = arena_.data();
+    return true;
+  }
+  for (const ProgramRegion& region : regions_)
+    if (linear >= region.linear && last <= region.linear + region.size) {
+      start = region.linear, end = region.linear + region.size;
+      host = const_cast<uint8_t*>(region.host);
       return true;
     }
   return false;

@@ -77,6 +77,11 @@ void emu::FullVideoPoke(uint16_t offset, uint16_t value) {
 
 uint32_t RealAddress(const volatile void* object, uint32_t size) {
   emu::Machine& pc = emu::Pc();
+  const emu::Machine::MappedObject& last = pc.lastMapped;
+  if (emu::quickVideo.quiet && object == last.object && size == last.size) {  // the move record, mostly
+    ++pc.calls;
+    return last.address;
+  }
   pc.Enter();
   return pc.MapProgramObject(object, size);
 }

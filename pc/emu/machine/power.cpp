@@ -7,7 +7,7 @@
 
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"
-#include "pc/emu/machine/video_window.h"
+#include "pc/emu/machine/inline_calls.h"
 
 namespace emu {
 

@@ -20,8 +20,13 @@ constexpr size_t MaxHandles = 32;  // a usual driver default
 }  // namespace
 
 XmsBlock* Machine::FindBlock(uint16_t handle) {
-  for (XmsBlock& block : xmsBlocks_)
-    if (block.handle == handle && handle != 0) return &block;
+  if (handle == 0) return nullptr;
+  if (lastBlock_ < xmsBlocks_.size() && xmsBlocks_[lastBlock_].handle == handle) return &xmsBlocks_[lastBlock_];
+  for (size_t i = 0; i < xmsBlocks_.size(); ++i)
+    if (xmsBlocks_[i].handle == handle) {
+      lastBlock_ = i;
+      return &xmsBlocks_[i];
+    }
   return nullptr;
 }
 
@@ -53,6 +58,7 @@ void Machine::XmsDriver(Regs& r) {
         return;
       }
       xmsBlocks_.erase(it);
+      ForgetLookups();
       r.ax = 1;
       r.SetBl(0);
       return;
@@ -105,6 +111,7 @@ void Machine::XmsAllocate(Regs& r) {
     // Handles are never 0 and not reused at once, as a driver's table does.
     while (nextHandle_ == 0 || FindBlock(nextHandle_) != nullptr) ++nextHandle_;
     xmsBlocks_.push_back({nextHandle_, gap.first, sizeKb});
+    ForgetLookups();
     r.dx = nextHandle_++;
     r.ax = 1;
     r.SetBl(0);
@@ -143,34 +150,114 @@ uint8_t* Machine::MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8
   return xmsMemory_.data() + static_cast<size_t>(block->startKb) * 1024 + offset;
 }
 
+struct Machine::MoveFields {
+  uint32_t length, srcOffset, dstOffset;
+  uint16_t srcHandle, dstHandle;
+};
+
+Machine::MoveFields Machine::ReadRecord(const uint8_t* record) {
+  MoveFields m;
+  std::memcpy(&m.length, record + 0, 4);
+  std::memcpy(&m.srcHandle, record + 4, 2);
+  std::memcpy(&m.srcOffset, record + 6, 4);
+  std::memcpy(&m.dstHandle, record + 10, 2);
+  std::memcpy(&m.dstOffset, record + 12, 4);
+  return m;
+}
+
+namespace {
+// The copy of a move; most are one pixel's word.
+inline void CopyBytes(uint8_t* dst, const uint8_t* src, uint32_t length) {
+  if (length == 2) {
+    uint8_t low = src[0], high = src[1];
+    dst[0] = low;
+    dst[1] = high;
+    return;
+  }
+  std::memmove(dst, src, length);
+}
+}  // namespace
+
+// One side of a move seen by the quick path: the remembered conventional
+// span or block, or nullptr for anything else.
+inline uint8_t* Machine::QuickSide(uint16_t handle, uint32_t offset, uint32_t len) const {
+  const QuickMove& q = quickMove_;
+  if (handle == 0) {
+    uint32_t linear = Linear(offset);
+    if (linear < q.spanStart || static_cast<uint64_t>(linear) + len > q.spanEnd) return nullptr;
+    return q.spanHost + (linear - q.spanStart);
+  }
+  if (handle != q.handle || static_cast<uint64_t>(offset) + len > q.blockBytes) return nullptr;
+  return q.blockHost + offset;
+}
+
+// A move like the last good one: the same record, and sides within the
+// conventional span and the block that move used, which pass the driver's
+// checks as they did then. Answers false for anything else.
+inline bool Machine::TryQuickMove(Regs& r) {
+  const QuickMove& q = quickMove_;
+  if (q.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != q.recordAt) return false;
+  MoveFields m = ReadRecord(q.record);
+  if (m.length & 1) return false;
+  uint8_t* src = QuickSide(m.srcHandle, m.srcOffset, m.length);
+  uint8_t* dst = QuickSide(m.dstHandle, m.dstOffset, m.length);
+  if (src == nullptr || dst == nullptr) return false;
+  ++xmsMoveCount;
+  CopyBytes(dst, src, m.length);
+  r.ax = 1;
+  r.SetBl(0);
+  return true;
+}
+
+// After a good move: its record, its conventional side's span (a program
+// object or the arena, never the video window) and its block.
+void Machine::RememberMove(uint32_t recordAt, const MoveFields& m) {
+  QuickMove q;
+  if (!StableSpan(Linear(recordAt), 16, q.spanStart, q.spanEnd, q.spanHost)) return;
+  q.recordAt = recordAt;
+  q.record = q.spanHost + (Linear(recordAt) - q.spanStart);
+  bool fromBlock = m.srcHandle != 0;
+  uint16_t handle = fromBlock ? m.srcHandle : m.dstHandle;
+  uint32_t conventional = fromBlock ? m.dstOffset : m.srcOffset;
+  if ((m.srcHandle == 0) == (m.dstHandle == 0)) return;  // two blocks, or none
+  if (!StableSpan(Linear(conventional), m.length, q.spanStart, q.spanEnd, q.spanHost)) return;
+  const XmsBlock* block = FindBlock(handle);
+  q.handle = handle;
+  q.blockBytes = block->sizeKb * 1024;
+  q.blockHost = xmsMemory_.data() + static_cast<size_t>(block->startKb) * 1024;
+  quickMove_ = q;
+}
+
 void Machine::XmsMove(Regs& r) {
-  uint8_t* record = Translate((static_cast<uint32_t>(r.ds) << 16) | r.si, 16);
+  if (!TryQuickMove(r)) CheckedMove(r);
+}
+
+// The move with every check of the driver, remembered for the quick path
+// when good.
+void Machine::CheckedMove(Regs& r) {
+  uint32_t recordAt = (static_cast<uint32_t>(r.ds) << 16) | r.si;
+  uint8_t* record = Translate(recordAt, 16);
   if (record == nullptr) {
     std::fprintf(stderr, "pc: XMS move record at unmapped %04X:%04X\n", r.ds, r.si);
     PowerOff(4);
   }
-  uint32_t length, srcOffset, dstOffset;
-  uint16_t srcHandle, dstHandle;
-  std::memcpy(&length, record + 0, 4);
-  std::memcpy(&srcHandle, record + 4, 2);
-  std::memcpy(&srcOffset, record + 6, 4);
-  std::memcpy(&dstHandle, record + 10, 2);
-  std::memcpy(&dstOffset, record + 12, 4);
+  MoveFields m = ReadRecord(record);
   ++xmsMoveCount;
   uint8_t error = 0;
   uint8_t* src = nullptr;
   uint8_t* dst = nullptr;
-  if (length & 1) error = BadLength;
-  if (error == 0) src = MoveSide(srcHandle, srcOffset, length, BadSourceHandle, BadSourceOffset, error);
-  if (error == 0) dst = MoveSide(dstHandle, dstOffset, length, BadDestHandle, BadDestOffset, error);
+  if (m.length & 1) error = BadLength;
+  if (error == 0) src = MoveSide(m.srcHandle, m.srcOffset, m.length, BadSourceHandle, BadSourceOffset, error);
+  if (error == 0) dst = MoveSide(m.dstHandle, m.dstOffset, m.length, BadDestHandle, BadDestOffset, error);
   if (error != 0) {
     r.ax = 0;
     r.SetBl(error);
     return;
   }
-  std::memmove(dst, src, length);
+  CopyBytes(dst, src, m.length);
   r.ax = 1;
   r.SetBl(0);
+  RememberMove(recordAt, m);
 }
 
 std::vector<std::string> Machine::LeakReport() const {

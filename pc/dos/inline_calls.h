@@ -1,5 +1,5 @@
-// VideoPeek and VideoPoke on a real PC: a word through GS at A000h, inline,
-// since the pointer's redraw makes 768 of them.
+// The calls made for every pixel, inline on a real PC: VideoPeek and
+// VideoPoke through GS at A000h, BlockPoke through GS at the block.
 #pragma once
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
@@ -19,5 +19,13 @@ inline void VideoPoke(uint16_t offset, uint16_t value) {
   asm volatile("movw %2, %%gs\n\tmovw %0, %%gs:(%1)"
                :
                : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(uint16_t{0xA000})
+               : "memory");
+}
+
+inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
+  uint16_t segment = static_cast<uint16_t>(reinterpret_cast<uint32_t>(block) >> 16);
+  asm volatile("movw %2, %%gs\n\tmovw %0, %%gs:(%1)"
+               :
+               : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(segment)
                : "memory");
 }
