@@ -156,6 +156,7 @@ void Machine::DeliverMovements() {
 }
 
 uint8_t Machine::RetraceStatus() {
+  if (frontend) frontend->WholeFrame();
   uint64_t now = frontend ? frontend->ClockMicros() : 0;
   return (now % FrameMicros) >= FrameMicros - RetraceMicros ? 0x08 : 0x00;
 }

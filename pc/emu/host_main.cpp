@@ -8,6 +8,8 @@
 #include "pc/dos.h"
 #include "pc/emu/frontends.h"
 #include "pc/emu/machine.h"
+#include "pc/emu/stop_signals.h"
+#include "pc/emu/terminal.h"
 
 int PcProgramMain();  // the program's own main, renamed for the host build
 
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
   emu::MachineConfig config = emu::ConfigFromEnvironment();
   static emu::Machine machine(config);
   emu::InstallMachine(&machine);
+  emu::InstallStopSignals(emu::RestoreTerminalModes);
   machine.frontend = emu::StartFrontend(argv[0]);
   Halt(static_cast<uint8_t>(PcProgramMain()));
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/emu/stop_signals.h"
+
 #if defined(__i386__) && defined(__code16gcc__)
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
@@ -29,6 +31,8 @@ struct MachineConfig {
 // Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_VESA and
 // PC_MOUSE. A malformed value is reported on stderr and ends with status 2.
 MachineConfig ConfigFromEnvironment();
+// The line for a malformed setting, then status 2.
+[[noreturn]] void BadSetting(const char* name, const char* value, const char* expected);
 
 // One allocated extended-memory block.
 struct XmsBlock {
@@ -52,11 +56,16 @@ class Frontend {
   virtual Key WaitKey() = 0;
   virtual bool KeyWaiting() = 0;
   virtual std::string ReadLine() = 0;
-  // Called after every mode change (3 or 0111h) and at every call into the
-  // PC; lets a window refresh itself and gather input.
+  // Called after every mode change (3 or 0111h).
   virtual void ModeChanged(uint16_t mode) { (void)mode; }
-  virtual void Tick() {}
-  bool wantsTicks = false;  // Tick is called only for a frontend that sets this
+  // Whole frames: video memory holds a finished picture only while the
+  // program is outside Present. A frontend that shows the screen as it goes
+  // shows it only from its key, line and wait calls and from WholeFrame,
+  // which the machine calls at every retrace read; never from inside a
+  // pixel or move call, where the picture may be half copied.
+  virtual void WholeFrame() {}
+  // A file the program asked for is not there (name as the program gave it).
+  virtual void FileMissing(const std::string& name) { (void)name; }
   // Microseconds of the machine's clock (the retrace follows it).
   virtual uint64_t ClockMicros() = 0;
   // Called once at program end, before the process exits.
@@ -116,9 +125,9 @@ class Machine {
   // Every pc.h and dos.h function starts here: counts the call and, outside
   // the event routine, delivers pending movements first.
   void Enter() {
+    CheckStop();
     if (inHandler_) return;  // the event routine's own calls are not interrupted
     ++calls;
-    if (frontend != nullptr && frontend->wantsTicks) frontend->Tick();
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;

@@ -18,12 +18,12 @@ bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long&
   value = std::strtoul(text, &end, base);
   return *end == 0 && value <= max;
 }
+}  // namespace
 
-[[noreturn]] void BadSetting(const char* name, const char* value, const char* expected) {
+void BadSetting(const char* name, const char* value, const char* expected) {
   std::fprintf(stderr, "pc: %s=%s is not a setting of this machine (expected %s)\n", name, value, expected);
   std::exit(2);
 }
-}  // namespace
 
 void InstallMachine(Machine* machine) {
   currentMachine = machine;
@@ -69,7 +69,11 @@ void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
 
 void PowerOff(int status) {
   if (powerOffHook != nullptr) powerOffHook(status);
-  std::fflush(stdout);
+  // Console output that did not arrive is a failed run, whatever the program said.
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
+    std::fprintf(stderr, "pc: the console output could not be written\n");
+    status = 4;
+  }
   if (currentMachine != nullptr) {
     for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
     if (currentMachine->frontend) currentMachine->frontend->Shutdown();
