@@ -36,6 +36,7 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);  // stops here until SIGCONT
   std::signal(SIGTSTP, OnSuspend);
+  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
 }
 
 // fg (or any SIGCONT): the program was in raw mode, so it is again.

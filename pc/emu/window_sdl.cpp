@@ -142,7 +142,7 @@ class WindowFrontend : public Frontend {
   // uploaded only when it changed and drawn again only when needed.
   void Show() {
     if (window_ == nullptr) return;
-    if (WindowGone()) SwitchOff();
+    if (WindowGone()) SwitchOff(false);
     const uint8_t* vram = Pc().vram.data();
     bool changed = !uploaded_ || std::memcmp(vram, shown_.data(), ScreenBytes) != 0;
     if (changed) {
@@ -188,7 +188,8 @@ class WindowFrontend : public Frontend {
       case SDL_QUIT:
         SwitchOff();
       case SDL_SYSWMEVENT:
-        if (e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify) SwitchOff();
+        if (e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify)
+          SwitchOff(false);
         break;
       case SDL_WINDOWEVENT:
         redraw_ = true;  // exposed, resized, restored: the picture is drawn again
@@ -242,9 +243,11 @@ class WindowFrontend : public Frontend {
     PowerOff(3);
   }
 
-  // Closing the window is switching the machine off: no more program.
-  [[noreturn]] void SwitchOff() {
-    CloseWindow();
+  // Closing the window is switching the machine off: no more program. A
+  // window the X server destroyed is not closed again (SDL would wait for
+  // its unmapping forever).
+  [[noreturn]] void SwitchOff(bool closeWindow = true) {
+    if (closeWindow) CloseWindow();
     terminal_.Normal();
     std::fflush(stdout);
     std::_Exit(0);
