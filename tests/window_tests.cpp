@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "pc/emu/snapshot.h"
+#include "pc/emu/frontend/snapshot.h"
 #include "tests/launched_program.h"
 #include "tests/reference_screen.h"
 

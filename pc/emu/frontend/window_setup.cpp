@@ -1,6 +1,6 @@
 // The window's settings, the display check and the desktop's fit, and a
 // net for the X errors of a window the server destroyed.
-#include "pc/emu/window_setup.h"
+#include "pc/emu/frontend/window_setup.h"
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/config.h"
 
 namespace emu {
 namespace {

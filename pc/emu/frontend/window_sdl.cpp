@@ -14,17 +14,19 @@
 #include <deque>
 #include <string>
 
-#include "pc/emu/keymap.h"
-#include "pc/emu/snapshot.h"
-#include "pc/emu/terminal.h"
-#include "pc/emu/window.h"
-#include "pc/emu/window_setup.h"
+#include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/snapshot.h"
+#include "pc/emu/frontend/terminal.h"
+#include "pc/emu/frontend/window.h"
+#include "pc/emu/frontend/window_setup.h"
+#include "pc/emu/machine/power.h"
+#include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
 namespace {
 
-constexpr int ScreenW = 640, ScreenH = 480;
-constexpr size_t ScreenBytes = ScreenW * ScreenH * 2;
+constexpr int ScreenW = VideoView::Width, ScreenH = VideoView::Height;
+constexpr size_t ScreenBytes = VideoView::Pitch * VideoView::Height;
 constexpr auto FramePeriod = std::chrono::microseconds(16667);  // the 60 Hz display
 constexpr int WaitSliceMs = 10;  // a key wait looks at the window and the stop flag this often
 
@@ -71,7 +73,7 @@ class WindowFrontend : public Frontend {
     return line;
   }
   void ModeChanged(uint16_t mode) override {
-    if (mode == 0x0111) OpenWindow();
+    if (mode == VideoView::HighColorMode) OpenWindow();
     else CloseWindow();
   }
   void WholeFrame() override {
@@ -143,11 +145,11 @@ class WindowFrontend : public Frontend {
   void Show() {
     if (window_ == nullptr) return;
     if (WindowGone()) SwitchOff(false);
-    const uint8_t* vram = Pc().vram.data();
+    const uint8_t* vram = video().Memory();
     bool changed = !uploaded_ || std::memcmp(vram, shown_.data(), ScreenBytes) != 0;
     if (changed) {
       std::memcpy(shown_.data(), vram, ScreenBytes);
-      SDL_UpdateTexture(texture_, nullptr, shown_.data(), ScreenW * 2);
+      SDL_UpdateTexture(texture_, nullptr, shown_.data(), VideoView::Pitch);
       uploaded_ = true;
     }
     if (changed || redraw_) {
@@ -164,7 +166,7 @@ class WindowFrontend : public Frontend {
     CheckStop();
     if (window_ != nullptr) {
       PumpWindow();
-      Pc().DeliverMovements();  // also while the program waits for a key
+      input().DeliverMovements();  // also while the program waits for a key
       if (Clock::now() - lastShown_ >= FramePeriod || redraw_) Show();
     }
     terminal_.Raw();
@@ -203,9 +205,9 @@ class WindowFrontend : public Frontend {
         if (MapSdlText(e.text.text, key)) keys_.push_back(key);
         break;
       case SDL_MOUSEMOTION: {
-        Machine& pc = Pc();
-        pc.QueueMovement(ScaleToRange(e.motion.x, ScreenW, pc.RangeLowX(), pc.RangeHighX()),
-                         ScaleToRange(e.motion.y, ScreenH, pc.RangeLowY(), pc.RangeHighY()));
+        MachineInput::MouseRange range = input().Range();
+        input().QueueMovement(ScaleToRange(e.motion.x, ScreenW, range.lowX, range.highX),
+                              ScaleToRange(e.motion.y, ScreenH, range.lowY, range.highY));
         break;
       }
       default:
@@ -232,7 +234,7 @@ class WindowFrontend : public Frontend {
       std::snprintf(name, sizeof name, "-%04d.png", n);
       std::string path = folder + "/" + settings_.program + name;
       if (access(path.c_str(), F_OK) == 0) continue;
-      if (WritePng(path, ScreenPixels(Pc()), ScreenW, ScreenH)) std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
+      if (WritePng(path, ScreenPixels(video()), ScreenW, ScreenH)) std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
       else std::fprintf(stderr, "pc: cannot write the screenshot %s\n", path.c_str());
       return;
     }

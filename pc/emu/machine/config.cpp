@@ -1,17 +1,12 @@
-// The current machine, its settings from the environment and its end.
+// The machine's settings from the PC_* variables of the environment.
+#include "pc/emu/machine/config.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/emu/machine.h"
-
 namespace emu {
-
-Machine* currentMachine = nullptr;
-
 namespace {
-void (*powerOffHook)(int) = nullptr;
-
 bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long& value) {
   if (text == nullptr || *text == 0) return false;
   char* end = nullptr;
@@ -23,11 +18,6 @@ bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long&
 void BadSetting(const char* name, const char* value, const char* expected) {
   std::fprintf(stderr, "pc: %s=%s is not a setting of this machine (expected %s)\n", name, value, expected);
   std::exit(2);
-}
-
-void InstallMachine(Machine* machine) {
-  currentMachine = machine;
-  ResetDosRuntime();
 }
 
 MachineConfig ConfigFromEnvironment() {
@@ -63,23 +53,6 @@ MachineConfig ConfigFromEnvironment() {
     else if (std::strcmp(v, "on") != 0) BadSetting("PC_MOUSE", v, "off or on");
   }
   return config;
-}
-
-void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
-
-void PowerOff(int status) {
-  if (powerOffHook != nullptr) powerOffHook(status);
-  // Console output that did not arrive is a failed run, whatever the program said.
-  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
-    std::fprintf(stderr, "pc: the console output could not be written\n");
-    status = 4;
-  }
-  if (currentMachine != nullptr) {
-    for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
-    if (currentMachine->frontend) currentMachine->frontend->Shutdown();
-  }
-  std::fflush(stderr);
-  std::exit(status);
 }
 
 }  // namespace emu

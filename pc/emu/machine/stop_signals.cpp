@@ -1,10 +1,10 @@
 // The stop signals: a flag set by the handler and acted on by the machine;
 // a repeated signal ends the process from the handler itself.
-#include "pc/emu/stop_signals.h"
+#include "pc/emu/machine/stop_signals.h"
 
 #include <unistd.h>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/power.h"
 
 namespace emu {
 
@@ -28,7 +28,8 @@ void InstallStopSignals(void (*restore)()) {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  for (int s : {SIGINT, SIGTERM}) sigaction(s, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 void StopForSignal() { PowerOff(128 + stopSignal); }

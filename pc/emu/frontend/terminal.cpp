@@ -1,7 +1,7 @@
 // Terminal modes with termios; a saved normal mode is put back at exit, on
 // the signals that end a program and while the job is stopped (Ctrl+Z);
 // raw mode comes back when the job continues (fg).
-#include "pc/emu/terminal.h"
+#include "pc/emu/frontend/terminal.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pc/emu/stop_signals.h"
+#include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
 namespace {

@@ -1,5 +1,5 @@
 // Picks the frontend: PC_SCRIPT selects the headless one.
-#include "pc/emu/frontends.h"
+#include "pc/emu/frontend/choice.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "pc/emu/headless.h"
-#include "pc/emu/window.h"
+#include "pc/emu/frontend/headless.h"
+#include "pc/emu/frontend/window.h"
 
 namespace emu {
 
