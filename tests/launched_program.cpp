@@ -31,7 +31,8 @@ void StartAsJob() {
     int status = 0;
     while (waitpid(job, &status, 0) < 0) {
     }
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    if (WIFSIGNALED(status)) signal(WTERMSIG(status), SIG_DFL), raise(WTERMSIG(status));
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
   }
   setpgid(0, 0);
   signal(SIGTTOU, SIG_IGN);
@@ -98,7 +99,7 @@ int LaunchedProgram::Wait(int timeoutMs) {
     TerminalOutput();  // a terminal nobody reads would block the program's writes
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       exited_ = true;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : KilledBy + WTERMSIG(status);
     }
     if (std::chrono::steady_clock::now() > end) return -2;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -11,6 +11,8 @@ class LaunchedProgram {
  public:
   enum class Input { Text, DevNull, Terminal };
   struct Options {
+    Options() = default;
+    Options(std::vector<std::string> setEnv, Input from = Input::Text) : env(std::move(setEnv)), input(from) {}
     std::vector<std::string> env;  // "NAME=value" set, "NAME" removed
     Input input = Input::Text;
     std::string text;              // Input::Text: written to a pipe that is then closed
@@ -21,7 +23,9 @@ class LaunchedProgram {
   ~LaunchedProgram();  // kills a program still running
   pid_t pid() const { return pid_; }
   void Signal(int number) const;
-  // The exit status, 128 + n for a death by signal n, -2 after timeoutMs.
+  // The exit status, KilledBy + n for a death by signal n (not an exit
+  // status of the program's own), -2 after timeoutMs.
+  static constexpr int KilledBy = 1000;
   int Wait(int timeoutMs);
   std::string Err() const;
   std::string Out() const;

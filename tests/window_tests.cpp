@@ -112,8 +112,7 @@ class WindowedProgram : public LaunchedProgram {
   WindowedProgram(const std::string& name, Options options = {}) : LaunchedProgram(name, WithDisplay(options)) {
     window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + " ' | head -1");
   }
-  WindowedProgram(const std::string& name, const std::string& input)
-      : WindowedProgram(name, Options{{}, Input::Text, input}) {}
+  WindowedProgram(const std::string& name, const std::string& input) : WindowedProgram(name, TextInput(input)) {}
   void Key(const std::string& key) { Server().X("xdotool key --window " + window + " " + key); }
   void Mouse(int x, int y) {
     Server().X("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
@@ -174,6 +173,11 @@ class WindowedProgram : public LaunchedProgram {
   std::string window;
 
  private:
+  static Options TextInput(const std::string& text) {
+    Options options;
+    options.text = text;
+    return options;
+  }
   static Options WithDisplay(Options options) {
     options.env.insert(options.env.begin(), {"DISPLAY=" + Server().display, "PC_SCALE=1", "PC_SCRIPT"});
     return options;
@@ -409,7 +413,7 @@ TEST(Window, WaitingForAKeyUsesLittleCpu) {
     double used = program.CpuSeconds() - before;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("wait_cpu_%s: %.3f\n", c.program, used / wall);  // share of one core, for ./run bench
-    EXPECT_LT(used / wall, 0.5);
+    EXPECT_LT(used / wall, 0.15);  // measured: about 0.02; a frame uploaded 60 times a second is 0.25
   }
 }
 
@@ -431,8 +435,9 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
 
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
   NEED_X();
-  LaunchedProgram program("ringdemo", LaunchedProgram::Options{{"DISPLAY=" + Server().display, "PC_SCRIPT"},
-                                                               LaunchedProgram::Input::DevNull, "", "/tmp"});
+  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"}, LaunchedProgram::Input::DevNull);
+  options.cwd = "/tmp";
+  LaunchedProgram program("ringdemo", options);
   EXPECT_EQ(program.Wait(5000), 0);
   EXPECT_TRUE(Contains(program.Out(), "fixedsys.pcx\n"));  // the program's own lines stay as they are
   EXPECT_TRUE(Contains(program.Err(), "pc: there is no file fixedsys.pcx in /tmp ")) << program.Err();
