@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -89,7 +90,9 @@ LaunchedProgram::~LaunchedProgram() {
 }
 
 void LaunchedProgram::Signal(int number) const {
-  if (pid_ > 0 && !exited_) kill(pid_, number);
+  if (pid_ <= 0 || exited_) return;
+  if (terminal_ >= 0) kill(-tcgetpgrp(terminal_), number);  // the job, as the terminal signals it
+  else kill(pid_, number);
 }
 
 int LaunchedProgram::Wait(int timeoutMs) {

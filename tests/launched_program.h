@@ -22,6 +22,7 @@ class LaunchedProgram {
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running
   pid_t pid() const { return pid_; }
+  // Sends a signal to the program (with a terminal: to its job).
   void Signal(int number) const;
   // The exit status, KilledBy + n for a death by signal n (not an exit
   // status of the program's own), -2 after timeoutMs.

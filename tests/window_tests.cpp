@@ -135,10 +135,12 @@ class WindowedProgram : public LaunchedProgram {
     return left >= 0 && top >= 0;
   }
   // The window's picture as 5:6:5 (the top bits of each channel), cut
-  // from a screenshot of the whole screen at the window's place.
-  bool Screenshot(std::vector<uint16_t>& pixels) {
+  // from a screenshot of the whole screen at the window's place (and as far
+  // into the window as inset says).
+  bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0) {
     int left, top, width, height;
     if (!Geometry(left, top, width, height)) return false;
+    left += insetX, top += insetY;
     std::string ppm = "/tmp/window_shot_" + std::to_string(getpid()) + ".ppm";
     Server().X("xwd -silent -root | xwdtopnm > " + ppm + " 2>/dev/null");
     std::ifstream in(ppm, std::ios::binary);
@@ -161,10 +163,10 @@ class WindowedProgram : public LaunchedProgram {
     return true;
   }
   // Waits until the window shows what the test wants (or 10 seconds pass).
-  bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted) {
+  bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0, int insetY = 0) {
     for (int i = 0; i < 100; ++i) {
       std::vector<uint16_t> pixels;
-      if (Screenshot(pixels) && wanted(pixels)) return true;
+      if (Screenshot(pixels, insetX, insetY) && wanted(pixels)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -321,6 +323,17 @@ TEST_P(WindowWithManager, AltEnterTwiceGivesTheWholePictureBack) {
   EXPECT_EQ(height, 480);
 }
 
+TEST_P(WindowWithManager, AResizedWindowLetterboxesTheWholePicture) {
+  WindowedProgram program("colortest");
+  ASSERT_FALSE(program.window.empty());
+  Server().X("xdotool windowsize --sync " + program.window + " 1000 700");
+  // Scale 1 still (2 does not fit), centred: 180 columns and 110 rows of border each side.
+  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }, 180, 110));
+  std::vector<uint16_t> border;
+  ASSERT_TRUE(program.Screenshot(border));
+  EXPECT_EQ(border[100 * 640 + 170], 0x0000);
+}
+
 TEST_P(WindowWithManager, AWindowTheServerDestroysEndsTheRunCleanly) {
   WindowedProgram program("colortest");
   ASSERT_FALSE(program.window.empty());
@@ -357,8 +370,7 @@ TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
       SCOPED_TRACE(static_cast<int>(input) * 100 + number);
       WindowedProgram program("ringdemo", LaunchedProgram::Options{{}, input});
       ASSERT_FALSE(program.window.empty());
-      if (input == LaunchedProgram::Input::Terminal) kill(-tcgetpgrp(program.terminal()), number);
-      else program.Signal(number);
+      program.Signal(number);
       EXPECT_EQ(program.Wait(3000), 128 + number);
       if (input == LaunchedProgram::Input::Terminal) {
         termios modes{};
@@ -367,6 +379,12 @@ TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
         EXPECT_TRUE(modes.c_lflag & ECHO);
       }
     }
+  // In text mode, waiting for a line typed in the terminal (pixo's prompt).
+  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"}, LaunchedProgram::Input::Terminal);
+  LaunchedProgram program("pixo", options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(3000), 143);
 }
 
 TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
@@ -386,7 +404,7 @@ TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
   ASSERT_TRUE(waitUntil([&] { return !canonical(); }));  // the key wait reads the raw terminal
   ASSERT_EQ(write(terminal, "\x1a", 1), 1);               // Ctrl+Z
   EXPECT_TRUE(waitUntil(canonical));
-  kill(-tcgetpgrp(terminal), SIGCONT);  // fg
+  program.Signal(SIGCONT);  // fg
   EXPECT_TRUE(waitUntil([&] { return !canonical(); }));
   ASSERT_EQ(write(terminal, "abcd", 4), 4);  // colortest's four keys, typed in the terminal
   EXPECT_EQ(program.Exit(), 0);
