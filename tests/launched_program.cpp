@@ -70,8 +70,10 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   if (chdir(options.cwd.c_str()) != 0) _exit(120);
   for (const std::string& e : options.env) {
     size_t eq = e.find('=');
-    if (eq == std::string::npos) unsetenv(e.c_str());
-    else setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    if (eq == std::string::npos)
+      unsetenv(e.c_str());
+    else
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
   }
   int out = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int err = open((folder_ + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -91,8 +93,10 @@ LaunchedProgram::~LaunchedProgram() {
 
 void LaunchedProgram::Signal(int number) const {
   if (pid_ <= 0 || exited_) return;
-  if (terminal_ >= 0) kill(-tcgetpgrp(terminal_), number);  // the job, as the terminal signals it
-  else kill(pid_, number);
+  if (terminal_ >= 0)
+    kill(-tcgetpgrp(terminal_), number);  // the job, as the terminal signals it
+  else
+    kill(pid_, number);
 }
 
 int LaunchedProgram::Wait(int timeoutMs) {

@@ -12,12 +12,13 @@ class LaunchedProgram {
   enum class Input { Text, DevNull, Terminal };
   struct Options {
     Options() = default;
-    Options(std::vector<std::string> setEnv, Input from = Input::Text) : env(std::move(setEnv)), input(from) {}
+    Options(std::vector<std::string> setEnv, Input from = Input::Text)
+        : env(std::move(setEnv)), input(from) {}
     std::vector<std::string> env;  // "NAME=value" set, "NAME" removed
     Input input = Input::Text;
-    std::string text;              // Input::Text: written to a pipe that is then closed
+    std::string text;  // Input::Text: written to a pipe that is then closed
     std::string cwd = DATA_DIR;
-    std::string stdoutPath;        // default: a file of the launch's own
+    std::string stdoutPath;  // default: a file of the launch's own
   };
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running

@@ -94,8 +94,8 @@ class WindowManager {
   }
   ~WindowManager() {
     if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
-    for (int i = 0; i < 50 && Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                                  std::string::npos;
+    for (int i = 0;
+         i < 50 && Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
          ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -109,10 +109,12 @@ class WindowManager {
 // from the data folder.
 class WindowedProgram : public LaunchedProgram {
  public:
-  WindowedProgram(const std::string& name, Options options = {}) : LaunchedProgram(name, WithDisplay(options)) {
+  WindowedProgram(const std::string& name, Options options = {})
+      : LaunchedProgram(name, WithDisplay(options)) {
     window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + " ' | head -1");
   }
-  WindowedProgram(const std::string& name, const std::string& input) : WindowedProgram(name, TextInput(input)) {}
+  WindowedProgram(const std::string& name, const std::string& input)
+      : WindowedProgram(name, TextInput(input)) {}
   void Key(const std::string& key) { Server().X("xdotool key --window " + window + " " + key); }
   void Mouse(int x, int y) {
     Server().X("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
@@ -163,7 +165,8 @@ class WindowedProgram : public LaunchedProgram {
     return true;
   }
   // Waits until the window shows what the test wants (or 10 seconds pass).
-  bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0, int insetY = 0) {
+  bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0,
+               int insetY = 0) {
     for (int i = 0; i < 100; ++i) {
       std::vector<uint16_t> pixels;
       if (Screenshot(pixels, insetX, insetY) && wanted(pixels)) return true;
@@ -202,9 +205,11 @@ bool ShowsColortestPicture(const std::vector<uint16_t>& p, int picture) {
   return true;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
-#define NEED_X()                                                            \
+#define NEED_X() \
   if (!Server().problem.empty()) GTEST_SKIP() << "X tests skipped: " << Server().problem
 
 TEST(Window, ColortestStepsThroughItsFourPicturesByKey) {
@@ -213,7 +218,8 @@ TEST(Window, ColortestStepsThroughItsFourPicturesByKey) {
   ASSERT_FALSE(program.window.empty());
   for (int picture = 1; picture <= 4; ++picture) {
     SCOPED_TRACE(picture);
-    EXPECT_TRUE(program.WaitFor([&](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, picture); }));
+    EXPECT_TRUE(
+        program.WaitFor([&](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, picture); }));
     program.Key("space");
   }
   EXPECT_EQ(program.Exit(), 0);
@@ -301,8 +307,9 @@ TEST_P(WindowWithManager, OpensAtTheLargestScaleThatFitsAndClampsPcScale) {
     ASSERT_TRUE(program.Geometry(left, top, width, height));
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 960);
-    EXPECT_EQ(Contains(program.Err(), "pc: PC_SCALE=3 does not fit the desktop; the window opens at scale 2\n"),
-              std::string(scale) == "PC_SCALE=3")
+    EXPECT_EQ(
+        Contains(program.Err(), "pc: PC_SCALE=3 does not fit the desktop; the window opens at scale 2\n"),
+        std::string(scale) == "PC_SCALE=3")
         << program.Err();
     EXPECT_TRUE(Contains(Server().X("xdotool getwindowname " + program.window), "F12"));
     EXPECT_TRUE(Contains(Server().X("xdotool getwindowname " + program.window), "Alt+Enter"));
@@ -328,7 +335,8 @@ TEST_P(WindowWithManager, AResizedWindowLetterboxesTheWholePicture) {
   ASSERT_FALSE(program.window.empty());
   Server().X("xdotool windowsize --sync " + program.window + " 1000 700");
   // Scale 1 still (2 does not fit), centred: 180 columns and 110 rows of border each side.
-  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }, 180, 110));
+  EXPECT_TRUE(
+      program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }, 180, 110));
   std::vector<uint16_t> border;
   ASSERT_TRUE(program.Screenshot(border));
   EXPECT_EQ(border[100 * 640 + 170], 0x0000);
@@ -365,7 +373,8 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
 
 TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
   NEED_X();
-  for (auto input : {LaunchedProgram::Input::Text, LaunchedProgram::Input::DevNull, LaunchedProgram::Input::Terminal})
+  for (auto input :
+       {LaunchedProgram::Input::Text, LaunchedProgram::Input::DevNull, LaunchedProgram::Input::Terminal})
     for (int number : {SIGINT, SIGTERM}) {
       SCOPED_TRACE(static_cast<int>(input) * 100 + number);
       WindowedProgram program("ringdemo", LaunchedProgram::Options{{}, input});
@@ -380,7 +389,8 @@ TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
       }
     }
   // In text mode, waiting for a line typed in the terminal (pixo's prompt).
-  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"}, LaunchedProgram::Input::Terminal);
+  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
+                                   LaunchedProgram::Input::Terminal);
   LaunchedProgram program("pixo", options);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   program.Signal(SIGTERM);
@@ -402,7 +412,7 @@ TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
     return condition();
   };
   ASSERT_TRUE(waitUntil([&] { return !canonical(); }));  // the key wait reads the raw terminal
-  ASSERT_EQ(write(terminal, "\x1a", 1), 1);               // Ctrl+Z
+  ASSERT_EQ(write(terminal, "\x1a", 1), 1);              // Ctrl+Z
   EXPECT_TRUE(waitUntil(canonical));
   program.Signal(SIGCONT);  // fg
   EXPECT_TRUE(waitUntil([&] { return !canonical(); }));
@@ -443,9 +453,9 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
   };
   for (Case c : {Case{"pixo", "PC_VESA"}, Case{"ringdemo", "PC_VESA=refuse"}}) {
     SCOPED_TRACE(c.program);
-    LaunchedProgram program(c.program, LaunchedProgram::Options{{"DISPLAY=" + Server().display, "PC_SCRIPT",
-                                                                 c.setting},
-                                                                LaunchedProgram::Input::DevNull});
+    LaunchedProgram program(c.program,
+                            LaunchedProgram::Options{{"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting},
+                                                     LaunchedProgram::Input::DevNull});
     EXPECT_EQ(program.Wait(5000), 3);
     EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
   }
@@ -453,7 +463,8 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
 
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
   NEED_X();
-  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"}, LaunchedProgram::Input::DevNull);
+  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
+                                   LaunchedProgram::Input::DevNull);
   options.cwd = "/tmp";
   LaunchedProgram program("ringdemo", options);
   EXPECT_EQ(program.Wait(5000), 0);
@@ -464,9 +475,9 @@ TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
 TEST(Window, ADisplayThatCannotBeReachedIsOneLineAndStatus2AtOnce) {
   for (const char* display : {"DISPLAY=:97531", "DISPLAY"}) {
     SCOPED_TRACE(display);
-    LaunchedProgram program("colortest",
-                            LaunchedProgram::Options{{display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PC_SCRIPT"},
-                                                     LaunchedProgram::Input::DevNull});
+    LaunchedProgram program(
+        "colortest", LaunchedProgram::Options{{display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PC_SCRIPT"},
+                                              LaunchedProgram::Input::DevNull});
     EXPECT_EQ(program.Wait(5000), 2);
     EXPECT_EQ(program.Err(),
               "colortest: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n");
@@ -476,10 +487,12 @@ TEST(Window, ADisplayThatCannotBeReachedIsOneLineAndStatus2AtOnce) {
 TEST(Window, ABadScaleIsOneLineAndStatus2) {
   for (const char* scale : {"PC_SCALE=0", "PC_SCALE=two", "PC_SCALE=2x", "PC_SCALE=17"}) {
     SCOPED_TRACE(scale);
-    LaunchedProgram program("colortest", LaunchedProgram::Options{{scale, "PC_SCRIPT"}, LaunchedProgram::Input::DevNull});
+    LaunchedProgram program("colortest",
+                            LaunchedProgram::Options{{scale, "PC_SCRIPT"}, LaunchedProgram::Input::DevNull});
     EXPECT_EQ(program.Wait(5000), 2);
-    EXPECT_EQ(program.Err(), "pc: " + std::string(scale) +
-                                 " is not a setting of this machine (expected a whole number from 1 to 16)\n");
+    EXPECT_EQ(program.Err(),
+              "pc: " + std::string(scale) +
+                  " is not a setting of this machine (expected a whole number from 1 to 16)\n");
   }
 }
 

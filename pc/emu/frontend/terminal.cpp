@@ -96,8 +96,10 @@ void Terminal::Fill(int timeoutMs) {
 }
 
 std::string Terminal::ReadAvailable(int timeoutMs) {
-  if (input_.empty()) Fill(timeoutMs);
-  else Fill(0);
+  if (input_.empty())
+    Fill(timeoutMs);
+  else
+    Fill(0);
   std::string bytes;
   bytes.swap(input_);
   return bytes;

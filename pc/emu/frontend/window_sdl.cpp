@@ -59,7 +59,9 @@ class WindowFrontend : public Frontend {
     if (keys_.empty()) {
       Clock::time_point next = lastNoKey_ + FramePeriod;
       while (keys_.empty() && Clock::now() < next)
-        Poll(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count()) + 1);
+        Poll(static_cast<int>(
+                 std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count()) +
+             1);
       lastNoKey_ = Clock::now();
     }
     return !keys_.empty();
@@ -73,8 +75,10 @@ class WindowFrontend : public Frontend {
     return line;
   }
   void ModeChanged(uint16_t mode) override {
-    if (mode == VideoView::HighColorMode) OpenWindow();
-    else CloseWindow();
+    if (mode == VideoView::HighColorMode)
+      OpenWindow();
+    else
+      CloseWindow();
   }
   void WholeFrame() override {
     if (window_ == nullptr || Clock::now() - lastShown_ < FramePeriod) return;
@@ -84,16 +88,19 @@ class WindowFrontend : public Frontend {
   void FileMissing(const std::string& name) override {
     std::string folder = ".", file = name;
     size_t slash = name.rfind('/');
-    if (slash != std::string::npos) folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
+    if (slash != std::string::npos)
+      folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
     char full[PATH_MAX];
     if (realpath(folder.c_str(), full) != nullptr) folder = full;
-    std::fprintf(stderr,
-                 "pc: there is no file %s in %s (the programs read their files from the folder they are started "
-                 "in: start them in data/ or with ./run)\n",
-                 file.c_str(), folder.c_str());
+    std::fprintf(
+        stderr,
+        "pc: there is no file %s in %s (the programs read their files from the folder they are started "
+        "in: start them in data/ or with ./run)\n",
+        file.c_str(), folder.c_str());
   }
   uint64_t ClockMicros() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
   }
   void Shutdown() override {
     CloseWindow();
@@ -119,7 +126,8 @@ class WindowFrontend : public Frontend {
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     SDL_RenderSetLogicalSize(renderer_, ScreenW, ScreenH);  // letterboxed at whole multiples
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the X server destroy the window
@@ -197,9 +205,12 @@ class WindowFrontend : public Frontend {
         redraw_ = true;  // exposed, resized, restored: the picture is drawn again
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) ToggleFullScreen();
-        else if (e.key.keysym.sym == SDLK_F12) SaveScreenshot();
-        else if (MapSdlKey(e.key.keysym.sym, key)) keys_.push_back(key);
+        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))
+          ToggleFullScreen();
+        else if (e.key.keysym.sym == SDLK_F12)
+          SaveScreenshot();
+        else if (MapSdlKey(e.key.keysym.sym, key))
+          keys_.push_back(key);
         break;
       case SDL_TEXTINPUT:
         if (MapSdlText(e.text.text, key)) keys_.push_back(key);
@@ -234,8 +245,10 @@ class WindowFrontend : public Frontend {
       std::snprintf(name, sizeof name, "-%04d.png", n);
       std::string path = folder + "/" + settings_.program + name;
       if (access(path.c_str(), F_OK) == 0) continue;
-      if (WritePng(path, ScreenPixels(video()), ScreenW, ScreenH)) std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
-      else std::fprintf(stderr, "pc: cannot write the screenshot %s\n", path.c_str());
+      if (WritePng(path, ScreenPixels(video()), ScreenW, ScreenH))
+        std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
+      else
+        std::fprintf(stderr, "pc: cannot write the screenshot %s\n", path.c_str());
       return;
     }
   }
@@ -259,7 +272,7 @@ class WindowFrontend : public Frontend {
   Clock::time_point start_, lastShown_, lastNoKey_;
   Terminal terminal_;
   std::deque<Key> keys_;
-  std::string pending_;       // terminal bytes not yet decoded
+  std::string pending_;         // terminal bytes not yet decoded
   std::vector<uint8_t> shown_;  // the picture last uploaded
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -55,10 +55,12 @@ void OpenDisplay(const std::string& program) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-  if (!chosen && x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");  // no probing the other
+  if (!chosen && x11 != wayland)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");  // no probing the other
   if ((!chosen && !x11 && !wayland) || SDL_Init(SDL_INIT_VIDEO) != 0 ||
       (!chosen && !RealDisplayDriver(SDL_GetCurrentVideoDriver()))) {
-    std::fprintf(stderr, "%s: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n",
+    std::fprintf(stderr,
+                 "%s: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n",
                  program.c_str());
     std::exit(2);
   }
@@ -73,8 +75,8 @@ int WindowScale(int requested) {
     fit = std::max(1, std::min((usable.w - FrameWidth) / 640, (usable.h - FrameHeight) / 480));
   if (requested == 0) return fit;
   if (requested > fit) {
-    std::fprintf(stderr, "pc: PC_SCALE=%d does not fit the desktop; the window opens at scale %d\n", requested,
-                 fit);
+    std::fprintf(stderr, "pc: PC_SCALE=%d does not fit the desktop; the window opens at scale %d\n",
+                 requested, fit);
     return fit;
   }
   return requested;
