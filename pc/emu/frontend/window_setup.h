@@ -1,6 +1,9 @@
 // What the window frontend needs before its first window: its settings,
 // a display that really shows something, and the scale that fits it.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <string>
 
 namespace emu {

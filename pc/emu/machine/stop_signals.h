@@ -2,6 +2,9 @@
 // PC or the next turn of a wait, so the console output and terminal are
 // put in order on the normal way out.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <csignal>
 
 namespace emu {
