@@ -2,7 +2,7 @@
 #include <set>
 
 #include "gfx/circle.h"
-#include "tests/graphics_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "game/evaluate.h"
-#include "tests/child_process.h"
-#include "tests/machine_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "gfx/font.h"
-#include "tests/child_process.h"
-#include "tests/graphics_fixture.h"
-#include "tests/pcx_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/graphics_fixture.h"
+#include "tests/support/pcx_fixture.h"
 
 namespace {
 

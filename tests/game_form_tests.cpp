@@ -3,8 +3,8 @@
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/xms.h"
-#include "tests/child_process.h"
-#include "tests/machine_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Start-up and shut-down, common form: the console report, each result
 // code and what it leaves allocated.
-#include "tests/graphics_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "gfx/pcx.h"
-#include "tests/child_process.h"
-#include "tests/graphics_fixture.h"
-#include "tests/pcx_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/graphics_fixture.h"
+#include "tests/support/pcx_fixture.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/reference_screen.h"
+#include "tests/support/demos_model.h"
+#include "tests/support/reference_screen.h"
 
 namespace {
 
@@ -168,19 +169,10 @@ TEST(Window, ColortestStepsThroughItsFourPicturesByKey) {
   ASSERT_FALSE(program.window.empty());
   for (int picture = 1; picture <= 4; ++picture) {
     SCOPED_TRACE(picture);
-    auto level = [picture](int x, int y) -> uint16_t {
-      int r = x / 20, g = 0, b = y / 16;
-      if (picture == 1) g = x * y / 4800;
-      if (picture == 3) r = 0, g = x / 10;
-      if (picture == 4) g = y / 8, b = 0;
-      return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-    };
-    EXPECT_TRUE(program.WaitFor([&](const std::vector<uint16_t>& p) {
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-          if (p[y * 640 + x] != level(x, y)) return false;
-      return true;
-    }));
+    reference::Screen gradient;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) gradient.Set(x, y, demos_model::Gradient(picture, x, y));
+    EXPECT_TRUE(program.WaitFor([&](const std::vector<uint16_t>& p) { return p == gradient.pixels; }));
     program.Key("space");
   }
   EXPECT_EQ(program.Exit(), 0);

@@ -4,7 +4,7 @@
 
 #include "gfx/xms.h"
 #include "pc/pc.h"
-#include "tests/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_runner.h"
-#include "tests/reference_screen.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/reference_screen.h"
 
 namespace velmork_model {
 

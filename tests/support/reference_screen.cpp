@@ -1,5 +1,5 @@
 // The independent screen model: PCX and font decoding, compositing.
-#include "tests/reference_screen.h"
+#include "tests/support/reference_screen.h"
 
 #include <cmath>
 #include <fstream>
@@ -33,7 +33,9 @@ std::vector<uint8_t> Decode(const std::vector<uint8_t>& f, size_t count) {
 }
 }  // namespace
 
-uint16_t Pack(int r, int g, int b) { return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
+uint16_t Levels565(int r, int g, int b) { return static_cast<uint16_t>((r << 11) | (g << 5) | b); }
+
+uint16_t Pack(int r, int g, int b) { return Levels565(r >> 3, g >> 2, b >> 3); }
 
 Picture LoadPicture(const std::string& path) {
   std::vector<uint8_t> f = ReadFile(path);

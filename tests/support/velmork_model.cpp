@@ -1,9 +1,9 @@
 // The model of velmork's screens and sessions.
-#include "tests/velmork_model.h"
+#include "tests/support/velmork_model.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/screen_compare.h"
+#include "tests/support/screen_compare.h"
 
 namespace velmork_model {
 using reference::Cp1250;

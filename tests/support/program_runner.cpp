@@ -1,6 +1,6 @@
 // Runs a built program (host or DOS) headless in a folder of its own and
 // collects its transcript, stderr, exit status and snapshots.
-#include "tests/program_runner.h"
+#include "tests/support/program_runner.h"
 
 #include <dirent.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // The test fixture's frontend and a fresh machine per test.
-#include "tests/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 #include <cstdio>
 #include <cstring>
