@@ -141,9 +141,7 @@ TEST_F(PointerTest, AMovementAtAnyCallDuringARedrawLeavesAConsistentScreen) {
 class NoMouseTest : public PcTest {};
 
 TEST_F(NoMouseTest, WithoutADriverPresentNeverCallsTheMouseAndDrawsNoArrow) {
-  emu::MachineConfig config;
-  config.mouse = false;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.mouse = false; }));
   bool useMouse = true;
   ASSERT_EQ(GfxInit(useMouse), 0);
   uint32_t calls = pc().mouseCalls;

@@ -26,29 +26,19 @@ emu::Frontend::Key TestFrontend::WaitKey() {
   return key;
 }
 
-bool TestFrontend::KeyWaiting() {
-  if (keyTestsBeforeKey > 0) {
-    --keyTestsBeforeKey;
-    return false;
-  }
-  return !keys.empty();
-}
-
 std::string TestFrontend::ReadLine() {
-  if (lines.empty()) {
-    std::fprintf(stderr, "test: the program reads a line and none is queued\n");
-    emu::PowerOff(3);
-  }
-  std::string line = lines.front();
-  lines.pop_front();
-  return line;
+  std::fprintf(stderr, "test: the program reads a line and none is queued\n");
+  emu::PowerOff(3);
 }
 
+namespace {
+// Zeroes every variable of the library, as at program start.
 void ResetLibraryState() {
   XmsEntry = 0;
   XmsVersion = XmsDriverRevision = XmsHmaFlag = 0;
   XmsError = 0;
   std::memset(&MoveRecord, 0, sizeof MoveRecord);
+  std::memset(HeldBlocks, 0, sizeof HeldBlocks);
   FrameHandle = 0;
   WindowBuffer = nullptr;
   WindowAddress = 0;
@@ -58,7 +48,9 @@ void ResetLibraryState() {
   PointerReady = PointerVisible = PointerDrawn = 0;
   PointerX = PointerY = MouseX = MouseY = 0;
   HotSpotX = HotSpotY = 0;
+  for (int i = 0; i < 256; ++i) PointerMask[i] = PointerColor[i] = SaveUnder[i] = 0;
 }
+}  // namespace
 
 void PcTest::Start(const emu::MachineConfig& config) {
   machine_ = std::make_unique<emu::Machine>(config);
