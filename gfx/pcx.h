@@ -3,7 +3,6 @@
 #pragma once
 #include <stdint.h>
 
-#include "gfx/frame.h"
 #include "gfx/xms.h"
 #include "pc/shortstr.h"
 

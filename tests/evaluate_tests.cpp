@@ -4,6 +4,7 @@
 #include <map>
 
 #include "game/evaluate.h"
+#include "game/evaluate_walk.h"
 #include "tests/support/child_process.h"
 #include "tests/support/machine_fixture.h"
 

@@ -1,7 +1,5 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
-#include <cstring>
-
 #include "gfx/pointer.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/support/reference_screen.h"

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "tests/support/program_runner.h"
-#include "tests/support/reference_screen.h"
 #include "tests/support/velmork_model.h"
 
 namespace {
