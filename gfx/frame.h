@@ -24,8 +24,8 @@ extern const uint16_t VesaMode;
 extern const uint16_t BytesPerLine;
 
 extern XmsHandle FrameHandle;
-extern uint8_t* WindowBuffer;  // 32768 bytes (GetMem): page WindowPage of the frame
-extern uint32_t WindowAddress; // WindowBuffer as segment:offset
+extern uint8_t* WindowBuffer;   // 32768 bytes (GetMem): page WindowPage of the frame
+extern uint32_t WindowAddress;  // WindowBuffer as segment:offset
 extern int32_t WindowPage;
 extern volatile uint16_t CurrentBank;  // VESA window A as last set
 

@@ -36,10 +36,17 @@ TEST(PixoProgram, FirstFrameWithoutBackgroundThenFramesPerKey) {
   EXPECT_TRUE(SameScreen(run.snapshots[2], first));
   EXPECT_TRUE(SameScreen(run.snapshots[3], ViewerFrame(0, 0)));
   std::vector<std::string> lines = Lines(run.out);
-  const std::vector<std::string> dialogue = {"", "", "pixo 1.0 - prohlizec obrazku, tym Velmork 2026", "",
+  const std::vector<std::string> dialogue = {"",
+                                             "",
+                                             "pixo 1.0 - prohlizec obrazku, tym Velmork 2026",
+                                             "",
                                              "Program pixo slouzi k prohlizeni obrazku PCX s 256 barvami.",
-                                             "Obrazek se posouva pomoci sipek.", "Program skonci po stisku Esc.", "",
-                                             "zadej cestu k obrazku:", "krajina.pcx", "OK"};
+                                             "Obrazek se posouva pomoci sipek.",
+                                             "Program skonci po stisku Esc.",
+                                             "",
+                                             "zadej cestu k obrazku:",
+                                             "krajina.pcx",
+                                             "OK"};
   ASSERT_GE(lines.size(), dialogue.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), dialogue);
 }
@@ -82,7 +89,8 @@ TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
   std::ifstream in(DATA_DIR "/krajina.pcx", std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
   bytes[bytes.size() - 769] = 0;
-  std::ofstream(dir + "/nomarker.pcx", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(dir + "/nomarker.pcx", std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   struct Case {
     std::string path, env;
   } cases[] = {{"missing.pcx", ""},

@@ -44,7 +44,8 @@ TEST(RingdemoProgram, AKeyAlreadyWaitingEndsItBeforeTheFirstFrame) {
 }
 
 TEST(RingdemoProgram, WithoutAMouseEveryFrameMeasuresFromTheCorner) {
-  ProgramRun run = RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{"PC_MOUSE=off"}, "", true});
+  ProgramRun run =
+      RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{"PC_MOUSE=off"}, "", true});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("neni nainstalovan ovladac mysi...\n"), std::string::npos);
   ASSERT_EQ(run.snapshots.size(), 1u);
@@ -68,7 +69,8 @@ TEST(RingdemoProgram, FailuresWriteTheirLineAndWaitForAKey) {
   }
   ProgramRun noFont = RunProgram("ringdemo", "", RunOptions{{}, "/tmp", true});
   EXPECT_EQ(noFont.exitCode, 0);
-  EXPECT_EQ(noFont.out, "Soubor s grafickym fontem nebyl nalezen, ci ma nespravnou velikost.\nfixedsys.pcx\n");
+  EXPECT_EQ(noFont.out,
+            "Soubor s grafickym fontem nebyl nalezen, ci ma nespravnou velikost.\nfixedsys.pcx\n");
 }
 
 }  // namespace

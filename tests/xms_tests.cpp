@@ -20,7 +20,8 @@ TEST_F(XmsTest, WithoutDriverDetectReturnsOneAndLeavesVersionsZero) {
 }
 
 TEST_F(XmsTest, DetectReadsVersionRevisionAndHma) {
-  Start(Settings([](emu::MachineConfig& m) { m.xmsVersion = 0x0200, m.xmsRevision = 0x0A2B, m.hma = false; }));
+  Start(
+      Settings([](emu::MachineConfig& m) { m.xmsVersion = 0x0200, m.xmsRevision = 0x0A2B, m.hma = false; }));
   EXPECT_EQ(XmsDetect(), 0);
   EXPECT_NE(XmsEntry, 0u);
   EXPECT_EQ(XmsVersion, 0x0200);

@@ -12,7 +12,8 @@
 void TestFrontend::ConsoleWrite(const std::string& bytes) {
   console += bytes;
   if (!echoToStdout) return;
-  if (video().Mode() != emu::VideoView::TextMode) std::fputs("[graphics] ", stdout);  // text written over a graphics screen
+  if (video().Mode() != emu::VideoView::TextMode)
+    std::fputs("[graphics] ", stdout);  // text written over a graphics screen
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 

@@ -33,9 +33,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-Rgb8 Palette(uint8_t i) {
-  return {i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 0xFF)};
-}
+Rgb8 Palette(uint8_t i) { return {i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 0xFF)}; }
 
 Bytes PaletteTail() {
   Bytes out{12};

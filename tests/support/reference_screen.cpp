@@ -83,7 +83,8 @@ std::string Cp1250(const std::string& utf8) {
 
 void Screen::Blit(const Picture& p, int x, int y) {
   for (int py = 0; py < p.height; ++py)
-    for (int px = 0; px < p.width; ++px) Set(x + px, y + py, p.pixels[static_cast<size_t>(py) * p.width + px]);
+    for (int px = 0; px < p.width; ++px)
+      Set(x + px, y + py, p.pixels[static_cast<size_t>(py) * p.width + px]);
 }
 
 void Screen::Fill(int x1, int y1, int x2, int y2, uint16_t c) {

@@ -10,7 +10,8 @@
 #include "tests/support/reference_screen.h"
 
 // Success when every pixel matches; else how many differ and the first.
-testing::AssertionResult SameScreen(const std::vector<uint16_t>& actual, const std::vector<uint16_t>& expected);
+testing::AssertionResult SameScreen(const std::vector<uint16_t>& actual,
+                                    const std::vector<uint16_t>& expected);
 inline testing::AssertionResult SameScreen(const Snapshot& snap, const reference::Screen& expected) {
   return SameScreen(snap.pixels, expected.pixels);
 }
