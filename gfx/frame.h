@@ -9,31 +9,12 @@
 
 typedef uint16_t Color;
 
-constexpr uint16_t VesaMode = 0x0111;
 constexpr uint16_t ScreenWidth = 640;
-constexpr uint16_t BytesPerLine = 1280;
 constexpr uint16_t ScreenHeight = 480;
 
-extern XmsHandle FrameHandle;
-extern uint8_t* WindowBuffer;  // 32768 bytes (GetMem): page WindowPage of the frame
-extern uint32_t WindowAddress; // WindowBuffer as segment:offset
-extern int32_t WindowPage;
-extern volatile uint16_t CurrentBank;  // VESA window A as last set
-
-// The frame's pages in the cache: PageBytes each, WindowPage the one held.
-constexpr uint32_t PageBytes = 32768;
-void SwitchPage(int32_t page);  // writes the page held back, loads page
-
-// Inline: pictures are drawn pixel by pixel, and a pixel on the page held
-// costs only its store.
-inline void PutPixel(int32_t x, int32_t y, Color color) {
-  if (x < 0 || y < 0 || x > 639 || y > 479) return;
-  uint32_t offset = static_cast<uint32_t>(y) * BytesPerLine + static_cast<uint32_t>(x) * 2;
-  int32_t page = static_cast<int32_t>(offset >> 15);
-  uint32_t position = offset - static_cast<uint32_t>(page) * PageBytes;
-  if (page != WindowPage) SwitchPage(page);
-  BlockPoke(WindowBuffer, static_cast<uint16_t>(position), color);
-}
+// Inline (defined below): pictures are drawn pixel by pixel, and a pixel on
+// the page held costs only its store.
+inline void PutPixel(int32_t x, int32_t y, Color color);
 void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Color color);
 void HLine(int16_t x1, int16_t y, int16_t x2, Color color);
 void VLine(int16_t x, int16_t y1, int16_t y2, Color color);
@@ -43,6 +24,30 @@ inline Color Rgb(uint16_t r, uint16_t g, uint16_t b) {
 }
 void Present();
 
+// --- Inside the library only ---
+
+constexpr uint16_t VesaMode = 0x0111;
+constexpr uint16_t BytesPerLine = 1280;
+
+extern XmsHandle FrameHandle;
+extern uint8_t* WindowBuffer;   // 32768 bytes (GetMem): page WindowPage of the frame
+extern uint32_t WindowAddress;  // WindowBuffer as segment:offset
+extern int32_t WindowPage;
+extern volatile uint16_t CurrentBank;  // VESA window A as last set
+
 // The page protocol for code that writes the frame with its own moves.
 void FlushWindow();
 void ReloadWindow();
+
+// The frame's pages in the cache: PageBytes each, WindowPage the one held.
+constexpr uint32_t PageBytes = 32768;
+void SwitchPage(int32_t page);  // writes the page held back, loads page
+
+inline void PutPixel(int32_t x, int32_t y, Color color) {
+  if (x < 0 || y < 0 || x > 639 || y > 479) return;
+  uint32_t offset = static_cast<uint32_t>(y) * BytesPerLine + static_cast<uint32_t>(x) * 2;
+  int32_t page = static_cast<int32_t>(offset >> 15);
+  uint32_t position = offset - static_cast<uint32_t>(page) * PageBytes;
+  if (page != WindowPage) SwitchPage(page);
+  BlockPoke(WindowBuffer, static_cast<uint16_t>(position), color);
+}

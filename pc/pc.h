@@ -24,9 +24,11 @@ void FarCall(uint32_t entry, Regs& r);
 // Reads an I/O port (the library reads only 3DAh, the retrace status).
 uint8_t PortIn(uint16_t port);
 
-// VideoPeek(offset) and VideoPoke(offset, value): the word at A000h:offset,
-// through the VESA window that is selected now. Inline, as the pointer's
-// redraw makes 768 of them.
+// Word at A000h:offset, through the VESA window that is selected now.
+// Inline, as the pointer's redraw makes 768 of them: defined in the
+// platform's inline_calls.h.
+inline uint16_t VideoPeek(uint16_t offset);
+inline void VideoPoke(uint16_t offset, uint16_t value);
 #ifdef PC_REAL_MODE
 #include "pc/dos/inline_calls.h"
 #else

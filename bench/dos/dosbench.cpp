@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "game/evaluate.h"
+#include "game/evaluate_walk.h"
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/pcx.h"

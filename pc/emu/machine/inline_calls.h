@@ -1,15 +1,17 @@
 // The calls made for every pixel, inline on the emulated PC. A VideoPeek or
-// VideoPoke with nothing to do on entry but be counted (no frontend ticks,
-// no movement pending, not inside the event routine) reads or writes the
-// selected bank at once; any other takes the full way through Enter.
+// VideoPoke with nothing to do on entry but be counted (no movement
+// pending, no stop signal, not inside the event routine) reads or writes
+// the selected bank at once; any other takes the full way through Enter.
 // BlockPoke is a plain store, as it never was a call into the PC.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
+#include <signal.h>
 #include <stdint.h>
 
 namespace emu {
+extern volatile sig_atomic_t stopSignal;  // stop_signals.h
 // Kept by the current machine whenever its bank or the entry conditions
 // change; the window is never kept across a bank change.
 struct QuickVideo {
@@ -24,7 +26,7 @@ void FullVideoPoke(uint16_t offset, uint16_t value);
 
 inline uint16_t VideoPeek(uint16_t offset) {
   emu::QuickVideo& quick = emu::quickVideo;
-  if (quick.window == nullptr) return emu::FullVideoPeek(offset);
+  if (quick.window == nullptr || emu::stopSignal != 0) return emu::FullVideoPeek(offset);
   ++*quick.calls;
   const uint8_t* at = quick.window + offset;
   return static_cast<uint16_t>(at[0] | (at[1] << 8));
@@ -32,7 +34,7 @@ inline uint16_t VideoPeek(uint16_t offset) {
 
 inline void VideoPoke(uint16_t offset, uint16_t value) {
   emu::QuickVideo& quick = emu::quickVideo;
-  if (quick.window == nullptr) return emu::FullVideoPoke(offset, value);
+  if (quick.window == nullptr || emu::stopSignal != 0) return emu::FullVideoPoke(offset, value);
   ++*quick.calls;
   uint8_t* at = quick.window + offset;
   at[0] = static_cast<uint8_t>(value);

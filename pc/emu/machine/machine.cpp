@@ -22,7 +22,6 @@ Machine::~Machine() {
 
 void Machine::Attach(Frontend* frontend) {
   frontend_ = frontend;
-  ticks_ = frontend_ != nullptr && frontend_->wantsTicks;
   if (frontend_ != nullptr) frontend_->Attach(video_, *this);
   UpdateQuickVideo();
 }
@@ -36,7 +35,7 @@ void Machine::SelectBank(uint16_t newBank) {
 // bank always takes the full way.
 void Machine::UpdateQuickVideo() {
   if (currentMachine != this) return;
-  bool quiet = !inHandler_ && !ticks_ && movements_.empty();
+  bool quiet = !inHandler_ && movements_.empty();
   bool whole = (static_cast<uint32_t>(bank) + 1) * BankBytes < VideoBytes;
   quickVideo = {quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr, &calls, quiet};
 }

@@ -11,6 +11,7 @@
 
 #include "pc/emu/frontend/frontend.h"
 #include "pc/emu/machine/config.h"
+#include "pc/emu/machine/stop_signals.h"
 
 struct Regs;
 
@@ -81,9 +82,9 @@ class Machine : public MachineInput {
   // Every pc.h and dos.h function starts here: counts the call and, outside
   // the event routine, delivers pending movements first.
   void Enter() {
+    CheckStop();
     if (inHandler_) return;  // the event routine's own calls are not interrupted
     ++calls;
-    if (ticks_) frontend_->Tick();
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;
@@ -151,7 +152,6 @@ class Machine : public MachineInput {
   MachineConfig config_;
   VideoView video_;
   Frontend* frontend_ = nullptr;
-  bool ticks_ = false;  // the frontend wants Tick at every call
   std::vector<ProgramRegion> regions_;
   ProgramRegion recentRegions_[2] = {};  // none: size 0
   size_t lastBlock_ = SIZE_MAX;

@@ -78,7 +78,7 @@ void emu::FullVideoPoke(uint16_t offset, uint16_t value) {
 uint32_t RealAddress(const volatile void* object, uint32_t size) {
   emu::Machine& pc = emu::Pc();
   const emu::Machine::MappedObject& last = pc.lastMapped;
-  if (emu::quickVideo.quiet && object == last.object && size == last.size) {  // the move record, mostly
+  if (emu::quickVideo.quiet && emu::stopSignal == 0 && object == last.object && size == last.size) {
     ++pc.calls;
     return last.address;
   }
