@@ -147,23 +147,28 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   return true;
 }
 
+namespace {
+__attribute__((noinline)) void ReadFromDisk(const OpenFile& f, uint8_t* into, uint16_t count) {
+  for (uint16_t done = 0; done < count;) {
+    ssize_t n = pread(f.descriptor, into + done, count - done, static_cast<off_t>(f.position) + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) RunError(100);  // the file shrank or the disk failed
+    done = static_cast<uint16_t>(done + n);
+  }
+}
+}  // namespace
+
 void FileRead(DosFile& file, void* buffer, uint16_t count) {
   emu::Pc().Enter();
   OpenFile& f = Opened(file);
   if (f.position > f.size || f.size - f.position < count) RunError(100);
-  if (f.descriptor < 0 && count == 1) {  // the loaders' byte reader
-    *static_cast<uint8_t*>(buffer) = f.bytes[f.position];
-  } else if (f.descriptor < 0) {
-    std::memcpy(buffer, f.bytes.data() + f.position, count);
-  } else {
-    uint8_t* into = static_cast<uint8_t*>(buffer);
-    for (uint16_t done = 0; done < count;) {
-      ssize_t n = pread(f.descriptor, into + done, count - done, static_cast<off_t>(f.position) + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) RunError(100);  // the file shrank or the disk failed
-      done = static_cast<uint16_t>(done + n);
-    }
-  }
+  uint8_t* into = static_cast<uint8_t*>(buffer);
+  if (f.descriptor >= 0)
+    ReadFromDisk(f, into, count);
+  else if (count == 1)  // the loaders' byte reader
+    *into = f.bytes[f.position];
+  else
+    std::memcpy(into, f.bytes.data() + f.position, count);
   f.position += count;
 }
 

@@ -129,21 +129,23 @@ class Machine : public MachineInput {
   struct QuickMove {
     uint32_t recordAt = 0;
     const uint8_t* record = nullptr;  // nullptr: no move to follow
-    uint32_t spanStart = 0, spanEnd = 0;  // linear, of the conventional side
-    uint8_t* spanHost = nullptr;
-    uint16_t handle = 0;
+    uint32_t length = 0;
+    uint16_t srcHandle = 0, dstHandle = 0;
+    uint32_t conventional = 0;  // seg:off of the conventional side
+    uint8_t* conventionalHost = nullptr;
     uint32_t blockBytes = 0;
     uint8_t* blockHost = nullptr;
   };
   static MoveFields ReadRecord(const uint8_t* record);
-  uint8_t* QuickSide(uint16_t handle, uint32_t offset, uint32_t len) const;
   bool TryQuickMove(Regs& r);
   __attribute__((noinline)) void CheckedMove(Regs& r);
   void RememberMove(uint32_t recordAt, const MoveFields& m);
-  // The program object or arena holding len bytes at linear (never the
-  // video window, which moves with the bank): its span and host bytes.
-  bool StableSpan(uint32_t linear, uint32_t len, uint32_t& start, uint32_t& end, uint8_t*& host);
+  // Host bytes of len bytes at linear in a program object or the arena,
+  // whose place never changes; nullptr elsewhere (the video window moves
+  // with the bank).
+  uint8_t* StableBytes(uint32_t linear, uint32_t len);
   void XmsAllocate(Regs& r);
+  void XmsFreeBlock(Regs& r);
   void XmsQuery(Regs& r) const;
   void XmsMove(Regs& r);
   void ClampMouse();

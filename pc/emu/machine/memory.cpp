@@ -98,19 +98,9 @@ void Machine::ForgetLookups() {
   quickMove_ = QuickMove();
 }
 
-bool Machine::StableSpan(uint32_t linear, uint32_t len, uint32_t& start, uint32_t& end, uint8_t*& host) {
-  uint64_t last = static_cast<uint64_t>(linear) + len;
-  if (linear >= ArenaStart && last <= ArenaEnd) {
-    start = ArenaStart, end = ArenaEnd, host = arena_.data();
-    return true;
-  }
-  for (const ProgramRegion& region : regions_)
-    if (linear >= region.linear && last <= region.linear + region.size) {
-      start = region.linear, end = region.linear + region.size;
-      host = const_cast<uint8_t*>(region.host);
-      return true;
-    }
-  return false;
+uint8_t* Machine::StableBytes(uint32_t linear, uint32_t len) {
+  if (linear >= WindowStart && linear < WindowEnd) return nullptr;
+  return TranslateLinear(linear, len);
 }
 
 uint32_t Machine::ArenaBytesInUse() const {

@@ -49,20 +49,9 @@ void Machine::XmsDriver(Regs& r) {
     case 0x09:
       XmsAllocate(r);
       return;
-    case 0x0A: {
-      auto it = std::find_if(xmsBlocks_.begin(), xmsBlocks_.end(),
-                             [&](const XmsBlock& b) { return b.handle == r.dx && r.dx != 0; });
-      if (it == xmsBlocks_.end()) {
-        r.ax = 0;
-        r.SetBl(BadHandle);
-        return;
-      }
-      xmsBlocks_.erase(it);
-      ForgetLookups();
-      r.ax = 1;
-      r.SetBl(0);
+    case 0x0A:
+      XmsFreeBlock(r);
       return;
-    }
     case 0x0B:
       XmsMove(r);
       return;
@@ -71,6 +60,20 @@ void Machine::XmsDriver(Regs& r) {
       r.SetBl(NotImplemented);
       return;
   }
+}
+
+void Machine::XmsFreeBlock(Regs& r) {
+  auto it = std::find_if(xmsBlocks_.begin(), xmsBlocks_.end(),
+                         [&](const XmsBlock& b) { return b.handle == r.dx && r.dx != 0; });
+  if (it == xmsBlocks_.end()) {
+    r.ax = 0;
+    r.SetBl(BadHandle);
+    return;
+  }
+  xmsBlocks_.erase(it);
+  ForgetLookups();
+  r.ax = 1;
+  r.SetBl(0);
 }
 
 // Gaps between blocks, in KB, in address order.
@@ -178,51 +181,46 @@ inline void CopyBytes(uint8_t* dst, const uint8_t* src, uint32_t length) {
 }
 }  // namespace
 
-// One side of a move seen by the quick path: the remembered conventional
-// span or block, or nullptr for anything else.
-inline uint8_t* Machine::QuickSide(uint16_t handle, uint32_t offset, uint32_t len) const {
-  const QuickMove& q = quickMove_;
-  if (handle == 0) {
-    uint32_t linear = Linear(offset);
-    if (linear < q.spanStart || static_cast<uint64_t>(linear) + len > q.spanEnd) return nullptr;
-    return q.spanHost + (linear - q.spanStart);
-  }
-  if (handle != q.handle || static_cast<uint64_t>(offset) + len > q.blockBytes) return nullptr;
-  return q.blockHost + offset;
-}
-
-// A move like the last good one: the same record, and sides within the
-// conventional span and the block that move used, which pass the driver's
-// checks as they did then. Answers false for anything else.
+// A move like the last good one: the same record, length and handles and
+// the same conventional address (a pixel's colour, a line's buffer), only
+// the block's offset differing, and that within the block. Such a move
+// passes the driver's checks as that one did. Answers false for any other.
 inline bool Machine::TryQuickMove(Regs& r) {
   const QuickMove& q = quickMove_;
   if (q.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != q.recordAt) return false;
   MoveFields m = ReadRecord(q.record);
-  if (m.length & 1) return false;
-  uint8_t* src = QuickSide(m.srcHandle, m.srcOffset, m.length);
-  uint8_t* dst = QuickSide(m.dstHandle, m.dstOffset, m.length);
-  if (src == nullptr || dst == nullptr) return false;
+  if (m.length != q.length || m.srcHandle != q.srcHandle || m.dstHandle != q.dstHandle) return false;
+  bool toBlock = m.dstHandle != 0;
+  uint32_t conventional = toBlock ? m.srcOffset : m.dstOffset;
+  uint32_t blockOffset = toBlock ? m.dstOffset : m.srcOffset;
+  if (conventional != q.conventional || static_cast<uint64_t>(blockOffset) + m.length > q.blockBytes) return false;
+  uint8_t* inBlock = q.blockHost + blockOffset;
   ++xmsMoveCount;
-  CopyBytes(dst, src, m.length);
+  if (toBlock)
+    CopyBytes(inBlock, q.conventionalHost, m.length);
+  else
+    CopyBytes(q.conventionalHost, inBlock, m.length);
   r.ax = 1;
   r.SetBl(0);
   return true;
 }
 
-// After a good move: its record, its conventional side's span (a program
-// object or the arena, never the video window) and its block.
+// After a good move between conventional memory and a block: its record
+// and conventional side, where they lie in a program object or the arena
+// (never the video window, which moves with the bank), and its block.
 void Machine::RememberMove(uint32_t recordAt, const MoveFields& m) {
-  QuickMove q;
-  if (!StableSpan(Linear(recordAt), 16, q.spanStart, q.spanEnd, q.spanHost)) return;
-  q.recordAt = recordAt;
-  q.record = q.spanHost + (Linear(recordAt) - q.spanStart);
-  bool fromBlock = m.srcHandle != 0;
-  uint16_t handle = fromBlock ? m.srcHandle : m.dstHandle;
-  uint32_t conventional = fromBlock ? m.dstOffset : m.srcOffset;
   if ((m.srcHandle == 0) == (m.dstHandle == 0)) return;  // two blocks, or none
-  if (!StableSpan(Linear(conventional), m.length, q.spanStart, q.spanEnd, q.spanHost)) return;
-  const XmsBlock* block = FindBlock(handle);
-  q.handle = handle;
+  bool toBlock = m.dstHandle != 0;
+  QuickMove q;
+  q.recordAt = recordAt;
+  q.conventional = toBlock ? m.srcOffset : m.dstOffset;
+  q.record = StableBytes(Linear(recordAt), 16);
+  q.conventionalHost = StableBytes(Linear(q.conventional), m.length);
+  if (q.record == nullptr || q.conventionalHost == nullptr) return;
+  q.length = m.length;
+  q.srcHandle = m.srcHandle;
+  q.dstHandle = m.dstHandle;
+  const XmsBlock* block = FindBlock(toBlock ? m.dstHandle : m.srcHandle);
   q.blockBytes = block->sizeKb * 1024;
   q.blockHost = xmsMemory_.data() + static_cast<size_t>(block->startKb) * 1024;
   quickMove_ = q;
