@@ -36,18 +36,16 @@ inline uint64_t Image(const Real6& r) {
   return image;
 }
 
-// Bytes 2..5: the significand's bits 8..38 and the sign in bit 31. Read and
-// written as one 32-bit word, so a value just stored is read back whole.
+// Bytes 2..5, the significand's bits 8..38 and the sign in bit 31, read and
+// written as a word. A host's compiler copies the six bytes as bytes 0..3
+// and 4..5, and there a load across two stores waits for both to finish,
+// so on the host the word is read and written in those two pieces. A 386
+// has no such wait and would only pay for the shifts.
+#ifdef PC_REAL_MODE
 __attribute__((always_inline)) inline uint32_t HighWord(const Real6& r) {
   uint32_t word;
   __builtin_memcpy(&word, r.bytes + 2, 4);
   return word;
-}
-
-// The significand with its leading 1 at bit 63 (bits 0..23 clear).
-__attribute__((always_inline)) inline uint64_t Frame(const Real6& r) {
-  uint32_t low = static_cast<uint32_t>(r.bytes[1]) << 24;
-  return (static_cast<uint64_t>(HighWord(r) | 0x80000000u) << 32) | low;
 }
 
 __attribute__((always_inline)) inline Real6 Pack(uint8_t exponent, uint8_t low, uint32_t highWord) {
@@ -56,6 +54,30 @@ __attribute__((always_inline)) inline Real6 Pack(uint8_t exponent, uint8_t low, 
   r.bytes[1] = low;
   __builtin_memcpy(r.bytes + 2, &highWord, 4);
   return r;
+}
+#else
+__attribute__((always_inline)) inline uint32_t HighWord(const Real6& r) {
+  uint32_t head;
+  uint16_t tail;
+  __builtin_memcpy(&head, r.bytes, 4);
+  __builtin_memcpy(&tail, r.bytes + 4, 2);
+  return (head >> 16) | (static_cast<uint32_t>(tail) << 16);
+}
+
+__attribute__((always_inline)) inline Real6 Pack(uint8_t exponent, uint8_t low, uint32_t highWord) {
+  uint32_t head = exponent | (static_cast<uint32_t>(low) << 8) | (highWord << 16);
+  uint16_t tail = static_cast<uint16_t>(highWord >> 16);
+  Real6 r;
+  __builtin_memcpy(r.bytes, &head, 4);
+  __builtin_memcpy(r.bytes + 4, &tail, 2);
+  return r;
+}
+#endif
+
+// The significand with its leading 1 at bit 63 (bits 0..23 clear).
+__attribute__((always_inline)) inline uint64_t Frame(const Real6& r) {
+  uint32_t low = static_cast<uint32_t>(r.bytes[1]) << 24;
+  return (static_cast<uint64_t>(HighWord(r) | 0x80000000u) << 32) | low;
 }
 
 inline Unpacked Unpack(const Real6& r) {

@@ -1,8 +1,8 @@
 // The earlier Real6 sum, formed wholly in 64 bits, kept as the reference
-// that the faster one must match bit for bit.
+// that the faster one must match bit for bit (freestanding: the DOS test
+// program compares them too).
 #pragma once
-#include <cstring>
-#include <utility>
+#include <stdint.h>
 
 #include "game/real6.h"
 
@@ -19,7 +19,7 @@ constexpr uint64_t Top64 = uint64_t{1} << 63;
 
 inline Unpacked Unpack(const Real6& r) {
   uint64_t image = 0;
-  std::memcpy(&image, r.bytes, 6);
+  __builtin_memcpy(&image, r.bytes, 6);
   return {(image >> 47) != 0, static_cast<int16_t>(image & 0xFF), Hidden40 | ((image >> 8) & (Hidden40 - 1))};
 }
 
@@ -35,7 +35,7 @@ inline Real6 Round(bool negative, int16_t exponent, uint64_t significand64) {
   uint64_t image = static_cast<uint64_t>(exponent) | ((kept & (Hidden40 - 1)) << 8) |
                    (negative ? uint64_t{1} << 47 : 0);
   Real6 r;
-  std::memcpy(r.bytes, &image, 6);
+  __builtin_memcpy(r.bytes, &image, 6);
   return r;
 }
 
@@ -48,7 +48,11 @@ inline Real6 Add(const Real6& a, const Real6& b) {
   if (a.bytes[0] == 0) return b;
   Unpacked big = Unpack(a), small = Unpack(b);
   bool sameSign = big.negative == small.negative;
-  if (sameSign ? small.exponent > big.exponent : LargerMagnitude(small, big)) std::swap(big, small);
+  if (sameSign ? small.exponent > big.exponent : LargerMagnitude(small, big)) {
+    Unpacked t = big;
+    big = small;
+    small = t;
+  }
   uint64_t x = big.significand << 24;
   int16_t shift = static_cast<int16_t>(big.exponent - small.exponent);
   uint64_t y = shift >= 64 ? 0 : (small.significand << 24) >> shift;

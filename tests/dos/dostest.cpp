@@ -3,12 +3,14 @@
 // with the line "<n> passed, <m> failed".
 #include <stdint.h>
 
+#include "game/real6.h"
 #include "gfx/bios.h"
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/xms.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
+#include "tests/real6_reference.h"
 
 namespace {
 uint16_t passed, failed;
@@ -96,7 +98,45 @@ void Screen(uint16_t totalBefore) {
 }
 }  // namespace
 
+uint32_t randomState = 2463534242u;
+uint32_t Random() {  // xorshift32
+  randomState ^= randomState << 13;
+  randomState ^= randomState >> 17;
+  randomState ^= randomState << 5;
+  return randomState;
+}
+
+// A value with random bytes, its significand sometimes all ones (sums
+// that round up out of it), its exponent near near's when given.
+Real6 Operand(const Real6* near) {
+  Real6 r;
+  for (uint8_t& b : r.bytes) b = static_cast<uint8_t>(Random());
+  if (Random() % 4 == 0)
+    for (uint8_t i = 1; i < 6; ++i) r.bytes[i] = static_cast<uint8_t>(i == 5 ? (r.bytes[5] | 0x7F) : 0xFF);
+  if (near != nullptr) {
+    int16_t exponent = static_cast<int16_t>(near->bytes[0] + static_cast<int16_t>(Random() % 89) - 44);
+    r.bytes[0] = static_cast<uint8_t>(exponent < 0 ? 0 : exponent > 255 ? 255 : exponent);
+  }
+  return r;
+}
+
+// The sums of the real-mode build against the 64-bit reference.
+void Real6Sums() {
+  uint32_t wrong = 0;
+  for (uint32_t i = 0; i < 50000; ++i) {
+    Real6 a = Operand(nullptr);
+    Real6 b = Operand(&a);
+    Real6 sums[2] = {Real6Add(a, b), Real6Add(b, a)};
+    Real6 expected[2] = {real6_reference::Add(a, b), real6_reference::Add(b, a)};
+    for (uint8_t k = 0; k < 2; ++k)
+      for (uint8_t j = 0; j < 6; ++j)
+        if (sums[k].bytes[j] != expected[k].bytes[j]) ++wrong;
+  }
+  Check(wrong == 0, "100000 Real6 sums match the 64-bit reference", static_cast<int32_t>(wrong));
+}
+
 int main() {
+  Real6Sums();
   ExtendedMemory();
   uint16_t total, largest;
   XmsQueryFree(total, largest);
