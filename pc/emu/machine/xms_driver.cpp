@@ -188,8 +188,13 @@ inline void CopyBytes(uint8_t* dst, const uint8_t* src, uint32_t length) {
 inline bool Machine::TryQuickMove(Regs& r) {
   const QuickMove& q = quickMove_;
   if (q.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != q.recordAt) return false;
+  // The record was just written field by field: one test per field keeps
+  // the compiler from reading two handles in one load across two stores,
+  // which would wait for both.
   MoveFields m = ReadRecord(q.record);
-  if (m.length != q.length || m.srcHandle != q.srcHandle || m.dstHandle != q.dstHandle) return false;
+  if (m.length != q.length) return false;
+  if (m.srcHandle != q.srcHandle) return false;
+  if (m.dstHandle != q.dstHandle) return false;
   bool toBlock = m.dstHandle != 0;
   uint32_t conventional = toBlock ? m.srcOffset : m.dstOffset;
   uint32_t blockOffset = toBlock ? m.dstOffset : m.srcOffset;
