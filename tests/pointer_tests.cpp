@@ -1,6 +1,7 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
 #include "gfx/pointer.h"
+#include "pc/pc.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/support/reference_screen.h"
 #include "tests/support/screen_compare.h"
@@ -69,6 +70,62 @@ TEST_F(PointerTest, MovingOverAnUnchangedFrameLeavesExactlyTheFrameBehind) {
     Move(x, y);
     ExpectPatternWithArrowAt(x, y);
     ExpectBankKnown();
+  }
+}
+
+// The window moves only where the bank of an access differs from the bank
+// of the one before: counted here from that rule over the three passes
+// (put back, save, draw), each over the square's pixels on the screen.
+uint32_t WindowMovesForRedraw(int oldX, int oldY, int newX, int newY, uint16_t bank) {
+  uint32_t moves = 0;
+  auto pass = [&](int left, int top) {
+    for (int y = top; y < top + 16; ++y)
+      for (int x = left; x < left + 16; ++x) {
+        if (x >= 640 || y >= 480) continue;
+        uint16_t pixelBank = static_cast<uint16_t>((y * 1280 + 2 * x) >> 16);
+        if (pixelBank != bank) ++moves, bank = pixelBank;
+      }
+  };
+  pass(oldX, oldY);
+  pass(newX, newY);
+  pass(newX, newY);
+  return moves;
+}
+
+TEST_F(PointerTest, RowsThatStraddleABankBoundaryMoveTheWindowWherePixelsChangeBank) {
+  PresentPattern(8);
+  // Bank 1 starts at row 51, column 128: these squares cross it inside a
+  // row, at its start, and not at all.
+  const std::pair<int, int> moves[] = {{120, 40}, {125, 44}, {128, 50}, {100, 45}, {633, 300}, {120, 45}};
+  int x = PointerX, y = PointerY;
+  for (auto [nx, ny] : moves) {
+    SCOPED_TRACE(testing::Message() << nx << "," << ny);
+    uint32_t before = pc().windowSets;
+    uint32_t expected = WindowMovesForRedraw(x, y, nx, ny, CurrentBank);
+    Move(nx, ny);
+    EXPECT_EQ(pc().windowSets - before, expected);
+    ExpectPatternWithArrowAt(nx, ny);
+    ExpectBankKnown();
+    x = nx, y = ny;
+  }
+}
+
+// Calls that the emulated PC answers on a quick path still deliver a
+// movement that falls due at them, not at some later call.
+TEST_F(PointerTest, AMovementDueAtAVideoOrAddressCallArrivesAtThatCall) {
+  static uint16_t object;
+  const std::pair<const char*, void (*)()> calls[] = {
+      {"VideoPeek", [] { VideoPeek(100); }},
+      {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
+      {"RealAddress", [] { RealAddressOf(object); }},
+  };
+  uint16_t x = 200;
+  for (auto [name, call] : calls) {
+    SCOPED_TRACE(name);
+    call();  // once before, so that any quick answer is in place
+    pc().ScheduleMovement(1, ++x, 100);
+    call();
+    EXPECT_EQ(MouseX, x);
   }
 }
 
