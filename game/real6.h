@@ -154,7 +154,8 @@ __attribute__((always_inline)) inline Real6 SumOfOneSign(const Real6& a, const R
   }
   if (exponent > 255) exponent = 255;
   // The leading 1 at bit 31 of high gives way to the sign.
-  return Pack(static_cast<uint8_t>(exponent), static_cast<uint8_t>(low >> 24), high & (HighWord(big) | 0x7FFFFFFFu));
+  return Pack(static_cast<uint8_t>(exponent), static_cast<uint8_t>(low >> 24),
+              high & (HighWord(big) | 0x7FFFFFFFu));
 }
 
 // A sum of two non-zero values of opposite signs, formed in 64 bits: the
@@ -241,7 +242,9 @@ struct Real6Arithmetic {
   static Number Zero() { return Real6Zero; }
   static Number One() { return Real6One; }
   static Number Sentinel() { return Real6Sentinel; }
-  __attribute__((always_inline)) static Number Add(const Number& a, const Number& b) { return Real6Add(a, b); }
+  __attribute__((always_inline)) static Number Add(const Number& a, const Number& b) {
+    return Real6Add(a, b);
+  }
   static Number Divide(const Number& a, const Number& b) { return Real6Divide(a, b); }
   static bool Equal(const Number& a, const Number& b) { return Real6Equal(a, b); }
   static bool Greater(const Number& a, const Number& b) { return Real6Compare(a, b) > 0; }

@@ -136,7 +136,8 @@ void RefreshPointer() {
   if (PointerReady != 1) return;
   PointerReady = 0;
   if (PointerDrawn == 1)
-    EachSquarePixel(SquareLeft(), SquareTop(), [](uint16_t i, uint16_t offset) { VideoPoke(offset, SaveUnder[i]); });
+    EachSquarePixel(SquareLeft(), SquareTop(),
+                    [](uint16_t i, uint16_t offset) { VideoPoke(offset, SaveUnder[i]); });
   PointerDrawn = 0;
   if (PointerVisible == 1) {
     PointerX = MouseX;

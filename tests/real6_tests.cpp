@@ -100,10 +100,17 @@ class Operands {
     Real6 r;
     for (uint8_t& b : r.bytes) b = Byte();
     switch (Below(6)) {
-      case 0: std::fill(r.bytes + 1, r.bytes + 6, 0xFF); break;
-      case 1: std::fill(r.bytes + 1, r.bytes + 6, 0x00); break;
-      case 2: r.bytes[1] = static_cast<uint8_t>(0xFF - Below(3)); break;
-      default: break;
+      case 0:
+        std::fill(r.bytes + 1, r.bytes + 6, 0xFF);
+        break;
+      case 1:
+        std::fill(r.bytes + 1, r.bytes + 6, 0x00);
+        break;
+      case 2:
+        r.bytes[1] = static_cast<uint8_t>(0xFF - Below(3));
+        break;
+      default:
+        break;
     }
     r.bytes[5] = static_cast<uint8_t>((r.bytes[5] & 0x7F) | (Below(2) << 7));
     const uint8_t edges[] = {0, 1, 2, 128, 129, 130, 253, 254, 255};

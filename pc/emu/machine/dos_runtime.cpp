@@ -45,7 +45,8 @@ std::string Bytes(const ShortString& text) {
 
 inline OpenFile& Opened(DosFile& file) {
   size_t slot = static_cast<size_t>(file.handle - FirstFileHandle);
-  if (!file.open || file.handle < FirstFileHandle || slot >= openFiles.size() || !openFiles[slot].open) NotOpen();
+  if (!file.open || file.handle < FirstFileHandle || slot >= openFiles.size() || !openFiles[slot].open)
+    NotOpen();
   return openFiles[slot];
 }
 }  // namespace

@@ -2,9 +2,9 @@
 // its frontend attached.
 #include "pc/emu/machine/machine.h"
 
+#include "pc/emu/machine/inline_calls.h"
 #include "pc/emu/machine/memory_map.h"
 #include "pc/emu/machine/power.h"
-#include "pc/emu/machine/inline_calls.h"
 
 namespace emu {
 
@@ -37,7 +37,8 @@ void Machine::UpdateQuickVideo() {
   if (currentMachine != this) return;
   bool quiet = !inHandler_ && movements_.empty();
   bool whole = (static_cast<uint32_t>(bank) + 1) * BankBytes < VideoBytes;
-  quickVideo = {quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr, &calls, quiet};
+  quickVideo = {quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr, &calls,
+                quiet};
 }
 
 }  // namespace emu

@@ -56,7 +56,7 @@ class Machine : public MachineInput {
 
   // --- video ---
   uint16_t mode = 3;
-  uint16_t bank = 0;  // written by the video BIOS only (SelectBank)
+  uint16_t bank = 0;          // written by the video BIOS only (SelectBank)
   std::vector<uint8_t> vram;  // 1 MB
   const VideoView& Video() const { return video_; }
   void VideoBios(Regs& r);

@@ -21,7 +21,8 @@ constexpr size_t MaxHandles = 32;  // a usual driver default
 
 XmsBlock* Machine::FindBlock(uint16_t handle) {
   if (handle == 0) return nullptr;
-  if (lastBlock_ < xmsBlocks_.size() && xmsBlocks_[lastBlock_].handle == handle) return &xmsBlocks_[lastBlock_];
+  if (lastBlock_ < xmsBlocks_.size() && xmsBlocks_[lastBlock_].handle == handle)
+    return &xmsBlocks_[lastBlock_];
   for (size_t i = 0; i < xmsBlocks_.size(); ++i)
     if (xmsBlocks_[i].handle == handle) {
       lastBlock_ = i;
@@ -198,7 +199,8 @@ inline bool Machine::TryQuickMove(Regs& r) {
   bool toBlock = m.dstHandle != 0;
   uint32_t conventional = toBlock ? m.srcOffset : m.dstOffset;
   uint32_t blockOffset = toBlock ? m.dstOffset : m.srcOffset;
-  if (conventional != q.conventional || static_cast<uint64_t>(blockOffset) + m.length > q.blockBytes) return false;
+  if (conventional != q.conventional || static_cast<uint64_t>(blockOffset) + m.length > q.blockBytes)
+    return false;
   uint8_t* inBlock = q.blockHost + blockOffset;
   ++xmsMoveCount;
   if (toBlock)
