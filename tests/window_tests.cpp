@@ -384,7 +384,7 @@ TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
   LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
                                    LaunchedProgram::Input::Terminal);
   LaunchedProgram program("pixo", options);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:"); }, 20000));
   program.Signal(SIGTERM);
   EXPECT_EQ(program.Wait(3000), 143);
 }

@@ -42,6 +42,15 @@ void StartAsJob() {
 }
 }  // namespace
 
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 LaunchedProgram::LaunchedProgram(const std::string& program, const Options& options) {
   char pattern[] = "/tmp/launched_XXXXXX";
   if (mkdtemp(pattern) == nullptr) return;

@@ -4,8 +4,12 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// Whether condition became true within timeoutMs (looked at every 20 ms).
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
 
 class LaunchedProgram {
  public:
