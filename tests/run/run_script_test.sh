@@ -42,7 +42,7 @@ first=$!
 until_seen '[ -e "$WORK/busy" ]' || fail "the first build did not start: $(cat "$WORK/first.txt")"
 "$ROOT/run" colortest > "$WORK/second.txt" 2>&1 &
 second=$!
-until_seen 'grep -q waiting "$WORK/second.txt"'
+until_seen 'grep -q waiting "$WORK/second.txt"' || fail "the second did not wait: $(cat "$WORK/second.txt")"
 touch "$WORK/release"
 wait $first || fail "the first ./run failed: $(cat "$WORK/first.txt")"
 wait $second || fail "the second ./run failed: $(cat "$WORK/second.txt")"
