@@ -25,11 +25,15 @@ TEST(RunEnd, AScriptThatIsAFolderIsAnError) {
 
 TEST(RunEnd, AConsoleThatCannotBeWrittenIsAFailedRun) {
   std::string script = ScriptFile("keys", "key a\nkey b\nkey c\nkey d\n");
-  LaunchedProgram::Options options({"PC_SCRIPT=" + script}, LaunchedProgram::Input::DevNull);
-  options.stdoutPath = "/dev/full";
-  LaunchedProgram program("colortest", options);
-  EXPECT_EQ(program.Wait(5000), 4);
-  EXPECT_EQ(program.Err(), "pc: the console output could not be written\n");
+  for (bool closed : {false, true}) {  // a full disk; a stdout the launcher closed
+    SCOPED_TRACE(closed);
+    LaunchedProgram::Options options({"PC_SCRIPT=" + script}, LaunchedProgram::Input::DevNull);
+    options.stdoutPath = "/dev/full";
+    options.stdoutClosed = closed;
+    LaunchedProgram program("colortest", options);
+    EXPECT_EQ(program.Wait(5000), 4);
+    EXPECT_EQ(program.Err(), "pc: the console output could not be written\n");
+  }
   std::remove(script.c_str());
 }
 

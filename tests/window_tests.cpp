@@ -458,14 +458,15 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
     const char* program;
     const char* setting;  // PC_VESA=refuse: ringdemo's key wait after its failure line is in text mode
   };
-  for (Case c : {Case{"pixo", "PC_VESA"}, Case{"ringdemo", "PC_VESA=refuse"}}) {
-    SCOPED_TRACE(c.program);
-    LaunchedProgram program(c.program,
-                            LaunchedProgram::Options{{"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting},
-                                                     LaunchedProgram::Input::DevNull});
-    EXPECT_EQ(program.Wait(5000), 3);
-    EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
-  }
+  // A closed stdin is an ended one too (not the next file opened, such as the X connection).
+  for (auto input : {LaunchedProgram::Input::DevNull, LaunchedProgram::Input::Closed})
+    for (Case c : {Case{"pixo", "PC_VESA"}, Case{"ringdemo", "PC_VESA=refuse"}}) {
+      SCOPED_TRACE(std::string(c.program) + (input == LaunchedProgram::Input::Closed ? " closed" : ""));
+      LaunchedProgram program(c.program, LaunchedProgram::Options{
+                                             {"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting}, input});
+      EXPECT_EQ(program.Wait(5000), 3);
+      EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
+    }
 }
 
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
