@@ -177,8 +177,10 @@ class Run {
   waiting(kind) {
     ++this.waits;
     this.waitingFor = kind;
+    // Keys go to the canvas: it takes the focus unless a control has it.
+    const focused = document.activeElement;
     if (kind === LINE) setLineInput(true);
-    else if (document.activeElement !== $('line-input')) canvas.focus();
+    else if (!focused || focused === document.body || focused === $('line-input')) canvas.focus();
   }
   waitInput() {
     return new Promise((resolve) => { this.wake = resolve; });
@@ -202,6 +204,12 @@ class Run {
     if (wake) wake();
   }
 }
+
+// A program's end unwinds its stack with an ExitStatus, also from inside a
+// resumed wait: the end is reported through onExit, not as an error.
+window.addEventListener('unhandledrejection', (e) => {
+  if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+});
 
 let current = null;
 const address = readAddress();

@@ -102,6 +102,9 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   if (given != virtualFiles.end()) {
     opened.bytes = given->second;
   } else {
+#ifdef __EMSCRIPTEN__
+    return false;  // the web page's machine has no disk but the given files
+#endif
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     uint8_t chunk[65536];

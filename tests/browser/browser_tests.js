@@ -11,7 +11,7 @@ const { readPng } = require('./png');
 const { serve } = require('../../tools/serve_web');
 
 const SKIP = 77;
-const [caseName, site, hostBin, dataDir] = process.argv.slice(2);
+const [caseName, site, hostBin, dataDir] = process.argv.slice(2).map((a, i) => (i ? path.resolve(a) : a));
 const KEY = 1, LINE = 3;
 
 // --- the headless run of the same program: transcript, snapshots, status ---
@@ -28,6 +28,7 @@ function hostRun(program, events, env = {}, cwd = dataDir) {
     if (f.endsWith('.png')) snapshots.set(Number(f.slice(0, 4)), readPng(path.join(work, f)).rgb);
   }
   fs.rmSync(work, { recursive: true, force: true });
+  if (r.error) throw new Error(`the headless ${program} did not run: ${r.error.message}`);
   return { out: r.stdout, err: r.stderr, status: r.status, snapshots };
 }
 

@@ -30,7 +30,8 @@ class Browser {
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--window-size=1400,1000', 'about:blank'];
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-    const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // Its own process group, so that its helper processes end with it.
+    const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
     const browser = new Browser(child, profile);
     await browser.send('Target.setDiscoverTargets', { discover: true });
     return browser;
@@ -93,9 +94,10 @@ class Browser {
     try {
       await withTimeout(this.send('Browser.close'), 5000, 'Browser.close');
     } catch (e) { /* killed below */ }
-    if (this.child.exitCode === null) this.child.kill('SIGKILL');
+    try {
+      process.kill(-this.child.pid, 'SIGKILL');  // the group of the browser started here
+    } catch (e) { /* already gone */ }
     await withTimeout(this.exited, 10000, 'the browser to end').catch(() => {});
-    // The browser's helper processes may still be writing into the profile.
     fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }

@@ -44,7 +44,7 @@ namespace emu {
 namespace {
 
 constexpr int KeyInput = 1, MouseInput = 2, LineInput = 3;
-constexpr double FrameMs = 16;
+constexpr double FrameMs = 17;  // longer than the retrace's gap (devices.cpp)
 
 class WebFrontend : public Frontend {
  public:
@@ -95,13 +95,16 @@ class WebFrontend : public Frontend {
   }
 
   // The retrace is read between frames: a complete frame to show, and the
-  // browser's turn when a frame's time has passed since the last one.
+  // browser's turn when a frame's time has passed since the last one. After
+  // the turn the program reads the clock for a whole frame's time, so a
+  // retrace wait always meets the blanking (the turns follow the display's
+  // own refresh and could keep missing it).
   uint64_t ClockMicros() override {
     double now = emscripten_get_now();
     if (now - lastFrame_ >= FrameMs) {
       ShowFrame();
       PageNextFrame();
-      now = emscripten_get_now();
+      now = lastFrame_ = emscripten_get_now();
     }
     return static_cast<uint64_t>((now - start_) * 1000);
   }
