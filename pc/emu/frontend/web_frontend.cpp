@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/emu/frontends.h"
-#include "pc/emu/keymap.h"
-#include "pc/emu/snapshot.h"
+#include "pc/emu/frontend/choice.h"
+#include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/snapshot.h"
+#include "pc/emu/machine/dos_runtime.h"
 
 // The page side (web/page.js) answers these through the instance's
 // Module.page object; waits resolve when the page has input or a new frame.
@@ -48,7 +49,7 @@ constexpr double FrameMs = 17;  // longer than the retrace's gap (devices.cpp)
 
 class WebFrontend : public Frontend {
  public:
-  WebFrontend() : start_(emscripten_get_now()), rgba_(640 * 480 * 4, 0xFF) {}
+  WebFrontend() : start_(emscripten_get_now()), rgba_(VideoView::Width * VideoView::Height * 4, 0xFF) {}
 
   void ConsoleWrite(const std::string& bytes) override {
     PageConsoleWrite(bytes.data(), static_cast<int>(bytes.size()));
@@ -91,7 +92,7 @@ class WebFrontend : public Frontend {
   }
 
   void ModeChanged(uint16_t mode) override {
-    if (mode != 0x0111) PageTextMode();
+    if (mode != VideoView::HighColorMode) PageTextMode();
   }
 
   // The retrace is read between frames: a complete frame to show, and the
@@ -129,21 +130,21 @@ class WebFrontend : public Frontend {
   }
 
   void MoveMouse(int32_t x, int32_t y) {
-    Machine& pc = Pc();
-    pc.QueueMovement(ScaleToRange(x, 640, pc.RangeLowX(), pc.RangeHighX()),
-                     ScaleToRange(y, 480, pc.RangeLowY(), pc.RangeHighY()));
-    pc.DeliverMovements();
+    MachineInput::MouseRange range = input().Range();
+    input().QueueMovement(ScaleToRange(x, VideoView::Width, range.lowX, range.highX),
+                          ScaleToRange(y, VideoView::Height, range.lowY, range.highY));
+    input().DeliverMovements();
     ShowFrame();
   }
 
   void ShowFrame() {
-    Machine& pc = Pc();
     lastFrame_ = emscripten_get_now();
-    if (pc.mode != 0x0111) return;
+    const VideoView& screen = video();
+    if (screen.Mode() != VideoView::HighColorMode) return;
     uint8_t* out = rgba_.data();
-    for (uint32_t y = 0; y < 480; ++y)
-      for (uint32_t x = 0; x < 640; ++x, out += 4) Widen565(pc.VramPixel(x, y), out);
-    PageShowFrame(rgba_.data(), pc.HandlerInstalled() ? 1 : 0);
+    for (uint32_t y = 0; y < VideoView::Height; ++y)
+      for (uint32_t x = 0; x < VideoView::Width; ++x, out += 4) Widen565(screen.Pixel(x, y), out);
+    PageShowFrame(rgba_.data(), input().HandlerInstalled() ? 1 : 0);
   }
 
   double start_;

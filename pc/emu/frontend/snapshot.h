@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace emu {
-class Machine;
+class VideoView;
 // A 5:6:5 value as 8-bit channels, each field widened by bit replication.
 inline void Widen565(uint16_t c, uint8_t rgb[3]) {
   uint8_t r = c >> 11, g = (c >> 5) & 63, b = c & 31;
@@ -16,7 +16,7 @@ inline void Widen565(uint16_t c, uint8_t rgb[3]) {
   rgb[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
 }
 // The visible screen as 640 x 480 Color values.
-std::vector<uint16_t> ScreenPixels(const Machine& pc);
+std::vector<uint16_t> ScreenPixels(const VideoView& video);
 // Writes pixels (width x height, 5:6:5) as an RGB PNG; false on failure.
 bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int width, int height);
 // Reads a PNG written by WritePng back into 5:6:5 values.
