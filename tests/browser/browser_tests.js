@@ -139,47 +139,74 @@ const cases = {
 
   async pixo(page) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-pixo-'));
+    const waitKey = (n, what) => page.waitFor(`(s => s.waits === ${n} && s.waitingFor === 1)(window.pcPage.state())`,
+      20000, `pixo to wait for key ${n} ${what}`);
+    const atPrompt = async () => {
+      await page.open(`${baseUrl}?program=pixo`);
+      await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+    };
+    const ended = async (host, what) => {
+      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
+      check(await stdoutText(page) === host.out, `pixo, ${what}: console\n${await stdoutText(page)}\nheadless\n${host.out}`);
+      check((await state(page)).exitStatus === host.status, `pixo, ${what}: exit status`);
+    };
     try {
-      // The user's own picture through the file button: typed at the prompt.
+      // The user's own picture through the file button, its name made a DOS
+      // name and typed at the prompt; the arrows move it, Esc ends.
       const own = path.join(work, 'my picture.pcx');
       fs.copyFileSync(path.join(dataDir, 'krajina.pcx'), own);
       fs.copyFileSync(own, path.join(work, 'my_picture.pcx'));
       const events = [{ kind: 'line', arg: 'my_picture.pcx' }, ...keys('right down down left esc')];
       const host = hostRun('pixo', events, {}, work);
-      await page.open(`${baseUrl}?program=pixo`);
-      await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+      await atPrompt();
       await page.setFile('#file', own);
-      let n = 1;
-      for (const e of events.slice(1)) {
-        ++n;
-        await page.waitFor(`(s => s.waits === ${n} && s.waitingFor === 1)(window.pcPage.state())`, 20000,
-          `pixo to wait for key ${n}`);
+      await page.evaluate(`window.keysKept = [];
+        document.addEventListener('keydown', (e) => keysKept.push(e.defaultPrevented))`);
+      for (let n = 2; n <= events.length; ++n) {
+        await waitKey(n, 'after the file button');
         const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(n));
         check(diff === null, `pixo, key ${n}: the canvas is not the snapshot: ${diff}`);
-        await page.press(browserKey(e));
+        await page.press(browserKey(events[n - 1]));
       }
-      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
-      check(await stdoutText(page) === host.out, `pixo: console\n${await stdoutText(page)}\nheadless\n${host.out}`);
-      check((await state(page)).exitStatus === host.status, 'pixo: exit status');
+      await ended(host, 'the file button');
+      check((await page.evaluate('keysKept')).every((kept) => kept), 'the arrow keys reached the browser too');
+
+      // A picture dropped on the page, and a sample's button.
+      fs.copyFileSync(path.join(dataDir, 'krajina.pcx'), path.join(work, 'dropped.pcx'));
+      for (const [name, give] of [
+        ['dropped.pcx', async () => {
+          for (const type of ['dragEnter', 'dragOver', 'drop']) {
+            await page.send('Input.dispatchDragEvent', { type, x: 300, y: 200,
+              data: { items: [], files: [path.join(work, 'dropped.pcx')], dragOperationsMask: 1 } });
+          }
+        }],
+        ['mozaika.pcx', () => page.evaluate("document.querySelector('.sample[data-name=\"mozaika.pcx\"]').click()")],
+      ]) {
+        const quick = [{ kind: 'line', arg: name }, { kind: 'key', arg: 'esc' }];
+        const shown = hostRun('pixo', quick, {}, name === 'dropped.pcx' ? work : dataDir);
+        await atPrompt();
+        await give();
+        await waitKey(2, `after ${name}`);
+        const diff = differentPixels(await page.canvasRgb(), shown.snapshots.get(2));
+        check(diff === null, `pixo, ${name}: the canvas is not the snapshot: ${diff}`);
+        await page.press('Escape');
+        await ended(shown, name);
+      }
 
       // A missing file and a 24-bit picture: the failure line, then a key.
       fs.writeFileSync(path.join(work, 'deep.pcx'), twentyFourBitPcx());
       for (const name of ['nothing.pcx', 'deep.pcx']) {
-        const failing = [{ kind: 'line', arg: name }, { kind: 'key', arg: 'x' }];
-        const refused = hostRun('pixo', failing, {}, work);
+        const refused = hostRun('pixo', [{ kind: 'line', arg: name }, { kind: 'key', arg: 'x' }], {}, work);
         check(refused.out.includes('nejaka chyba...'), `headless pixo refuses ${name}`);
-        await page.open(`${baseUrl}?program=pixo`);
-        await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+        await atPrompt();
         if (name === 'deep.pcx') await page.setFile('#file', path.join(work, name));
         else {
           await page.evaluate(`document.getElementById('line-input').value = '${name}'`);
           await page.press('Enter');
         }
-        await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000,
-          `pixo to wait for a key after ${name}`);
+        await waitKey(2, `after ${name}`);
         await page.press('x');
-        await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
-        check(await stdoutText(page) === refused.out, `pixo, ${name}: console\n${await stdoutText(page)}\nheadless\n${refused.out}`);
+        await ended(refused, name);
       }
     } finally {
       fs.rmSync(work, { recursive: true, force: true });
