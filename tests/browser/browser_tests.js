@@ -61,9 +61,10 @@ const stderrText = (page) => page.evaluate("window.pcPage.consoleText('stderr')"
 // Plays events on the page as the script played them headless: at each wait
 // for a key or a line the canvas equals that moment's snapshot and the
 // console is the transcript so far; at the end transcript and status agree.
-async function playSession(page, query, program, events, env = {}) {
+async function playSession(page, query, program, events, env = {}, start = null) {
   const host = hostRun(program, events, env);
-  await page.open(`${baseUrl}?${query}`);
+  if (start) await start();
+  else await page.open(`${baseUrl}?${query}`);
   let n = 0;
   for (const e of events) {
     ++n;
@@ -104,7 +105,35 @@ function twentyFourBitPcx() {
 
 const cases = {
   async colortest(page) {
-    await playSession(page, 'program=colortest', 'colortest', keys('a b c d'));
+    // Chosen while ringdemo runs: the abandoned run must not draw any more.
+    await page.open(`${baseUrl}?program=ringdemo`);
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    const choose = () => page.evaluate(`document.getElementById('program').value = 'colortest';
+      document.getElementById('start').click()`);
+    const host = await playSession(page, '', 'colortest', keys('a b c d'), {}, choose);
+
+    // Run again: a fresh machine, the same first picture and report.
+    await page.evaluate("document.getElementById('start').click()");
+    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 20000, 'the run again');
+    check(differentPixels(await page.canvasRgb(), host.snapshots.get(1)) === null, 'the run again starts afresh');
+    check(host.out.startsWith(await stdoutText(page)), 'the run again has its own console');
+
+    // The screenshot button: a PNG of the screen.
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-downloads-'));
+    try {
+      await page.browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.evaluate("document.getElementById('screenshot').click()");
+      const saved = () => fs.readdirSync(downloads).filter((f) => f.endsWith('.png'));
+      for (let waited = 0; saved().length === 0; waited += 50) {
+        check(waited < 10000, 'no screenshot was downloaded');
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      check(saved()[0].startsWith('colortest-'), `the screenshot is named ${saved()[0]}`);
+      const shot = readPng(path.join(downloads, saved()[0]));
+      check(differentPixels(shot.rgb, host.snapshots.get(1)) === null, 'the screenshot is not the screen');
+    } finally {
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
   },
 
   async velmork(page) {
