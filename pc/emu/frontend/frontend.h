@@ -1,6 +1,9 @@
 // The boundary between the emulated PC and its user side: what a frontend
 // is shown (the screen), what it delivers (mouse movements) and what it does.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>

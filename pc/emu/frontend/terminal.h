@@ -1,6 +1,9 @@
 // The terminal the program was started from: lines in its normal mode, keys
 // in raw mode, and the normal mode restored on every way out.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <string>
 
 namespace emu {

@@ -1,6 +1,9 @@
 // The emulated PC's settings: which drivers answer and how, by default or
 // from the PC_* variables of the environment.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 namespace emu {

@@ -6,9 +6,11 @@
 #include <map>
 
 #include "pc/dos.h"
-#include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/power.h"
+#include "pc/shared/key_split.h"
+#include "pc/shared/run_error.h"
 
 namespace {
 struct OpenFile {
@@ -19,9 +21,7 @@ struct OpenFile {
 constexpr uint16_t FirstFileHandle = 5;  // 0 to 4 are the standard devices
 std::map<std::string, std::vector<uint8_t>> virtualFiles;
 std::vector<OpenFile> openFiles;  // by handle - FirstFileHandle
-uint8_t pendingScan = 0;
-bool scanPending = false;
-void (*errorCleanup)() = nullptr;
+KeySplit keySplit;
 
 emu::Frontend& Front() { return *emu::Pc().frontend(); }
 
@@ -79,21 +79,14 @@ void ReadLn(ShortString& line) {
 
 uint8_t ReadKey() {
   emu::Pc().Enter();
-  if (scanPending) {
-    scanPending = false;
-    return pendingScan;
-  }
+  if (keySplit.Pending()) return keySplit.TakeScan();
   emu::Frontend::Key key = Front().WaitKey();
-  if (key.ascii == 0) {
-    scanPending = true;
-    pendingScan = key.scan;
-  }
-  return key.ascii;
+  return keySplit.Split(key.ascii, key.scan, key.ascii == 0);
 }
 
 bool KeyPressed() {
   emu::Pc().Enter();
-  return scanPending || Front().KeyWaiting();
+  return keySplit.Pending() || Front().KeyWaiting();
 }
 
 bool FileOpen(DosFile& file, const ShortString& name) {
@@ -179,24 +172,16 @@ void Halt(uint8_t exitCode) {
   emu::PowerOff(exitCode);
 }
 
-void SetErrorCleanup(void (*cleanup)()) { errorCleanup = cleanup; }
-
 void RunError(uint8_t code) {
-  const char* what = code == 100 ? "disk read error" : code == 203 ? "heap overflow error" : "error";
-  if (errorCleanup != nullptr) {
-    void (*cleanup)() = errorCleanup;
-    errorCleanup = nullptr;  // a failure inside the cleanup must not loop
-    cleanup();
-  }
-  WriteLn(ShortString("Runtime error ").AppendDecimal(code).Append(": ").Append(what));
+  RunErrorCleanup();
+  WriteLn(RunErrorLine(code));
   emu::PowerOff(code);
 }
 
 namespace emu {
 void ResetDosRuntime() {
   openFiles.clear();
-  scanPending = false;
-  pendingScan = 0;
-  errorCleanup = nullptr;
+  keySplit.Reset();
+  SetErrorCleanup(nullptr);
 }
 }  // namespace emu

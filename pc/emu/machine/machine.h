@@ -1,14 +1,13 @@
 // The emulated PC: its memory, XMS driver, video BIOS, mouse driver and
 // retrace port. Tests configure and inspect it through this API.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>
 #include <vector>
-
-#if defined(__i386__) && defined(__code16gcc__)
-#error "pc/emu is the host build's PC; real mode uses pc/dos"
-#endif
 
 #include "pc/emu/frontend/frontend.h"
 #include "pc/emu/machine/config.h"
