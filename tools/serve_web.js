@@ -14,7 +14,13 @@ const TYPES = {
 function serve(root, port, onListening) {
   root = path.resolve(root);
   const server = http.createServer((req, res) => {
-    const urlPath = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    let urlPath;
+    try {
+      urlPath = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    } catch (e) {
+      res.writeHead(400).end();
+      return;
+    }
     const file = path.resolve(root, '.' + (urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath));
     if (req.method !== 'GET' || (file !== root && !file.startsWith(root + path.sep))) {
       res.writeHead(req.method !== 'GET' ? 405 : 403).end();
@@ -29,6 +35,10 @@ function serve(root, port, onListening) {
         'Content-Length': data.length, 'Cache-Control': 'no-cache' });
       res.end(data);
     });
+  });
+  server.on('error', (e) => {
+    console.error(`serve_web: cannot serve on 127.0.0.1:${port}: ${e.message}`);
+    process.exit(2);
   });
   server.listen(port, '127.0.0.1', () => onListening(server.address().port));
   return server;

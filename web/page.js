@@ -115,7 +115,7 @@ class Run {
       print: (text) => this.alive && this.consoleWrite(bytesOf(text + '\n')),
       printErr: (text) => this.alive && appendConsole(text + '\n', 'stderr'),
       onExit: (status) => this.ended(status),
-      onAbort: (what) => this.alive && appendConsole(`the program stopped: ${what}\n`, 'stderr'),
+      onAbort: (what) => this.stopped(what),
       preRun: [(m) => Object.assign(m.ENV, this.env)],
       onRuntimeInitialized: () => { for (const [name, bytes] of disk) this.addFile(name, bytes); },
     };
@@ -139,12 +139,22 @@ class Run {
   }
 
   ended(status) {
-    if (!this.alive) return;
+    this.finish(status, `${this.program} ended with exit status ${status}`);
+  }
+
+  // A crash of the module: no exit status, but the run is over all the same.
+  stopped(what) {
+    if (this.alive) appendConsole(`the program stopped: ${what}\n`, 'stderr');
+    this.finish(-1, `${this.program} stopped without an exit status`);
+  }
+
+  finish(status, text) {
+    if (!this.alive || this.exitStatus !== null) return;
     this.exitStatus = status;
     this.waitingFor = 0;
     setLineInput(false);
     canvas.classList.remove('own-pointer');
-    showStatus(`${this.program} ended with exit status ${status}`, true);
+    showStatus(text, true);
   }
 
   // --- called by the module ---

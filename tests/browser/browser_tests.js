@@ -86,6 +86,8 @@ async function playSession(page, query, program, events, env = {}, start = null)
   await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, `${program} to end`);
   const s = await state(page);
   check(s.exitStatus === host.status, `${program}: exit status ${s.exitStatus}, headless ${host.status}`);
+  const shown = await page.evaluate("document.getElementById('status').textContent");
+  check(shown === `${program} ended with exit status ${host.status}`, `${program}: the page says "${shown}"`);
   check(await stdoutText(page) === host.out, `${program}: console\n${await stdoutText(page)}\nheadless\n${host.out}`);
   check(await stderrText(page) === host.err, `${program}: stderr lines\n${await stderrText(page)}\nheadless\n${host.err}`);
   check(page.errors.length === 0, `page errors: ${page.errors.join('; ')}`);
