@@ -12,6 +12,7 @@
 
 // The page side (web/page.js) answers these through the instance's
 // Module.page object; waits resolve when the page has input or a new frame.
+// clang-format off
 EM_JS(void, PageConsoleWrite, (const char* bytes, int length), {
   Module.page.consoleWrite(HEAPU8.slice(bytes, bytes + length));
 });
@@ -40,12 +41,13 @@ EM_JS(int, PageTakeInput, (int32_t* a, int32_t* b, char* text, int size), {
 EM_JS(void, PageWaiting, (int kind), { Module.page.waiting(kind); });
 EM_ASYNC_JS(void, PageWaitInput, (), { await Module.page.waitInput(); });
 EM_ASYNC_JS(void, PageNextFrame, (), { await Module.page.nextFrame(); });
+// clang-format on
 
 namespace emu {
 namespace {
 
 constexpr int KeyInput = 1, MouseInput = 2, LineInput = 3;
-constexpr double FrameMs = 17;  // longer than the retrace's gap (devices.cpp)
+constexpr double FrameMs = 17;  // longer than a whole retrace period (retrace.cpp)
 
 class WebFrontend : public Frontend {
  public:
