@@ -147,10 +147,15 @@ const cases = {
   },
 
   async ringdemo(page) {
+    // A window with room for the screen at twice its size.
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1800, height: 1100, deviceScaleFactor: 1, mobile: false });
     await page.open(`${baseUrl}?program=ringdemo`);
     await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
-    const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640 }))(
+    const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640, high: r.height / 480,
+      rendering: getComputedStyle(document.getElementById('screen')).imageRendering }))(
       document.getElementById('screen').getBoundingClientRect())`);
+    check(box.scale === 2 && box.high === 2 && box.rendering === 'pixelated',
+      `the screen is scaled ${box.scale} x ${box.high}, ${box.rendering}`);
     for (const [x, y] of [[470, 120], [319, 239], [0, 0], [639, 479], [100, 400]]) {
       await page.mouseTo(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
       // At rest: the movement taken and two frames drawn after it.
