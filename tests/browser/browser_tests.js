@@ -207,20 +207,25 @@ const cases = {
       await ended(host, 'the file button');
       check((await page.evaluate('keysKept')).every((kept) => kept), 'the arrow keys reached the browser too');
 
-      // A picture dropped on the page, and a sample's button.
+      // A picture dropped on pixo's prompt, and a sample's button while
+      // another program runs: pixo starts afresh and is given the sample.
       fs.copyFileSync(path.join(dataDir, 'krajina.pcx'), path.join(work, 'dropped.pcx'));
       for (const [name, give] of [
         ['dropped.pcx', async () => {
+          await atPrompt();
           for (const type of ['dragEnter', 'dragOver', 'drop']) {
             await page.send('Input.dispatchDragEvent', { type, x: 300, y: 200,
               data: { items: [], files: [path.join(work, 'dropped.pcx')], dragOperationsMask: 1 } });
           }
         }],
-        ['mozaika.pcx', () => page.evaluate("document.querySelector('.sample[data-name=\"mozaika.pcx\"]').click()")],
+        ['mozaika.pcx', async () => {
+          await page.open(`${baseUrl}?program=colortest`);
+          await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+          await page.evaluate("document.querySelector('.sample[data-name=\"mozaika.pcx\"]').click()");
+        }],
       ]) {
         const quick = [{ kind: 'line', arg: name }, { kind: 'key', arg: 'esc' }];
         const shown = hostRun('pixo', quick, {}, name === 'dropped.pcx' ? work : dataDir);
-        await atPrompt();
         await give();
         await waitKey(2, `after ${name}`);
         const diff = differentPixels(await page.canvasRgb(), shown.snapshots.get(2));
@@ -255,6 +260,22 @@ const cases = {
     await playSession(page, 'program=velmork&vesa=refuse', 'velmork', keys('x'), { PC_VESA: 'refuse' });
     await playSession(page, 'program=velmork&xms_kb=lots', 'velmork', [], { PC_XMS_KB: 'lots' });
     check((await stderrText(page)).includes('PC_XMS_KB=lots is not a setting'), 'the malformed value is reported');
+    // A site with a data file missing: the page says so, nothing runs.
+    const partial = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-site-'));
+    let server;
+    try {
+      fs.cpSync(site, partial, { recursive: true });
+      fs.rmSync(path.join(partial, 'sirka.pcx'));
+      const port = await new Promise((resolve) => { server = serve(partial, 0, resolve); });
+      await page.open(`http://127.0.0.1:${port}/?program=velmork`);
+      await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'", 20000,
+        'the page to give up');
+      check(await stderrText(page) === 'sirka.pcx: 404 Not Found\n', `the page says: ${await stderrText(page)}`);
+    } finally {
+      if (server) server.close();
+      fs.rmSync(partial, { recursive: true, force: true });
+    }
+
     // A name the machine does not have: an error on the page, nothing runs.
     await page.open(`${baseUrl}?program=colortest&colour=red`);
     const error = await page.evaluate("document.getElementById('errors').textContent");
