@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "pc/emu/frontend/choice.h"
+#include "pc/dos.h"
 #include "pc/emu/frontend/keymap.h"
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/power.h"
 
 // The page side (web/page.js) answers these through the instance's
 // Module.page object; waits resolve when the page has input or a new frame.
@@ -97,20 +99,19 @@ class WebFrontend : public Frontend {
     if (mode != VideoView::HighColorMode) PageTextMode();
   }
 
-  // The retrace is read between frames: a complete frame to show, and the
-  // browser's turn when a frame's time has passed since the last one. After
-  // the turn the program reads the clock for a whole frame's time, so a
-  // retrace wait always meets the blanking (the turns follow the display's
+  // Called at every retrace read, between frames: a complete frame to show,
+  // and the browser's turn when a frame's time has passed since the last.
+  // After the turn the program reads the clock for a whole frame's time, so
+  // a retrace wait always meets the blanking (the turns follow the display's
   // own refresh and could keep missing it).
-  uint64_t ClockMicros() override {
-    double now = emscripten_get_now();
-    if (now - lastFrame_ >= FrameMs) {
-      ShowFrame();
-      PageNextFrame();
-      now = lastFrame_ = emscripten_get_now();
-    }
-    return static_cast<uint64_t>((now - start_) * 1000);
+  void WholeFrame() override {
+    if (emscripten_get_now() - lastFrame_ < FrameMs) return;
+    ShowFrame();
+    PageNextFrame();
+    lastFrame_ = emscripten_get_now();
   }
+
+  uint64_t ClockMicros() override { return static_cast<uint64_t>((emscripten_get_now() - start_) * 1000); }
 
  private:
   // Gathers the page's input; mouse movements reach the driver at once.
@@ -163,9 +164,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebAddFile(const char* name, const uint8_t*
   SetVirtualFile(name, std::vector<uint8_t>(bytes, bytes + length));
 }
 
-Frontend* StartFrontend(const char* programPath) {
-  (void)programPath;
-  return new WebFrontend();
-}
-
 }  // namespace emu
+
+int PcProgramMain();  // the program's own main, renamed for the web build
+
+// The page's entry: the machine with the settings of the address (given as
+// the environment), this frontend, and the program on them. A page has no
+// terminal and no signals to look after.
+int main() {
+  emu::MachineConfig config = emu::ConfigFromEnvironment();
+  static emu::Machine machine(config);
+  emu::InstallMachine(&machine);
+  machine.Attach(new emu::WebFrontend());
+  Halt(static_cast<uint8_t>(PcProgramMain()));
+}

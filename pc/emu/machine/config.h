@@ -24,5 +24,7 @@ struct MachineConfig {
 // PC_VESA and PC_MOUSE. A malformed value is reported on stderr and ends
 // with status 2.
 MachineConfig ConfigFromEnvironment();
+// The line for a malformed setting (this one and the frontends'), then status 2.
+[[noreturn]] void BadSetting(const char* name, const char* value, const char* expected);
 
 }  // namespace emu

@@ -11,6 +11,7 @@
 
 #include "pc/emu/frontend/frontend.h"
 #include "pc/emu/machine/config.h"
+#include "pc/emu/machine/stop_signals.h"
 
 struct Regs;
 
@@ -73,9 +74,9 @@ class Machine : public MachineInput {
   // Every pc.h and dos.h function starts here: counts the call and, outside
   // the event routine, delivers pending movements first.
   void Enter() {
+    CheckStop();
     if (inHandler_) return;  // the event routine's own calls are not interrupted
     ++calls;
-    if (frontend_ != nullptr && frontend_->wantsTicks) frontend_->Tick();
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;
