@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <regex>
 
-#include "tests/program_runner.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/screen_compare.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ TEST_P(OnDos, RunsAsOnTheHost) {
   EXPECT_EQ(WithoutDriverValues(onDos.out), WithoutDriverValues(onHost.out));
   ASSERT_EQ(onDos.snapshotCount, onHost.snapshotCount);
   for (auto& [number, snap] : onHost.snapshots) {
-    const Snapshot& other = onDos.snapshots.at(number);
-    int differ = 0;
-    for (size_t i = 0; i < snap.pixels.size(); ++i) differ += snap.pixels[i] != other.pixels[i];
-    EXPECT_EQ(differ, 0) << "snapshot " << number;
+    EXPECT_TRUE(SameScreen(onDos.snapshots.at(number).pixels, snap.pixels)) << "snapshot " << number;
   }
 }
 
