@@ -44,21 +44,29 @@ TEST(RingdemoProgram, TheConsoleShowsTheFontAndTheStartUp) {
   EXPECT_EQ(lines[9], "je detekovana mys...");
 }
 
-TEST(RingdemoProgram, AKeyAlreadyWaitingEndsItBeforeTheFirstFrame) {
-  ProgramRun run = RunProgram("ringdemo", "key x\n");
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.snapshots.size(), 1u);
-  reference::Screen arrowOnly;
-  reference::Arrow(arrowOnly, 0, 0);
-  EXPECT_TRUE(SameScreen(run.snapshots[1], arrowOnly));
+TEST(RingdemoProgram, AKeyAlreadyWaitingEndsItBeforeTheFirstFrameAndIsTaken) {
+  for (const char* key : {"key x\n", "key up\n"}) {
+    SCOPED_TRACE(key);
+    ProgramRun run = RunProgram("ringdemo", key);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // no key left waiting for the command line
+    ASSERT_EQ(run.snapshots.size(), 1u);
+    reference::Screen arrowOnly;
+    reference::Arrow(arrowOnly, 0, 0);
+    EXPECT_TRUE(SameScreen(run.snapshots[1], arrowOnly));
+  }
 }
 
 TEST(RingdemoProgram, WithoutAMouseEveryFrameMeasuresFromTheCorner) {
-  ProgramRun run = RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{"PC_MOUSE=off"}, "", true});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("neni nainstalovan ovladac mysi...\n"), std::string::npos);
-  ASSERT_EQ(run.snapshots.size(), 1u);
-  EXPECT_TRUE(SameScreen(run.snapshots[1], RingFrame(398, 0, 0, false)));
+  for (const char* setting : {"PC_MOUSE=off", "PC_MOUSE=null"}) {  // INT 33h at an IRET, or null
+    SCOPED_TRACE(setting);
+    ProgramRun run = RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{setting}, "", true});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("neni nainstalovan ovladac mysi...\n"), std::string::npos);
+    ASSERT_EQ(run.snapshots.size(), 1u);
+    EXPECT_TRUE(SameScreen(run.snapshots[1], RingFrame(398, 0, 0, false)));
+  }
 }
 
 TEST(RingdemoProgram, FailuresWriteTheirLineAndWaitForAKey) {
@@ -167,13 +175,25 @@ TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(PixoProgram, AFailedGraphicsStartReleasesThePictureAndDrawsNothing) {
-  for (const char* env : {"PC_VESA=refuse", "PC_XMS_KB=700"}) {
-    SCOPED_TRACE(env);
-    ProgramRun run = RunProgram("pixo", "line krajina.pcx\n", RunOptions{{env}, "", true});
+TEST(PixoProgram, AFailedGraphicsStartSaysSoAndReleasesThePictureBeforeItWaits) {
+  struct Case {
+    const char* env;
+    const char* reason;
+  } cases[] = {{"PC_VESA=refuse", "nepovedlo se inicializovat grafiku.."}, {"PC_XMS_KB=700", "chyba pri alokaci XMS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n", RunOptions{{c.env}, "", true});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");  // no block left allocated, no key asked for
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.reason);
+    EXPECT_EQ(lines.back(), "nejaka chyba...");
     EXPECT_TRUE(run.snapshots.empty());
+    // a run that ends while it waits leaves no block behind
+    ProgramRun unanswered = RunProgram("pixo", "line krajina.pcx\n", RunOptions{{c.env}, "", true});
+    EXPECT_EQ(unanswered.exitCode, 3);
+    EXPECT_EQ(unanswered.err, "pc: script: the program asks for a key after the script has ended\n");
   }
 }
 

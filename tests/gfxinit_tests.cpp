@@ -80,8 +80,10 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
     emu::MachineConfig config;
     config.vesa = c.vesa;
     Start(config);
+    front().markModes = true;
     EXPECT_EQ(Init(false), 3);
-    EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n" + c.line);
+    // the line comes after the switch to text mode, which clears the screen
+    EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n<mode 3>" + c.line);
     EXPECT_EQ(pc().modeSets, 2u);  // the VESA request and one shut-down
     EXPECT_EQ(pc().mode, 3);
     EXPECT_TRUE(pc().XmsBlocks().empty());
@@ -90,14 +92,19 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
 }
 
 TEST_F(GfxInitTest, MouseAskedOnAMachineWithoutOneIsReportedAndDropped) {
-  emu::MachineConfig config;
-  config.mouse = false;
-  Start(config);
-  EXPECT_EQ(Init(true), 0);
-  EXPECT_FALSE(mouse);
-  EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");
-  EXPECT_EQ(pc().mouseCalls, 1u);
-  EXPECT_FALSE(pc().HandlerInstalled());
+  for (bool nullVector : {false, true}) {  // INT 33h at an IRET, or 0000:0000
+    SCOPED_TRACE(nullVector ? "null vector" : "IRET");
+    emu::MachineConfig config;
+    config.mouse = false;
+    config.nullMouseVector = nullVector;
+    Start(config);
+    EXPECT_EQ(Init(true), 0);
+    EXPECT_FALSE(mouse);
+    EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");
+    EXPECT_EQ(pc().mouseCalls, 0u);  // the vector was looked at, not called
+    EXPECT_FALSE(pc().HandlerInstalled());
+    GfxDone();
+  }
 }
 
 TEST_F(GfxInitTest, MouseFoundIsReportedAndItsHandlerInstalledUntilDone) {

@@ -38,6 +38,7 @@ link() {  # NAME form sources...
     echo "$name.COM does not fit its 64 KB segment: data ends at $((end)) bytes, $stack more for the stack"
     exit 1
   fi
+  "$root/tools/check_no_x87.sh" "$out/$name.COM" || { rm -f "$out/$name.COM"; exit 1; }
   echo "$name.COM: $(stat -c %s "$out/$name.COM") bytes on disk, $used of 65536 in memory"
 }
 

@@ -1,6 +1,7 @@
 // The emulated PC's video BIOS with VESA mode 0111h, its INT 33h mouse
 // driver and the retrace bit of port 3DAh.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "pc/emu/machine.h"
@@ -78,12 +79,26 @@ void Machine::ClampMouse() {
   mouseY = static_cast<uint16_t>(std::clamp<int32_t>(mouseY, minY_, maxY_));
 }
 
+namespace {
+constexpr uint32_t MouseDriverEntry = 0xF0000200;  // F000:0200, the driver's code
+constexpr uint32_t BiosIret = 0xF000FF53;          // an IRET in the BIOS
+constexpr uint8_t Iret = 0xCF;
+}  // namespace
+
+uint32_t Machine::MouseVector() const {
+  if (config_.mouse) return MouseDriverEntry;
+  return config_.nullMouseVector ? 0 : BiosIret;
+}
+
+uint8_t Machine::CodeByte(uint32_t address) const { return address == BiosIret ? Iret : 0x55; }
+
 void Machine::MouseDriver(Regs& r) {
   ++mouseCalls;
-  if (!config_.mouse) {
-    if (r.ax == 0) r.bx = 0;
-    return;  // nothing answers: AX comes back as it went in (0 for reset)
+  if (MouseVector() == 0) {
+    std::fprintf(stderr, "pc: INT 33h through the null vector 0000:0000: the CPU runs the vector table\n");
+    PowerOff(4);
   }
+  if (!config_.mouse) return;  // an IRET: every register comes back as it went in
   switch (r.ax) {
     case 0x0000:  // reset: default ranges, pointer centred, no event routine
       minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;

@@ -15,7 +15,14 @@ void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-void HeadlessFrontend::Shutdown() { std::fflush(stdout); }
+// A key that a key test announced stays in the keyboard buffer: after the
+// program, DOS reads it as typed at the command line.
+void HeadlessFrontend::Shutdown() {
+  std::fflush(stdout);
+  if (next_ < events_.size() && met_[next_] && events_[next_].kind != ScriptEvent::Kind::Line)
+    std::fprintf(stderr, "pc: a key is still waiting at exit (script line %d): it reaches the command line\n",
+                 events_[next_].sourceLine);
+}
 
 void HeadlessFrontend::DeliverLeadingMouse() {
   while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::Mouse) {

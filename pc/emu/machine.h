@@ -24,10 +24,12 @@ struct MachineConfig {
   bool hma = true;
   VesaSupport vesa = VesaSupport::On;
   bool mouse = true;
+  // Without a driver, INT 33h points at an IRET, or is 0000:0000 (nullMouseVector).
+  bool nullMouseVector = false;
 };
 
 // Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_VESA and
-// PC_MOUSE. A malformed value is reported on stderr and ends with status 2.
+// PC_MOUSE (on, off: an IRET, null: a null vector). A malformed value is reported on stderr and ends with status 2.
 MachineConfig ConfigFromEnvironment();
 
 // One allocated extended-memory block.
@@ -93,6 +95,12 @@ class Machine {
   uint32_t modeSets = 0;    // 4F02h and 00h calls
 
   // --- mouse ---
+  // The INT 33h vector: the driver's entry, an IRET in the BIOS, or 0.
+  uint32_t MouseVector() const;
+  // The first byte of code at a vector (0CFh for an IRET).
+  uint8_t CodeByte(uint32_t address) const;
+  // INT 33h through the vector: a null one is a fault (the CPU would run the
+  // vector table), an IRET leaves every register as it was.
   void MouseDriver(Regs& r);
   // A movement to (x, y); delivered at the next call into the PC.
   void QueueMovement(int32_t x, int32_t y);
