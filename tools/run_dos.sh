@@ -2,6 +2,9 @@
 # Runs a DOS program of build/dos in DOSBox with data/ as drive C: and the
 # programs as drive D:. tools/run_dos.sh <NAME> [--headless <output file>]
 # Headless runs (SDL's dummy video) capture the console in the output file.
+# DOS_FLOPPY=<image>: the floppy image is drive A:, the current drive, and
+# the program is the one on it (a scripted run: the harness build, with the
+# data files of the floppy).
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +29,14 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 run="D:\\$name.COM"
+drive="c:"
+floppy=""
+if [ -n "${DOS_FLOPPY:-}" ]; then
+  [ -f "$DOS_FLOPPY" ] || { echo "run_dos: no floppy image $DOS_FLOPPY"; exit 2; }
+  floppy="imgmount a \"$(cd "$(dirname "$DOS_FLOPPY")" && pwd)/$(basename "$DOS_FLOPPY")\" -t floppy"
+  drive="a:"
+  run="A:\\$name.COM"
+fi
 [ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
 if [ -n "${PC_SCRIPT:-}" ]; then
   # A scripted run: the harness build, its events from the script.
@@ -53,7 +64,8 @@ pcspeaker=false
 mount c "$root/data"
 mount d "$root/build/dos"
 mount e "$work"
-c:
+$floppy
+$drive
 D:\\XMSFREE.COM > E:\\FREE1.TXT
 $run
 D:\\XMSFREE.COM > E:\\FREE2.TXT
