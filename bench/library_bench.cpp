@@ -11,8 +11,10 @@
 #include "gfx/gfxinit.h"
 #include "gfx/pcx.h"
 #include "gfx/pointer.h"
-#include "pc/emu/machine.h"
-#include "pc/emu/null_frontend.h"
+#include "pc/emu/frontend/null_frontend.h"
+#include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/power.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ void StartMachine() {
   started = true;
   static emu::Machine machine{emu::MachineConfig{}};
   static emu::NullFrontend frontend;
-  machine.frontend = &frontend;
+  machine.Attach(&frontend);
   emu::InstallMachine(&machine);
   bool useMouse = true;
   GfxInit(useMouse);

@@ -2,7 +2,7 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include "pc/emu/keymap.h"
+#include "pc/emu/frontend/keymap.h"
 
 namespace {
 using Key = emu::Frontend::Key;

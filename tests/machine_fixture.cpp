@@ -12,7 +12,7 @@
 void TestFrontend::ConsoleWrite(const std::string& bytes) {
   console += bytes;
   if (!echoToStdout) return;
-  if (emu::Pc().mode != 3) std::fputs("[graphics] ", stdout);  // text written over a graphics screen
+  if (video().Mode() != emu::VideoView::TextMode) std::fputs("[graphics] ", stdout);  // text written over a graphics screen
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
@@ -63,7 +63,7 @@ void ResetLibraryState() {
 void PcTest::Start(const emu::MachineConfig& config) {
   machine_ = std::make_unique<emu::Machine>(config);
   frontend_ = TestFrontend();
-  machine_->frontend = &frontend_;
+  machine_->Attach(&frontend_);
   emu::InstallMachine(machine_.get());
   ResetLibraryState();
 }

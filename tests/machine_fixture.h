@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/power.h"
 
 class TestFrontend : public emu::Frontend {
  public:
@@ -40,7 +42,7 @@ class PcTest : public ::testing::Test {
   TestFrontend& front() { return frontend_; }
   // A pixel of the frame block, read from extended memory.
   uint16_t FramePixel(uint32_t x, uint32_t y);
-  uint16_t ScreenPixel(uint32_t x, uint32_t y) { return machine_->VramPixel(x, y); }
+  uint16_t ScreenPixel(uint32_t x, uint32_t y) { return machine_->Video().Pixel(x, y); }
   void PressKey(uint8_t ascii, uint8_t scan = 0) { frontend_.keys.push_back({ascii, scan}); }
 
  private:

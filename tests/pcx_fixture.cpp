@@ -1,7 +1,7 @@
 // Small PCX files made in the tests.
 #include "tests/pcx_fixture.h"
 
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/dos_runtime.h"
 
 Bytes PcxHeader(uint16_t width, uint16_t height, uint8_t bits, uint8_t planes, uint16_t bytesPerLine) {
   Bytes h(128, 0);

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "pc/emu/snapshot.h"
+#include "pc/emu/frontend/snapshot.h"
 
 namespace {
 std::string ReadAll(const std::string& path) {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "pc/emu/snapshot.h"
+#include "pc/emu/frontend/snapshot.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -8,8 +8,10 @@
 
 #include "gfx/font.h"
 #include "gfx/pcx.h"
-#include "pc/emu/machine.h"
-#include "pc/emu/null_frontend.h"
+#include "pc/emu/frontend/null_frontend.h"
+#include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/power.h"
 
 namespace {
 std::jmp_buf stopped;
@@ -30,7 +32,7 @@ void RunOne(const uint8_t* data, size_t size, Load load) {
     return config;
   }());
   static emu::NullFrontend frontend;
-  machine.frontend = &frontend;
+  machine.Attach(&frontend);
   emu::InstallMachine(&machine);
   emu::SetPowerOffHook(CatchStop);
   emu::SetVirtualFile("input.pcx", std::vector<uint8_t>(data, data + size));

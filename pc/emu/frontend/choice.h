@@ -1,6 +1,6 @@
 // Choice of the frontend: headless with PC_SCRIPT, else the window.
 #pragma once
-#include "pc/emu/machine.h"
+#include "pc/emu/frontend/frontend.h"
 
 namespace emu {
 // Makes the frontend for this run; ends the process with status 2 when none

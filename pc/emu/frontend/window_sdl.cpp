@@ -10,10 +10,11 @@
 #include <deque>
 #include <string>
 
-#include "pc/emu/keymap.h"
-#include "pc/emu/snapshot.h"
-#include "pc/emu/terminal.h"
-#include "pc/emu/window.h"
+#include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/snapshot.h"
+#include "pc/emu/frontend/terminal.h"
+#include "pc/emu/frontend/window.h"
+#include "pc/emu/machine/power.h"
 
 namespace emu {
 namespace {
@@ -49,7 +50,7 @@ class WindowFrontend : public Frontend {
     return line;
   }
   void ModeChanged(uint16_t mode) override {
-    if (mode == 0x0111) OpenWindow();
+    if (mode == VideoView::HighColorMode) OpenWindow();
     else CloseWindow();
   }
   void Tick() override {
@@ -100,7 +101,7 @@ class WindowFrontend : public Frontend {
 
   // The screen from video memory: the visible 614400 bytes of mode 0111h.
   void Refresh() {
-    SDL_UpdateTexture(texture_, nullptr, Pc().vram.data(), 1280);
+    SDL_UpdateTexture(texture_, nullptr, video().Memory(), VideoView::Pitch);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
@@ -112,7 +113,7 @@ class WindowFrontend : public Frontend {
     if (window_ != nullptr) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) Handle(e);
-      Pc().DeliverMovements();  // also while the program waits for a key
+      input().DeliverMovements();  // also while the program waits for a key
       if (Clock::now() - lastFrame_ >= std::chrono::milliseconds(16)) Refresh();
     }
     terminal_.Raw();
@@ -145,9 +146,9 @@ class WindowFrontend : public Frontend {
         if (MapSdlText(e.text.text, key)) keys_.push_back(key);
         break;
       case SDL_MOUSEMOTION: {
-        Machine& pc = Pc();
-        pc.QueueMovement(ScaleToRange(e.motion.x, 640, pc.RangeLowX(), pc.RangeHighX()),
-                         ScaleToRange(e.motion.y, 480, pc.RangeLowY(), pc.RangeHighY()));
+        MachineInput::MouseRange range = input().Range();
+        input().QueueMovement(ScaleToRange(e.motion.x, 640, range.lowX, range.highX),
+                              ScaleToRange(e.motion.y, 480, range.lowY, range.highY));
         break;
       }
       default:
@@ -163,7 +164,7 @@ class WindowFrontend : public Frontend {
         std::fclose(f);
         continue;
       }
-      if (WritePng(name, ScreenPixels(Pc()), 640, 480)) std::fprintf(stderr, "pc: screenshot %s\n", name);
+      if (WritePng(name, ScreenPixels(video()), 640, 480)) std::fprintf(stderr, "pc: screenshot %s\n", name);
       return;
     }
   }

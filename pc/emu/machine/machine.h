@@ -1,5 +1,5 @@
-// The emulated PC of the host build: its settings, its memory map and the
-// state of its drivers. Tests configure and inspect it through this API.
+// The emulated PC: its memory, XMS driver, video BIOS, mouse driver and
+// retrace port. Tests configure and inspect it through this API.
 #pragma once
 #include <stdint.h>
 
@@ -10,27 +10,12 @@
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
 
+#include "pc/emu/frontend/frontend.h"
+#include "pc/emu/machine/config.h"
+
 struct Regs;
 
 namespace emu {
-
-enum class VesaSupport { On, Off, Refuse };
-
-struct MachineConfig {
-  bool xms = true;
-  uint32_t xmsKb = 15360;
-  uint16_t xmsVersion = 0x0300;
-  uint16_t xmsRevision = 0x035F;
-  bool hma = true;
-  VesaSupport vesa = VesaSupport::On;
-  bool mouse = true;
-  // Without a driver, INT 33h points at an IRET, or is 0000:0000 (nullMouseVector).
-  bool nullMouseVector = false;
-};
-
-// Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_VESA and
-// PC_MOUSE (on, off: an IRET, null: a null vector). A malformed value is reported on stderr and ends with status 2.
-MachineConfig ConfigFromEnvironment();
 
 // One allocated extended-memory block.
 struct XmsBlock {
@@ -39,35 +24,11 @@ struct XmsBlock {
   uint32_t sizeKb = 0;
 };
 
-// What the program sees of the machine's user side: console, keys, lines,
-// screen. The headless frontend plays a script; the window frontend a person.
-class Frontend {
- public:
-  virtual ~Frontend() = default;
-  virtual void ConsoleWrite(const std::string& bytes) = 0;
-  virtual void ConsoleClear() = 0;
-  // A key: ascii, or ascii 0 with its scan code for an extended key.
-  struct Key {
-    uint8_t ascii = 0;
-    uint8_t scan = 0;
-  };
-  virtual Key WaitKey() = 0;
-  virtual bool KeyWaiting() = 0;
-  virtual std::string ReadLine() = 0;
-  // Called after every mode change (3 or 0111h) and at every call into the
-  // PC; lets a window refresh itself and gather input.
-  virtual void ModeChanged(uint16_t mode) { (void)mode; }
-  virtual void Tick() {}
-  bool wantsTicks = false;  // Tick is called only for a frontend that sets this
-  // Microseconds of the machine's clock (the retrace follows it).
-  virtual uint64_t ClockMicros() = 0;
-  // Called once at program end, before the process exits.
-  virtual void Shutdown() {}
-};
-
-class Machine {
+class Machine : public MachineInput {
  public:
   explicit Machine(const MachineConfig& config);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
   const MachineConfig& config() const { return config_; }
 
@@ -89,7 +50,7 @@ class Machine {
   uint16_t mode = 3;
   uint16_t bank = 0;
   std::vector<uint8_t> vram;  // 1 MB
-  uint16_t VramPixel(uint32_t x, uint32_t y) const;
+  const VideoView& Video() const { return video_; }
   void VideoBios(Regs& r);
   uint32_t windowSets = 0;  // 4F05h calls
   uint32_t modeSets = 0;    // 4F02h and 00h calls
@@ -102,19 +63,14 @@ class Machine {
   // INT 33h through the vector: a null one is a fault (the CPU would run the
   // vector table), an IRET leaves every register as it was.
   void MouseDriver(Regs& r);
-  // A movement to (x, y); delivered at the next call into the PC.
-  void QueueMovement(int32_t x, int32_t y);
+  void QueueMovement(int32_t x, int32_t y) override;
   // A movement delivered at the n-th call into the PC from now (1 = next).
   void ScheduleMovement(uint32_t afterCalls, int32_t x, int32_t y);
-  // Delivers queued movements now, unless the event routine is running.
-  void DeliverMovements();
+  void DeliverMovements() override;
   uint16_t mouseX = 0, mouseY = 0;
   uint32_t mouseCalls = 0;  // INT 33h calls of the program
   // The driver's ranges, as functions 7 and 8 set them.
-  int32_t RangeLowX() const { return minX_; }
-  int32_t RangeHighX() const { return maxX_; }
-  int32_t RangeLowY() const { return minY_; }
-  int32_t RangeHighY() const { return maxY_; }
+  MouseRange Range() const override { return {minX_, maxX_, minY_, maxY_}; }
   bool HandlerInstalled() const { return handlerMask_ != 0 && handler_ != nullptr; }
 
   // --- retrace ---
@@ -126,12 +82,14 @@ class Machine {
   void Enter() {
     if (inHandler_) return;  // the event routine's own calls are not interrupted
     ++calls;
-    if (frontend != nullptr && frontend->wantsTicks) frontend->Tick();
+    if (frontend_ != nullptr && frontend_->wantsTicks) frontend_->Tick();
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;
 
-  Frontend* frontend = nullptr;
+  // The user side; it is shown the screen and given the input interface.
+  void Attach(Frontend* frontend);
+  Frontend* frontend() const { return frontend_; }
   uint32_t RegisterMouseBody(void (*body)(uint16_t, uint16_t));
 
   // Lines "pc: XMS handle <n> (<k> KB) still allocated at exit".
@@ -162,6 +120,8 @@ class Machine {
   void RunHandler();
 
   MachineConfig config_;
+  VideoView video_;
+  Frontend* frontend_ = nullptr;
   std::vector<ProgramRegion> regions_;
   uint32_t nextProgramLinear_;
   std::vector<uint8_t> arena_;
@@ -177,25 +137,4 @@ class Machine {
   bool inHandler_ = false;
 };
 
-// The machine the program runs on. Tests make a fresh one per test.
-extern Machine* currentMachine;
-inline Machine& Pc() { return *currentMachine; }
-void InstallMachine(Machine* machine);
-
-// Ends the run: reports leaked XMS blocks on stderr, lets the frontend shut
-// down and exits the process with status.
-[[noreturn]] void PowerOff(int status);
-// A fuzz target catches the end instead (it must not return, e.g. longjmp).
-void SetPowerOffHook(void (*hook)(int status));
-
-}  // namespace emu
-
-namespace emu {
-// Files the program may open, given by their bytes instead of a disk file
-// (tests and fuzzing hand files through the file service this way).
-void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes);
-// Open files of the program, to check that every opened file was closed.
-int OpenFileCount();
-// A fresh machine's runtime: no open file, no pending key, no cleanup.
-void ResetDosRuntime();
 }  // namespace emu

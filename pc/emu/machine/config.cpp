@@ -1,17 +1,12 @@
-// The current machine, its settings from the environment and its end.
+// The machine's settings from the PC_* variables of the environment.
+#include "pc/emu/machine/config.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/emu/machine.h"
-
 namespace emu {
-
-Machine* currentMachine = nullptr;
-
 namespace {
-void (*powerOffHook)(int) = nullptr;
-
 bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long& value) {
   if (text == nullptr || *text == 0) return false;
   char* end = nullptr;
@@ -24,11 +19,6 @@ bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long&
   std::exit(2);
 }
 }  // namespace
-
-void InstallMachine(Machine* machine) {
-  currentMachine = machine;
-  ResetDosRuntime();
-}
 
 MachineConfig ConfigFromEnvironment() {
   MachineConfig config;
@@ -64,19 +54,6 @@ MachineConfig ConfigFromEnvironment() {
     else if (std::strcmp(v, "on") != 0) BadSetting("PC_MOUSE", v, "off, null or on");
   }
   return config;
-}
-
-void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
-
-void PowerOff(int status) {
-  if (powerOffHook != nullptr) powerOffHook(status);
-  std::fflush(stdout);
-  if (currentMachine != nullptr) {
-    for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
-    if (currentMachine->frontend) currentMachine->frontend->Shutdown();
-  }
-  std::fflush(stderr);
-  std::exit(status);
 }
 
 }  // namespace emu

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/frontend/frontend.h"
 
 namespace emu {
 

@@ -4,19 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/memory_map.h"
+#include "pc/emu/machine/power.h"
 
 namespace emu {
-namespace {
-// Linear addresses of the map. Below 1000h lie the vector table and the
-// BIOS data; nothing of the program is there.
-constexpr uint32_t ProgramStart = 0x01000, ProgramEnd = 0x20000;
-constexpr uint32_t ArenaStart = 0x20000, ArenaEnd = 0xA0000;
-constexpr uint32_t WindowStart = 0xA0000, WindowEnd = 0xB0000;
-
-uint32_t Linear(uint32_t segOff) { return ((segOff >> 16) << 4) + (segOff & 0xFFFF); }
-uint32_t SegOff(uint32_t linear) { return ((linear >> 4) << 16) | (linear & 15); }
-}  // namespace
 
 uint8_t* Machine::Translate(uint32_t segOff, uint32_t len) {
   return TranslateLinear(Linear(segOff), len);
@@ -25,7 +17,7 @@ uint8_t* Machine::Translate(uint32_t segOff, uint32_t len) {
 uint8_t* Machine::TranslateLinear(uint32_t linear, uint32_t len) {
   uint64_t end = static_cast<uint64_t>(linear) + len;
   if (linear >= WindowStart && end <= WindowEnd)
-    return vram.data() + static_cast<uint32_t>(bank) * 65536 + (linear - WindowStart);
+    return vram.data() + static_cast<uint32_t>(bank) * BankBytes + (linear - WindowStart);
   if (linear >= ArenaStart && end <= ArenaEnd) return arena_.data() + (linear - ArenaStart);
   for (const ProgramRegion& region : regions_)
     if (linear >= region.linear && end <= region.linear + region.size)

@@ -1,5 +1,5 @@
 // Parser of the headless script (see README: "Scripts and snapshots").
-#include "pc/emu/script.h"
+#include "pc/emu/frontend/script.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -1,7 +1,7 @@
 // The window frontend (SDL2): the screen in a window, keys and mouse from
 // it, console text on the terminal the program was started from.
 #pragma once
-#include "pc/emu/machine.h"
+#include "pc/emu/frontend/frontend.h"
 
 namespace emu {
 // Ends with status 2 and a one-line message when no display can be opened.

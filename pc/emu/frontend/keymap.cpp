@@ -1,5 +1,5 @@
 // Key mapping of the window frontend.
-#include "pc/emu/keymap.h"
+#include "pc/emu/frontend/keymap.h"
 
 #include <SDL2/SDL_keycode.h>
 

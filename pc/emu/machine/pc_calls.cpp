@@ -3,11 +3,13 @@
 // mouse movement may interrupt the program.
 #include <cstdio>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/memory_map.h"
+#include "pc/emu/machine/power.h"
 #include "pc/pc.h"
 
 namespace {
-constexpr uint32_t XmsEntryAddress = 0xF0000100;  // F000:0100
+using emu::XmsEntryAddress;
 
 [[noreturn]] void Fault(const char* what, unsigned value) {
   std::fprintf(stderr, "pc: %s %04Xh\n", what, value);
@@ -58,12 +60,12 @@ uint8_t PortIn(uint16_t port) {
 }
 
 // Video memory is 1 MB: a word at the very end wraps to its start.
-constexpr uint32_t VideoMask = 0xFFFFF;
+constexpr uint32_t VideoMask = emu::VideoBytes - 1;
 
 uint16_t VideoPeek(uint16_t offset) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
-  uint32_t at = static_cast<uint32_t>(pc.bank) * 65536 + offset;
+  uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
   const uint8_t* vram = pc.vram.data();
   return static_cast<uint16_t>(vram[at & VideoMask] | (vram[(at + 1) & VideoMask] << 8));
 }
@@ -71,7 +73,7 @@ uint16_t VideoPeek(uint16_t offset) {
 void VideoPoke(uint16_t offset, uint16_t value) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
-  uint32_t at = static_cast<uint32_t>(pc.bank) * 65536 + offset;
+  uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
   uint8_t* vram = pc.vram.data();
   vram[at & VideoMask] = static_cast<uint8_t>(value);
   vram[(at + 1) & VideoMask] = static_cast<uint8_t>(value >> 8);

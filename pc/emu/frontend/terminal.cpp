@@ -1,6 +1,6 @@
 // Terminal modes with termios; a saved normal mode is put back at exit and
 // on the signals that end a program (Ctrl+C, crashes).
-#include "pc/emu/terminal.h"
+#include "pc/emu/frontend/terminal.h"
 
 #include <poll.h>
 #include <csignal>

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/memory_map.h"
+#include "pc/emu/machine/power.h"
 #include "pc/pc.h"
 
 namespace emu {
@@ -117,8 +119,7 @@ void Machine::XmsAllocate(Regs& r) {
 uint8_t* Machine::MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8_t badHandle,
                            uint8_t badOffset, uint8_t& error) {
   if (handle == 0) {
-    uint32_t linear = ((offset >> 16) << 4) + (offset & 0xFFFF);
-    if (static_cast<uint64_t>(linear) + len > 0x110000) {
+    if (static_cast<uint64_t>(Linear(offset)) + len > HmaEnd) {
       error = BadLength;
       return nullptr;
     }

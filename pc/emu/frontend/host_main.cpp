@@ -1,13 +1,9 @@
 // The host program's entry: switches the emulated PC on with the settings
 // of the environment, picks the frontend and runs the DOS program on it.
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "pc/dos.h"
-#include "pc/emu/frontends.h"
-#include "pc/emu/machine.h"
+#include "pc/emu/frontend/choice.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/power.h"
 
 int PcProgramMain();  // the program's own main, renamed for the host build
 
@@ -16,6 +12,6 @@ int main(int argc, char** argv) {
   emu::MachineConfig config = emu::ConfigFromEnvironment();
   static emu::Machine machine(config);
   emu::InstallMachine(&machine);
-  machine.frontend = emu::StartFrontend(argv[0]);
+  machine.Attach(emu::StartFrontend(argv[0]));
   Halt(static_cast<uint8_t>(PcProgramMain()));
 }

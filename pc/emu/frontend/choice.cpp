@@ -1,13 +1,13 @@
 // Picks the frontend: PC_SCRIPT selects the headless one.
-#include "pc/emu/frontends.h"
+#include "pc/emu/frontend/choice.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "pc/emu/headless.h"
-#include "pc/emu/window.h"
+#include "pc/emu/frontend/headless.h"
+#include "pc/emu/frontend/window.h"
 
 namespace emu {
 

@@ -1,10 +1,11 @@
 // Headless runs: each input request of the program takes the next script
 // event; a request that the next event does not fit stops with status 3.
-#include "pc/emu/headless.h"
+#include "pc/emu/frontend/headless.h"
 
 #include <cstdio>
 
-#include "pc/emu/snapshot.h"
+#include "pc/emu/frontend/snapshot.h"
+#include "pc/emu/machine/power.h"
 
 namespace emu {
 
@@ -26,9 +27,9 @@ void HeadlessFrontend::Shutdown() {
 
 void HeadlessFrontend::DeliverLeadingMouse() {
   while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::Mouse) {
-    Pc().QueueMovement(events_[next_].x, events_[next_].y);
+    input().QueueMovement(events_[next_].x, events_[next_].y);
     ++next_;
-    Pc().DeliverMovements();
+    input().DeliverMovements();
   }
 }
 
@@ -47,10 +48,10 @@ void HeadlessFrontend::Meet(ScriptEvent& e) {
   size_t index = static_cast<size_t>(&e - events_.data());
   if (met_[index]) return;
   met_[index] = true;
-  if (snapshotDir_.empty() || Pc().mode != 0x0111) return;
+  if (snapshotDir_.empty() || video().Mode() != VideoView::HighColorMode) return;
   char name[16];
   std::snprintf(name, sizeof name, "/%04u.png", e.number);
-  if (!WritePng(snapshotDir_ + name, ScreenPixels(Pc()), 640, 480)) {
+  if (!WritePng(snapshotDir_ + name, ScreenPixels(video()), 640, 480)) {
     std::fprintf(stderr, "pc: cannot write snapshot %s%s\n", snapshotDir_.c_str(), name);
     PowerOff(4);
   }

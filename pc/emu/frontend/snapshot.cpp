@@ -1,18 +1,18 @@
 // PNG snapshots of video memory, through libpng.
-#include "pc/emu/snapshot.h"
+#include "pc/emu/frontend/snapshot.h"
 
 #include <png.h>
 
 #include <cstdio>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/frontend/frontend.h"
 
 namespace emu {
 
-std::vector<uint16_t> ScreenPixels(const Machine& pc) {
-  std::vector<uint16_t> pixels(640 * 480);
-  for (uint32_t y = 0; y < 480; ++y)
-    for (uint32_t x = 0; x < 640; ++x) pixels[y * 640 + x] = pc.VramPixel(x, y);
+std::vector<uint16_t> ScreenPixels(const VideoView& video) {
+  std::vector<uint16_t> pixels(VideoView::Width * VideoView::Height);
+  for (uint32_t y = 0; y < VideoView::Height; ++y)
+    for (uint32_t x = 0; x < VideoView::Width; ++x) pixels[y * VideoView::Width + x] = video.Pixel(x, y);
   return pixels;
 }
 

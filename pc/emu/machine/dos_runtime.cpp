@@ -6,7 +6,9 @@
 #include <map>
 
 #include "pc/dos.h"
-#include "pc/emu/machine.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/power.h"
 
 namespace {
 struct OpenFile {
@@ -21,7 +23,7 @@ uint8_t pendingScan = 0;
 bool scanPending = false;
 void (*errorCleanup)() = nullptr;
 
-emu::Frontend& Front() { return *emu::Pc().frontend; }
+emu::Frontend& Front() { return *emu::Pc().frontend(); }
 
 std::string Bytes(const ShortString& text) {
   return std::string(reinterpret_cast<const char*>(text.bytes), text.length);

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdio>
 
-#include "pc/emu/machine.h"
+#include "pc/emu/frontend/frontend.h"
+#include "pc/emu/machine/power.h"
 
 namespace emu {
 class NullFrontend : public Frontend {

@@ -7,9 +7,9 @@
 #include <vector>
 
 namespace emu {
-class Machine;
+class VideoView;
 // The visible screen as 640 x 480 Color values.
-std::vector<uint16_t> ScreenPixels(const Machine& pc);
+std::vector<uint16_t> ScreenPixels(const VideoView& video);
 // Writes pixels (width x height, 5:6:5) as an RGB PNG; false on failure.
 bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int width, int height);
 // Reads a PNG written by WritePng back into 5:6:5 values.

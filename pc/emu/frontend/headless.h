@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/emu/machine.h"
-#include "pc/emu/script.h"
+#include "pc/emu/frontend/frontend.h"
+#include "pc/emu/frontend/script.h"
 
 namespace emu {
 

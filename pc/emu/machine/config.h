@@ -1,0 +1,27 @@
+// The emulated PC's settings: which drivers answer and how, by default or
+// from the PC_* variables of the environment.
+#pragma once
+#include <stdint.h>
+
+namespace emu {
+
+enum class VesaSupport { On, Off, Refuse };
+
+struct MachineConfig {
+  bool xms = true;
+  uint32_t xmsKb = 15360;
+  uint16_t xmsVersion = 0x0300;
+  uint16_t xmsRevision = 0x035F;
+  bool hma = true;
+  VesaSupport vesa = VesaSupport::On;
+  bool mouse = true;
+  // Without a driver, INT 33h points at an IRET, or is 0000:0000 (nullMouseVector).
+  bool nullMouseVector = false;
+};
+
+// Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_XMS_HMA,
+// PC_VESA and PC_MOUSE (on; off: an IRET; null: a null vector). A malformed value is reported on stderr and ends
+// with status 2.
+MachineConfig ConfigFromEnvironment();
+
+}  // namespace emu

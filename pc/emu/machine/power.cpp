@@ -1,0 +1,37 @@
+// The current machine and the end of a run: leaks reported, the frontend
+// shut down, the process ended.
+#include "pc/emu/machine/power.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
+
+namespace emu {
+
+Machine* currentMachine = nullptr;
+
+namespace {
+void (*powerOffHook)(int) = nullptr;
+}  // namespace
+
+void InstallMachine(Machine* machine) {
+  currentMachine = machine;
+  ResetDosRuntime();
+}
+
+void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
+
+void PowerOff(int status) {
+  if (powerOffHook != nullptr) powerOffHook(status);
+  std::fflush(stdout);
+  if (currentMachine != nullptr) {
+    for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
+    if (Frontend* frontend = currentMachine->frontend()) frontend->Shutdown();
+  }
+  std::fflush(stderr);
+  std::exit(status);
+}
+
+}  // namespace emu

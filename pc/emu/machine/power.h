@@ -1,0 +1,20 @@
+// The machine a program runs on, switched on by InstallMachine, and the end
+// of the run.
+#pragma once
+
+namespace emu {
+
+class Machine;
+// The machine the calls of pc.h and dos.h reach. Tests make a fresh one per
+// test; a host program has one for its run.
+extern Machine* currentMachine;
+inline Machine& Pc() { return *currentMachine; }
+void InstallMachine(Machine* machine);
+
+// Ends the run: reports leaked XMS blocks on stderr, lets the frontend shut
+// down and exits the process with status.
+[[noreturn]] void PowerOff(int status);
+// A fuzz target catches the end instead (it must not return, e.g. longjmp).
+void SetPowerOffHook(void (*hook)(int status));
+
+}  // namespace emu
