@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/program_runner.h"
+#include "tests/x_display.h"
 
 namespace {
 
@@ -81,16 +82,6 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos, testing::ValuesIn(Scenarios),
 
 // --- the disk that carries the programs ---
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  return out;
-}
-
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -101,7 +92,7 @@ std::string FileBytes(const std::string& path) {
 class Distribution : public testing::Test {
  protected:
   void SetUp() override {
-    if (Shell("for c in dosbox zip unzip mcopy fsck.fat; do PATH=$PATH:/usr/sbin command -v $c; done | wc -l") != "5\n")
+    if (Shell("for c in dosbox zip unzip mcopy fsck.fat; do PATH=$PATH:/usr/sbin command -v $c; done | wc -l") != "5")
       GTEST_SKIP() << "dosbox, zip, unzip, mtools or dosfstools is not installed";
     char pattern[] = "/tmp/dist.XXXXXX";
     dir = mkdtemp(pattern);

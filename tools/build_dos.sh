@@ -49,4 +49,5 @@ link VELMORK game game/velmork.cpp game/matchplay.cpp game/evaluate.cpp
 if [ "${3:-}" = "--with-tests" ]; then
   link DOSTEST common tests/dos/dostest.cpp
   link XMSFREE common tests/dos/xmsfree.cpp
+  link KEYLEFT common tests/dos/keyleft.cpp
 fi
