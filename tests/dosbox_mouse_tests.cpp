@@ -83,43 +83,65 @@ bool LocateRest(const Pixels& s, const std::function<reference::Screen(int, int)
 // --- a screenshot in motion, over a frame that does not change ---
 
 // A frame that DOSBox shows is drawn in parts, top to bottom, while the
-// program runs; a redraw of the arrow between two parts shows the arrow torn
-// at that row. So the screen is read as horizontal bands, each the frame
-// with at most one arrow over it.
+// program runs, as a real raster is: a part drawn while the handler redraws
+// the arrow shows the arrow torn at a row, or within a row. So the screen is
+// read as horizontal bands, each the frame with at most one arrow over it,
+// split by rows whose left and right parts show two such states.
 struct Band {
   int top = 0, bottom = 0;
   std::vector<std::pair<int, int>> placements;  // arrows that explain every row of the band
 };
 
-bool RowMatches(const Pixels& s, const Pixels& frame, int y, std::pair<int, int> at) {
-  const uint16_t* shown = &s[y * Width];
-  const uint16_t* under = &frame[y * Width];
-  int dy = y - at.second;
-  uint16_t expected[ArrowWidth];
-  bool arrowRow = dy >= 0 && dy < ArrowHeight;
-  for (int x = 0; x < Width; ++x) {
-    int dx = x - at.first;
-    if (arrowRow && dx >= 0 && dx < ArrowWidth) continue;
-    if (shown[x] != under[x]) return false;
-  }
-  if (!arrowRow) return true;
-  for (int dx = 0; dx < ArrowWidth; ++dx) expected[dx] = at.first + dx < Width ? under[at.first + dx] : 0;
+constexpr std::pair<int, int> NoArrow{-100, -100};
+
+// Row y of the frame with the arrow at `at` over it.
+void ComposeRow(const Pixels& frame, int y, std::pair<int, int> at, uint16_t* row) {
+  std::copy(frame.begin() + y * Width, frame.begin() + (y + 1) * Width, row);
   for (const ArrowPixel& p : ArrowShape())
-    if (p.dy == dy) expected[p.dx] = p.color;
-  for (int dx = 0; dx < ArrowWidth && at.first + dx < Width; ++dx)
-    if (shown[at.first + dx] != expected[dx]) return false;
-  return true;
+    if (at.second + p.dy == y && at.first + p.dx < Width) row[at.first + p.dx] = p.color;
 }
 
-// The arrows that explain row y, which differs from the frame.
-std::vector<std::pair<int, int>> RowPlacements(const Pixels& s, const Pixels& frame, int y) {
-  int first = Width, last = -1;
-  for (int x = 0; x < Width; ++x)
-    if (s[y * Width + x] != frame[y * Width + x]) first = std::min(first, x), last = x;
-  std::vector<std::pair<int, int>> found;
+bool RowMatches(const Pixels& s, const Pixels& frame, int y, std::pair<int, int> at) {
+  uint16_t row[Width];
+  ComposeRow(frame, y, at, row);
+  return std::equal(row, row + Width, s.begin() + y * Width);
+}
+
+// The arrows that could show in row y: from the first to the last pixel
+// that differs from the frame.
+std::vector<std::pair<int, int>> NearArrows(int y, int first, int last) {
+  std::vector<std::pair<int, int>> near;
   for (int ay = std::max(0, y - ArrowHeight + 1); ay <= y; ++ay)
-    for (int ax = std::max(0, last - ArrowWidth + 1); ax <= first; ++ax)
-      if (RowMatches(s, frame, y, {ax, ay})) found.push_back({ax, ay});
+    for (int ax = std::max(0, first - ArrowWidth + 1); ax <= last; ++ax) near.push_back({ax, ay});
+  return near;
+}
+
+// A row that the arrow's redraw was crossing when DOSBox drew it: its left
+// part as one state (the frame, or the frame with an arrow), the rest as
+// another.
+bool SplitRowMatches(const Pixels& s, const Pixels& frame, int y, int first, int last) {
+  std::vector<std::pair<int, int>> states = NearArrows(y, first, last);
+  states.push_back(NoArrow);
+  const uint16_t* shown = &s[y * Width];
+  int prefix = 0, suffix = 0;
+  for (auto at : states) {
+    uint16_t row[Width];
+    ComposeRow(frame, y, at, row);
+    int p = 0, q = 0;
+    while (p < Width && row[p] == shown[p]) ++p;
+    while (q < Width && row[Width - 1 - q] == shown[Width - 1 - q]) ++q;
+    prefix = std::max(prefix, p), suffix = std::max(suffix, q);
+  }
+  return prefix + suffix >= Width;
+}
+
+// The arrows that explain row y, which differs from the frame in columns
+// first to last.
+std::vector<std::pair<int, int>> RowPlacements(const Pixels& s, const Pixels& frame, int y, int first, int last) {
+  std::vector<std::pair<int, int>> found;
+  if (last - first >= ArrowWidth) return found;
+  for (auto at : NearArrows(y, first, last))
+    if (RowMatches(s, frame, y, at)) found.push_back(at);
   return found;
 }
 
@@ -129,8 +151,10 @@ bool WholeIn(const Band& band, std::pair<int, int> p) {
 }
 
 // "" when the screenshot is the frame with one arrow, perhaps torn; else why not.
-std::string MotionFault(const Pixels& s, const Pixels& frame, int& bandsSeen) {
+// pieces: the bands and split rows seen.
+std::string MotionFault(const Pixels& s, const Pixels& frame, int& pieces) {
   std::vector<Band> bands;
+  int splits = 0;
   bool open = false;
   Band band;
   auto close = [&] {
@@ -151,8 +175,17 @@ std::string MotionFault(const Pixels& s, const Pixels& frame, int& bandsSeen) {
       band.placements = still, band.bottom = y;
       continue;
     }
-    std::vector<std::pair<int, int>> here = RowPlacements(s, frame, y);
-    if (here.empty()) return "row " + std::to_string(y) + " holds pixels that neither the frame nor one arrow put there";
+    int first = Width, last = -1;
+    for (int x = 0; x < Width; ++x)
+      if (s[y * Width + x] != frame[y * Width + x]) first = std::min(first, x), last = x;
+    std::vector<std::pair<int, int>> here = RowPlacements(s, frame, y, first, last);
+    if (here.empty()) {
+      if (!SplitRowMatches(s, frame, y, first, last))
+        return "row " + std::to_string(y) + " holds pixels that neither the frame nor an arrow put there";
+      close();  // the redraw was here: the rows below show another state
+      ++splits;
+      continue;
+    }
     if (open) {
       std::vector<std::pair<int, int>> both;
       for (auto p : band.placements)
@@ -167,8 +200,8 @@ std::string MotionFault(const Pixels& s, const Pixels& frame, int& bandsSeen) {
     open = true;
   }
   close();
-  bandsSeen = static_cast<int>(bands.size());
-  if (bands.size() > 4) return std::to_string(bands.size()) + " arrow pieces: more than a frame drawn in parts can show";
+  pieces = static_cast<int>(bands.size()) + splits;
+  if (bands.size() > 6) return std::to_string(bands.size()) + " pieces of arrows: more than a frame drawn in parts shows";
   int whole = 0;
   for (const Band& b : bands)
     whole += std::all_of(b.placements.begin(), b.placements.end(), [&](auto p) { return WholeIn(b, p); });
@@ -205,6 +238,24 @@ class DosboxWindow {
   void Capture() { Server().X("xdotool mousemove --window " + window + " 320 240 click 1"); }
   void Move(int dx, int dy) {
     Server().X("xdotool mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
+  }
+  // Moves the mouse by (dx, dy) steps times, 10 ms apart, and meanwhile
+  // hands each screenshot it takes to check (60 at most).
+  void MoveWhileWatching(int dx, int dy, int steps, const std::function<void(const Pixels&)>& check) {
+    std::string command = "for i in $(seq " + std::to_string(steps) + "); do xdotool mousemove_relative -- " +
+                          std::to_string(dx) + " " + std::to_string(dy) + "; sleep 0.01; done";
+    pid_t mover = fork();
+    if (mover == 0) {
+      setenv("DISPLAY", Server().display.c_str(), 1);
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int shots = 0; shots < 60; ++shots) {
+      Pixels s;
+      if (Screenshot(s)) check(s);
+      if (testing::Test::HasFatalFailure() || waitpid(mover, nullptr, WNOHANG) == mover) return;
+    }
+    kill(mover, SIGTERM), waitpid(mover, nullptr, 0);
   }
   void Key(const std::string& key) { Server().X("xdotool key " + key); }
   // Waits (10 seconds at most) until two screenshots in a row are equal and
@@ -250,11 +301,12 @@ class DosboxWindow {
   if (std::system("command -v dosbox >/dev/null 2>&1") != 0)                                        \
   GTEST_SKIP() << "DOSBox mouse tests skipped: dosbox is not installed"
 
-// Bursts of relative motion, one X motion event each step.
+// Bursts of relative motion, one X motion event each step: a round trip
+// that keeps the pointer away from the edges.
 struct Burst {
   int dx, dy, steps;
 };
-const Burst Bursts[] = {{9, 5, 14}, {-7, 8, 12}, {6, -9, 15}, {-11, -3, 12}, {13, 11, 10}, {-4, 12, 14}};
+const Burst Bursts[] = {{2, 1, 80}, {-2, 1, 80}, {-2, -1, 80}, {2, -1, 80}, {1, 2, 60}, {-1, -2, 60}};
 
 int RingRadius(int x, int y) {
   return static_cast<int>(std::sqrt(static_cast<double>((x - 319) * (x - 319) + (y - 239) * (y - 239))));
@@ -280,16 +332,14 @@ TEST(DosboxMouse, RingdemoFollowsDosboxsDriverAndRestsOnTheHostsFrame) {
   for (const Burst& b : Bursts) {
     SCOPED_TRACE(testing::Message() << "burst " << b.dx << "," << b.dy);
     int fromX = x, fromY = y;
-    for (int i = 0; i < b.steps; ++i) {
-      dos.Move(b.dx, b.dy);
-      Pixels s;
-      if (!dos.Screenshot(s)) continue;
+    dos.MoveWhileWatching(b.dx, b.dy, b.steps, [&](const Pixels& s) {
       ++shots;
       // every frame and every arrow is black and white; at most one arrow is whole
       for (size_t p = 0; p < s.size(); ++p)
         ASSERT_TRUE(s[p] == 0x0000 || s[p] == 0xFFFF) << "pixel " << p % Width << "," << p / Width;
       ASSERT_LE(WholeArrows(s).size(), 1u);
-    }
+    });
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(dos.Rest(RingAt, x, y)) << "the screen at rest is no frame of the host's";
     EXPECT_TRUE(x != fromX || y != fromY) << "the pointer did not move";
   }
@@ -315,23 +365,21 @@ TEST(DosboxMouse, PixoArrowFollowsAtInterruptTimeAndKeysGiveTheHostsFrames) {
       << "no first frame";
   int left = 0, top = 0;
   auto frameAt = [&](int ax, int ay) { return demos_model::ViewerFrame(landscape, left, top, ax, ay); };
+  dos.Capture();  // the keys go to the window under the X pointer too
   dos.Key("space");
   ASSERT_TRUE(dos.Rest(frameAt, x, y));
-  dos.Capture();
   int shots = 0, torn = 0;
   for (const Burst& b : Bursts) {
     SCOPED_TRACE(testing::Message() << "burst " << b.dx << "," << b.dy << " at offset " << left << "," << top);
     Pixels frame = demos_model::ViewerFrame(landscape, left, top, -100, -100).pixels;  // no arrow
     int fromX = x, fromY = y;
-    for (int i = 0; i < b.steps; ++i) {
-      dos.Move(b.dx, b.dy);
-      Pixels s;
-      if (!dos.Screenshot(s)) continue;
-      int bands = 0;
-      std::string fault = MotionFault(s, frame, bands);
+    dos.MoveWhileWatching(b.dx, b.dy, b.steps, [&](const Pixels& s) {
+      int pieces = 0;
+      std::string fault = MotionFault(s, frame, pieces);
       ASSERT_EQ(fault, "") << "screenshot " << shots;
-      ++shots, torn += bands > 1;
-    }
+      ++shots, torn += pieces > 1;
+    });
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(dos.Rest(frameAt, x, y)) << "the screen at rest is no frame of the host's";
     EXPECT_TRUE(x != fromX || y != fromY) << "the pointer did not move";
     // keys while the mouse moves: the picture moves by ten pixels a key
@@ -342,7 +390,7 @@ TEST(DosboxMouse, PixoArrowFollowsAtInterruptTimeAndKeysGiveTheHostsFrames) {
     }
     ASSERT_TRUE(dos.Rest(frameAt, x, y)) << "no rest frame of the host's at offset " << left << "," << top;
   }
-  std::printf("pixo: %d screenshots in motion, %d with the arrow torn between two parts of a frame\n", shots, torn);
+  std::printf("pixo: %d screenshots in motion, %d with the arrow torn by a redraw\n", shots, torn);
   dos.Key("Escape");
   ExpectCleanEnd(dos);
 }
