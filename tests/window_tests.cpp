@@ -4,81 +4,121 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
+#include "pc/emu/frontend/snapshot.h"
+#include "tests/launched_program.h"
 #include "tests/reference_screen.h"
 #include "tests/x_display.h"
 
 namespace {
 
-// A program started in a window (scale 1) from the data folder.
-class WindowedProgram {
+// A window manager (openbox) on the test server while it lives.
+class WindowManager {
  public:
-  WindowedProgram(const std::string& name, const std::string& input = "") : name_(name) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
+  WindowManager() {
+    if (Server().X("command -v openbox").empty()) return;
     pid_ = fork();
     if (pid_ == 0) {
-      dup2(fds[0], 0);
-      close(fds[1]);
-      if (chdir(DATA_DIR) != 0) _exit(120);
       setenv("DISPLAY", Server().display.c_str(), 1);
-      setenv("PC_SCALE", "1", 1);
-      unsetenv("PC_SCRIPT");
-      freopen("/dev/null", "w", stdout);
-      std::string path = std::string(PROGRAM_DIR) + "/" + name;
-      execl(path.c_str(), path.c_str(), nullptr);
+      freopen("/dev/null", "w", stderr);
+      execlp("openbox", "openbox", "--sm-disable", nullptr);
       _exit(127);
     }
-    close(fds[0]);
-    if (!input.empty()) (void)!write(fds[1], input.data(), input.size());
-    close(fds[1]);
-    window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
+    for (int i = 0; i < 50 && !running; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      running = Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    }
   }
-  ~WindowedProgram() {
-    if (pid_ > 0 && !exited_) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+  ~WindowManager() {
+    if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
+    for (int i = 0;
+         i < 50 && Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  bool running = false;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A program started in a window (scale 1 unless the test says otherwise)
+// from the data folder.
+class WindowedProgram : public LaunchedProgram {
+ public:
+  WindowedProgram(const std::string& name, Options options = {})
+      : LaunchedProgram(name, WithDisplay(options)) {
+    window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + " ' | head -1");
+  }
+  WindowedProgram(const std::string& name, const std::string& input)
+      : WindowedProgram(name, TextInput(input)) {}
   void Key(const std::string& key) { Server().X("xdotool key --window " + window + " " + key); }
   void Mouse(int x, int y) {
     Server().X("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
   }
-  bool Screenshot(std::vector<uint16_t>& pixels) { return WindowScreenshot(window, pixels); }
+  bool Geometry(int& left, int& top, int& width, int& height) {
+    return WindowGeometry(window, left, top, width, height);
+  }
+  bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0) {
+    return WindowScreenshot(window, pixels, insetX, insetY);
+  }
   // Waits until the window shows what the test wants (or 10 seconds pass).
-  bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted) {
+  bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0,
+               int insetY = 0) {
     for (int i = 0; i < 100; ++i) {
       std::vector<uint16_t> pixels;
-      if (Screenshot(pixels) && wanted(pixels)) return true;
+      if (Screenshot(pixels, insetX, insetY) && wanted(pixels)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
   }
-  int Exit() {
-    int status = 0;
-    for (int i = 0; i < 100; ++i) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return -2;
-  }
+  int Exit() { return Wait(10000); }
   std::string window;
 
  private:
-  std::string name_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
+  static Options TextInput(const std::string& text) {
+    Options options;
+    options.text = text;
+    return options;
+  }
+  static Options WithDisplay(Options options) {
+    options.env.insert(options.env.begin(), {"DISPLAY=" + Server().display, "PC_SCALE=1", "PC_SCRIPT"});
+    return options;
+  }
 };
 
-#define NEED_X()                                                            \
+// colortest's pictures, by key: the channel levels at (x, y).
+uint16_t ColortestLevel(int picture, int x, int y) {
+  int r = x / 20, g = 0, b = y / 16;
+  if (picture == 1) g = x * y / 4800;
+  if (picture == 3) r = 0, g = x / 10;
+  if (picture == 4) g = y / 8, b = 0;
+  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+bool ShowsColortestPicture(const std::vector<uint16_t>& p, int picture) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (p[y * 640 + x] != ColortestLevel(picture, x, y)) return false;
+  return true;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+#define NEED_X() \
   if (!Server().problem.empty()) GTEST_SKIP() << "X tests skipped: " << Server().problem
 
 TEST(Window, ColortestStepsThroughItsFourPicturesByKey) {
@@ -87,19 +127,8 @@ TEST(Window, ColortestStepsThroughItsFourPicturesByKey) {
   ASSERT_FALSE(program.window.empty());
   for (int picture = 1; picture <= 4; ++picture) {
     SCOPED_TRACE(picture);
-    auto level = [picture](int x, int y) -> uint16_t {
-      int r = x / 20, g = 0, b = y / 16;
-      if (picture == 1) g = x * y / 4800;
-      if (picture == 3) r = 0, g = x / 10;
-      if (picture == 4) g = y / 8, b = 0;
-      return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-    };
-    EXPECT_TRUE(program.WaitFor([&](const std::vector<uint16_t>& p) {
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-          if (p[y * 640 + x] != level(x, y)) return false;
-      return true;
-    }));
+    EXPECT_TRUE(
+        program.WaitFor([&](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, picture); }));
     program.Key("space");
   }
   EXPECT_EQ(program.Exit(), 0);
@@ -132,6 +161,248 @@ TEST(Window, ArrowsReachPixo) {
   }));
   program.Key("Escape");
   EXPECT_EQ(program.Exit(), 0);
+}
+
+// The arrow's white inside, rows 2 to 8 under its tip.
+bool ShowsArrowAt(const std::vector<uint16_t>& p, int x, int y) {
+  for (int row = 2; row <= 8; ++row)
+    for (int column = 1; column < row; ++column)
+      if (p[(y + row) * 640 + x + column] != 0xFFFF) return false;
+  return true;
+}
+
+TEST(Window, RingdemoHeldStillShowsItsArrowInEveryScreenshot) {
+  NEED_X();
+  WindowedProgram program("ringdemo");
+  ASSERT_FALSE(program.window.empty());
+  program.Mouse(319, 100);  // straight above the centre: the ring runs flat through the tip
+  ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsArrowAt(p, 319, 100); }));
+  int missing = 0;
+  for (int shot = 0; shot < 60; ++shot) {
+    std::vector<uint16_t> pixels;
+    ASSERT_TRUE(program.Screenshot(pixels));
+    missing += !ShowsArrowAt(pixels, 319, 100);
+  }
+  EXPECT_EQ(missing, 0) << "screenshots without the arrow, of 60";
+  program.Key("q");
+  EXPECT_EQ(program.Exit(), 0);
+}
+
+// Run with and without a window manager: what a window shows must not
+// depend on one being there.
+class WindowWithManager : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (!Server().problem.empty()) GTEST_SKIP() << "X tests skipped: " << Server().problem;
+    if (GetParam()) {
+      manager_ = std::make_unique<WindowManager>();
+      if (!manager_->running) GTEST_SKIP() << "openbox could not start";
+    }
+  }
+  std::unique_ptr<WindowManager> manager_;
+};
+INSTANTIATE_TEST_SUITE_P(X, WindowWithManager, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "openbox" : "bare";
+                         });
+
+TEST_P(WindowWithManager, OpensAtTheLargestScaleThatFitsAndClampsPcScale) {
+  // 1600 x 1000: 2x (1280 x 960) fits with a title bar; 3x does not.
+  for (const char* scale : {"PC_SCALE", "PC_SCALE=3"}) {
+    SCOPED_TRACE(scale);
+    WindowedProgram program("colortest", LaunchedProgram::Options{{scale}});
+    ASSERT_FALSE(program.window.empty());
+    int left, top, width, height;
+    ASSERT_TRUE(program.Geometry(left, top, width, height));
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 960);
+    EXPECT_EQ(
+        Contains(program.Err(), "pc: PC_SCALE=3 does not fit the desktop; the window opens at scale 2\n"),
+        std::string(scale) == "PC_SCALE=3")
+        << program.Err();
+    EXPECT_TRUE(Contains(Server().X("xdotool getwindowname " + program.window), "F12"));
+    EXPECT_TRUE(Contains(Server().X("xdotool getwindowname " + program.window), "Alt+Enter"));
+  }
+}
+
+TEST_P(WindowWithManager, AltEnterTwiceGivesTheWholePictureBack) {
+  WindowedProgram program("colortest");
+  ASSERT_FALSE(program.window.empty());
+  ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  program.Key("alt+Return");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  program.Key("alt+Return");
+  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  int left, top, width, height;
+  ASSERT_TRUE(program.Geometry(left, top, width, height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+}
+
+TEST_P(WindowWithManager, AResizedWindowLetterboxesTheWholePicture) {
+  WindowedProgram program("colortest");
+  ASSERT_FALSE(program.window.empty());
+  Server().X("xdotool windowsize --sync " + program.window + " 1000 700");
+  // Scale 1 still (2 does not fit), centred: 180 columns and 110 rows of border each side.
+  EXPECT_TRUE(
+      program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }, 180, 110));
+  std::vector<uint16_t> border;
+  ASSERT_TRUE(program.Screenshot(border));
+  EXPECT_EQ(border[100 * 640 + 170], 0x0000);
+}
+
+TEST_P(WindowWithManager, AWindowTheServerDestroysEndsTheRunCleanly) {
+  WindowedProgram program("colortest");
+  ASSERT_FALSE(program.window.empty());
+  Server().X("xdotool windowclose " + program.window);
+  EXPECT_EQ(program.Exit(), 0);
+  EXPECT_FALSE(Contains(program.Err(), "X Error")) << program.Err();
+}
+
+TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
+  NEED_X();
+  char pattern[] = "/tmp/window_shots_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + folder}});
+  ASSERT_FALSE(program.window.empty());
+  ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  program.Key("F12");
+  std::string line = "pc: screenshot " + folder + "/colortest-0001.png\n";
+  for (int i = 0; i < 50 && !Contains(program.Err(), line); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(Contains(program.Err(), line)) << program.Err();
+  std::vector<uint16_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0001.png", pixels, width, height));
+  ASSERT_EQ(width * height, 640 * 480);
+  EXPECT_TRUE(ShowsColortestPicture(pixels, 1));
+  (void)!system(("rm -rf " + folder).c_str());
+}
+
+TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
+  NEED_X();
+  for (auto input :
+       {LaunchedProgram::Input::Text, LaunchedProgram::Input::DevNull, LaunchedProgram::Input::Terminal})
+    for (int number : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(static_cast<int>(input) * 100 + number);
+      WindowedProgram program("ringdemo", LaunchedProgram::Options{{}, input});
+      ASSERT_FALSE(program.window.empty());
+      program.Signal(number);
+      EXPECT_EQ(program.Wait(3000), 128 + number);
+      if (input == LaunchedProgram::Input::Terminal) {
+        termios modes{};
+        ASSERT_EQ(tcgetattr(program.terminal(), &modes), 0);
+        EXPECT_TRUE(modes.c_lflag & ICANON);
+        EXPECT_TRUE(modes.c_lflag & ECHO);
+      }
+    }
+  // In text mode, waiting for a line typed in the terminal (pixo's prompt).
+  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
+                                   LaunchedProgram::Input::Terminal);
+  LaunchedProgram program("pixo", options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(3000), 143);
+}
+
+TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
+  NEED_X();
+  WindowedProgram program("colortest", LaunchedProgram::Options{{}, LaunchedProgram::Input::Terminal});
+  ASSERT_FALSE(program.window.empty());
+  int terminal = program.terminal();
+  auto canonical = [terminal] {
+    termios modes{};
+    tcgetattr(terminal, &modes);
+    return (modes.c_lflag & ICANON) != 0;
+  };
+  auto waitUntil = [](const std::function<bool()>& condition) {
+    for (int i = 0; i < 100 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return condition();
+  };
+  ASSERT_TRUE(waitUntil([&] { return !canonical(); }));  // the key wait reads the raw terminal
+  ASSERT_EQ(write(terminal, "\x1a", 1), 1);              // Ctrl+Z
+  EXPECT_TRUE(waitUntil(canonical));
+  program.Signal(SIGCONT);  // fg
+  EXPECT_TRUE(waitUntil([&] { return !canonical(); }));
+  ASSERT_EQ(write(terminal, "abcd", 4), 4);  // colortest's four keys, typed in the terminal
+  EXPECT_EQ(program.Exit(), 0);
+  std::string err = program.Err();
+  std::string note = "pc: keys may be typed in the window or in this terminal\n";
+  EXPECT_TRUE(Contains(err, note)) << err;
+  EXPECT_EQ(err.find(note), err.rfind(note));
+}
+
+TEST(Window, WaitingForAKeyUsesLittleCpu) {
+  NEED_X();
+  struct Case {
+    const char* program;
+    const char* input;
+  };
+  for (Case c : {Case{"velmork", ""}, Case{"pixo", "krajina.pcx\n"}, Case{"ringdemo", ""}}) {
+    SCOPED_TRACE(c.program);
+    WindowedProgram program(c.program, c.input);
+    ASSERT_FALSE(program.window.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    double before = program.CpuSeconds();
+    auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    double used = program.CpuSeconds() - before;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("wait_cpu_%s: %.3f\n", c.program, used / wall);  // share of one core, for ./run bench
+    EXPECT_LT(used / wall, 0.15);  // measured: about 0.02; a frame uploaded 60 times a second is 0.25
+  }
+}
+
+TEST(Window, InputThatEndsIsALineAndStatus3) {
+  NEED_X();
+  struct Case {
+    const char* program;
+    const char* setting;  // PC_VESA=refuse: ringdemo's key wait after its failure line is in text mode
+  };
+  for (Case c : {Case{"pixo", "PC_VESA"}, Case{"ringdemo", "PC_VESA=refuse"}}) {
+    SCOPED_TRACE(c.program);
+    LaunchedProgram program(c.program,
+                            LaunchedProgram::Options{{"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting},
+                                                     LaunchedProgram::Input::DevNull});
+    EXPECT_EQ(program.Wait(5000), 3);
+    EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
+  }
+}
+
+TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
+  NEED_X();
+  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
+                                   LaunchedProgram::Input::DevNull);
+  options.cwd = "/tmp";
+  LaunchedProgram program("ringdemo", options);
+  EXPECT_EQ(program.Wait(5000), 0);
+  EXPECT_TRUE(Contains(program.Out(), "fixedsys.pcx\n"));  // the program's own lines stay as they are
+  EXPECT_TRUE(Contains(program.Err(), "pc: there is no file fixedsys.pcx in /tmp ")) << program.Err();
+}
+
+TEST(Window, ADisplayThatCannotBeReachedIsOneLineAndStatus2AtOnce) {
+  for (const char* display : {"DISPLAY=:97531", "DISPLAY"}) {
+    SCOPED_TRACE(display);
+    LaunchedProgram program(
+        "colortest", LaunchedProgram::Options{{display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PC_SCRIPT"},
+                                              LaunchedProgram::Input::DevNull});
+    EXPECT_EQ(program.Wait(5000), 2);
+    EXPECT_EQ(program.Err(),
+              "colortest: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n");
+  }
+}
+
+TEST(Window, ABadScaleIsOneLineAndStatus2) {
+  for (const char* scale : {"PC_SCALE=0", "PC_SCALE=two", "PC_SCALE=2x", "PC_SCALE=17"}) {
+    SCOPED_TRACE(scale);
+    LaunchedProgram program("colortest",
+                            LaunchedProgram::Options{{scale, "PC_SCRIPT"}, LaunchedProgram::Input::DevNull});
+    EXPECT_EQ(program.Wait(5000), 2);
+    EXPECT_EQ(program.Err(),
+              "pc: " + std::string(scale) +
+                  " is not a setting of this machine (expected a whole number from 1 to 16)\n");
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -25,8 +26,8 @@ std::string Shell(const std::string& command) {
 }
 
 XServer::XServer() {
-  if (Shell("for c in Xvfb xdotool xwd xwdtopnm; do command -v $c; done | wc -l") != "4") {
-    problem = "Xvfb, xdotool, xwd or xwdtopnm is not installed";
+  if (Shell("for c in Xvfb xdotool xwd xwdtopnm xprop; do command -v $c; done | wc -l") != "5") {
+    problem = "Xvfb, xdotool, xwd, xwdtopnm or xprop is not installed";
     return;
   }
   for (int n = 90; n < 110 && display.empty(); ++n) {
@@ -35,7 +36,7 @@ XServer::XServer() {
     pid_ = fork();
     if (pid_ == 0) {
       if (!freopen("/dev/null", "w", stderr)) _exit(127);
-      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", nullptr);
       _exit(127);
     }
     for (int i = 0; i < 50; ++i) {
@@ -59,13 +60,26 @@ XServer& Server() {
   return server;
 }
 
-bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels) {
-  std::istringstream geometry(Server().X("xdotool getwindowgeometry --shell " + window));
-  int left = -1, top = -1;
+bool WindowGeometry(const std::string& window, int& left, int& top, int& width, int& height) {
+  std::istringstream geometry(Server().X("xwininfo -id " + window));
+  left = top = width = height = -1;
   for (std::string line; std::getline(geometry, line);) {
-    if (line.rfind("X=", 0) == 0) left = std::stoi(line.substr(2));
-    if (line.rfind("Y=", 0) == 0) top = std::stoi(line.substr(2));
+    auto value = [&line](const char* name) {
+      size_t at = line.find(name);
+      return at == std::string::npos ? -1 : std::stoi(line.substr(at + std::strlen(name)));
+    };
+    if (value("Absolute upper-left X:") >= 0) left = value("Absolute upper-left X:");
+    if (value("Absolute upper-left Y:") >= 0) top = value("Absolute upper-left Y:");
+    if (value("Width:") >= 0) width = value("Width:");
+    if (value("Height:") >= 0) height = value("Height:");
   }
+  return left >= 0 && top >= 0;
+}
+
+bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX, int insetY) {
+  int left, top, width, height;
+  if (!WindowGeometry(window, left, top, width, height)) return false;
+  left += insetX, top += insetY;
   std::string ppm = "/tmp/window_shot_" + std::to_string(getpid()) + ".ppm";
   Server().X("xwd -silent -root | xwdtopnm > " + ppm + " 2>/dev/null");
   std::ifstream in(ppm, std::ios::binary);
@@ -73,11 +87,10 @@ bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels) 
   int w = 0, h = 0, max = 0;
   in >> magic >> w >> h >> max;
   in.get();
-  if (magic != "P6" || left < 0 || top < 0 || left + 640 > w || top + 480 > h) return false;
+  if (magic != "P6" || left + 640 > w || top + 480 > h) return false;
   size_t sampleBytes = max > 255 ? 2 : 1;  // xwdtopnm may write 16-bit samples
   std::vector<unsigned char> raw(static_cast<size_t>(w) * h * 3 * sampleBytes);
   in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
-  std::remove(ppm.c_str());
   auto sample = [&](int x, int y, int channel) {  // the high byte
     return static_cast<int>(raw[((static_cast<size_t>(y) * w + x) * 3 + channel) * sampleBytes]);
   };

@@ -24,7 +24,10 @@ class XServer {
 // The one server of a test program, started at first use.
 XServer& Server();
 
-// The window's picture at its place on the screen, each pixel the top bits
-// of its channels (so both the host's bit replication and DOSBox's shifts
-// give the 5:6:5 value back). False when the window is not fully on screen.
-bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels);
+// The window's inside: its place on the screen and its size (xwininfo:
+// xdotool counts a window manager's frame twice).
+bool WindowGeometry(const std::string& window, int& left, int& top, int& width, int& height);
+// The window's picture, 640 x 480 from inset into it, cut from a screenshot
+// of the whole screen; each pixel the top bits of its channels, so both the
+// host's bit replication and DOSBox's shifts give the 5:6:5 value back.
+bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0);

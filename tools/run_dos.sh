@@ -54,7 +54,7 @@ fi
 if [ -n "${PC_SCRIPT:-}" ]; then
   # A scripted run: the harness build, its events from the script.
   [ -f "$root/build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
-  "$root/tools/script_to_events.sh" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
+  "$root/build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
   run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
   mode=--script
 fi

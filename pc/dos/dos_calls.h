@@ -1,4 +1,4 @@
-// INT 21h file and handle calls, shared by the runtime (dos_dos.cpp) and
+// INT 21h file and handle calls, shared by the runtime (dos_runtime.cpp) and
 // the scripted-run harness. Each answers Refused when DOS sets the carry.
 #pragma once
 #ifndef PC_REAL_MODE

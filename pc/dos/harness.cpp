@@ -1,24 +1,22 @@
 // The harness of scripted runs on DOS: events from E:\EVENTS.TXT, one a
 // line ("K ascii scan number", "L number text", "M x y", "I count"),
 // mouse events through INT 33h function 04h, snapshots through the VESA
-// window. A request the next event does not fit ends with code 3.
+// window, the exit code in E:\EXIT.TXT. Without events, the keyboard.
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
-#include "pc/dos/harness.h"
-
 #include "pc/dos.h"
 #include "pc/dos/dos_calls.h"
+#include "pc/dos/input.h"
 #include "pc/pc.h"
+#include "pc/shared/script_rules.h"
 
 extern "C" uint16_t pc_write_far(uint32_t handle, uint32_t segment, uint32_t offset, uint32_t count);
 
 namespace {
 char events[8192];
 uint16_t length, at;  // the events and the start of the next one
-bool loaded, active, met;
-uint16_t idleLeft;
-bool idleStarted;
+bool loaded, active;
 
 void Load() {
   if (loaded) return;
@@ -31,9 +29,6 @@ void Load() {
   active = true;
 }
 
-bool AtEnd() { return at >= length; }
-char Kind() { return events[at]; }
-
 // The i-th number of the current event (after its letter).
 uint16_t Field(uint8_t index) {
   uint16_t p = at + 1;
@@ -45,24 +40,6 @@ uint16_t Field(uint8_t index) {
   }
 }
 
-void Next() {
-  while (at < length && events[at] != '\n') ++at;
-  ++at;
-  met = false;
-  idleStarted = false;
-}
-
-[[noreturn]] void Misfit(const char* asked) {
-  uint16_t handle = dos::Create("E:\\ERR.TXT");
-  ShortString text("pc: script: the program asks for ");
-  text.Append(asked).Append(AtEnd() ? " after the script has ended" : ", but the next event does not fit");
-  if (handle != dos::Refused) {
-    dos::Write(handle, text.bytes, text.length);
-    dos::Close(handle);
-  }
-  Halt(3);
-}
-
 bool GraphicsModeSet() {
   Regs r;
   r.ax = 0x4F03;
@@ -71,7 +48,7 @@ bool GraphicsModeSet() {
 }
 
 // The screen as 614400 bytes of video memory, bank by bank.
-void Snapshot(uint16_t number) {
+void SaveScreen(uint16_t number) {
   if (!GraphicsModeSet()) return;
   char name[] = "E:\\S0000.RAW";
   for (int8_t i = 7; i >= 4; --i, number = static_cast<uint16_t>(number / 10)) name[i] = static_cast<char>('0' + number % 10);
@@ -98,74 +75,80 @@ void Snapshot(uint16_t number) {
   dos::Close(handle);
 }
 
-void Meet(uint16_t number) {
-  if (met) return;
-  met = true;
-  Snapshot(number);
-}
-
-void MouseEvents() {
-  while (!AtEnd() && Kind() == 'M') {
+// The script's events for the rules both PCs follow.
+class EventsFile : public script::Player {
+ protected:
+  bool AtEnd() override { return at >= length; }
+  script::Kind Current() override {
+    switch (events[at]) {
+      case 'K': return script::Kind::Key;
+      case 'L': return script::Kind::Line;
+      case 'M': return script::Kind::Mouse;
+      default: return script::Kind::Idle;
+    }
+  }
+  uint32_t CurrentIdleCount() override { return Field(0); }
+  void DeliverCurrentMouse() override {
     Regs r;
     r.ax = 0x0004;
     r.cx = Field(0);
     r.dx = Field(1);
     Intr(0x33, r);
-    Next();
   }
-}
-}  // namespace
+  void Advance() override {
+    while (at < length && events[at] != '\n') ++at;
+    ++at;
+  }
+  void Snapshot() override { SaveScreen(Field(events[at] == 'K' ? 2 : 0)); }
+  [[noreturn]] void Misfit(const char* asked, bool ended) override {
+    uint16_t handle = dos::Create("E:\\ERR.TXT");
+    ShortString text("pc: script: the program asks for ");
+    text.Append(asked).Append(ended ? " after the script has ended" : ", but the next event does not fit");
+    if (handle != dos::Refused) {
+      dos::Write(handle, text.bytes, text.length);
+      dos::Close(handle);
+    }
+    Halt(3);
+  }
+};
+EventsFile player;
 
-bool HarnessActive() {
+bool Active() {
   Load();
   return active;
 }
+}  // namespace
 
-bool HarnessKeyTest() {
-  for (;;) {
-    MouseEvents();
-    if (AtEnd()) Misfit("a key test");
-    if (Kind() == 'I') {
-      if (!idleStarted) idleLeft = Field(0), idleStarted = true;
-      if (idleLeft == 0) {
-        Next();
-        continue;
-      }
-      if (--idleLeft == 0) Next();
-      return false;
-    }
-    if (Kind() != 'K') Misfit("a key test");
-    Meet(Field(2));
-    return true;
-  }
-}
+namespace input {
 
-void HarnessKey(uint8_t& ascii, uint8_t& scan) {
-  MouseEvents();
-  if (AtEnd() || Kind() != 'K') Misfit("a key");
+void Key(uint8_t& ascii, uint8_t& scan) {
+  if (!Active()) return keyboard::Key(ascii, scan);
+  player.ToKey();
   ascii = static_cast<uint8_t>(Field(0));
   scan = static_cast<uint8_t>(Field(1));
-  Meet(Field(2));
-  Next();
+  player.Take();
 }
 
-void HarnessLine(ShortString& line) {
-  MouseEvents();
-  if (AtEnd() || Kind() != 'L') Misfit("a line");
-  Meet(Field(0));
+bool KeyWaiting() { return Active() ? player.KeyTest() : keyboard::KeyWaiting(); }
+
+void Line(ShortString& line) {
+  if (!Active()) return keyboard::Line(line);
+  player.ToLine();
   uint16_t p = at + 2;
   while (p < length && events[p] != ' ') ++p;  // past the number
   ++p;
   line = ShortString();
   while (p < length && events[p] != '\n' && events[p] != '\r') line.AppendChar(static_cast<uint8_t>(events[p++]));
-  Next();
+  player.Take();
   WriteLn(line);  // the console shows what was typed
 }
 
-void HarnessExitCode(uint8_t code) {
+void ProgramEnds(uint8_t exitCode) {
   uint16_t handle = dos::Create("E:\\EXIT.TXT");
   if (handle == dos::Refused) return;
-  ShortString text = ShortString().AppendDecimal(code);
+  ShortString text = ShortString().AppendDecimal(exitCode);
   dos::Write(handle, text.bytes, text.length);
   dos::Close(handle);
 }
+
+}  // namespace input

@@ -38,3 +38,9 @@ int memcmp(const void* a, const void* b, size_t n) {
   return 0;
 }
 }
+
+// A call of a pure virtual function: never made by correct code.
+extern "C" void __cxa_pure_virtual() {
+  for (;;) {
+  }
+}

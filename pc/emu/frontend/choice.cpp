@@ -1,6 +1,8 @@
 // Picks the frontend: PC_SCRIPT selects the headless one.
 #include "pc/emu/frontend/choice.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,12 +16,14 @@ namespace emu {
 Frontend* StartFrontend(const char* programPath) {
   const char* scriptPath = std::getenv("PC_SCRIPT");
   if (scriptPath == nullptr) return StartWindowFrontend(programPath);
+  struct stat about;
   std::ifstream in(scriptPath);
-  if (!in) {
+  std::stringstream text;
+  // A folder opens as a stream but reads as nothing: it is no script.
+  if (stat(scriptPath, &about) != 0 || S_ISDIR(about.st_mode) || !in) {
     std::fprintf(stderr, "pc: cannot read the script %s\n", scriptPath);
     std::exit(2);
   }
-  std::stringstream text;
   text << in.rdbuf();
   std::string error;
   std::vector<ScriptEvent> events = ParseScript(text.str(), error);

@@ -1,5 +1,8 @@
 // Choice of the frontend: headless with PC_SCRIPT, else the window.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include "pc/emu/frontend/frontend.h"
 
 namespace emu {

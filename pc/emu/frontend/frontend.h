@@ -1,6 +1,9 @@
 // The boundary between the emulated PC and its user side: what a frontend
 // is shown (the screen), what it delivers (mouse movements) and what it does.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>
@@ -70,10 +73,14 @@ class Frontend {
   virtual std::string ReadLine() = 0;
   // Called after every mode change (3 or 0111h).
   virtual void ModeChanged(uint16_t mode) { (void)mode; }
-  // Called at every call into the PC, for a frontend that sets wantsTicks:
-  // lets a window refresh itself and gather input.
-  virtual void Tick() {}
-  bool wantsTicks = false;
+  // Whole frames: video memory holds a finished picture only while the
+  // program is outside Present. A frontend that shows the screen as it goes
+  // shows it only from its key, line and wait calls and from WholeFrame,
+  // which the machine calls at every retrace read; never from inside a
+  // pixel or move call, where the picture may be half copied.
+  virtual void WholeFrame() {}
+  // A file the program asked for is not there (name as the program gave it).
+  virtual void FileMissing(const std::string& name) { (void)name; }
   // Microseconds of the machine's clock (the retrace follows it).
   virtual uint64_t ClockMicros() = 0;
   // Called once at program end, before the process exits.

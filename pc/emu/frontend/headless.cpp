@@ -10,7 +10,7 @@
 namespace emu {
 
 HeadlessFrontend::HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir)
-    : events_(std::move(events)), met_(events_.size(), false), snapshotDir_(std::move(snapshotDir)) {}
+    : events_(std::move(events)), snapshotDir_(std::move(snapshotDir)) {}
 
 void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -20,22 +20,30 @@ void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
 // program, DOS reads it as typed at the command line.
 void HeadlessFrontend::Shutdown() {
   std::fflush(stdout);
-  if (next_ < events_.size() && met_[next_] && events_[next_].kind != ScriptEvent::Kind::Line)
+  if (!AtEnd() && CurrentMet() && Current() == script::Kind::Key)
     std::fprintf(stderr, "pc: a key is still waiting at exit (script line %d): it reaches the command line\n",
                  events_[next_].sourceLine);
 }
 
-void HeadlessFrontend::DeliverLeadingMouse() {
-  while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::Mouse) {
-    input().QueueMovement(events_[next_].x, events_[next_].y);
-    ++next_;
-    input().DeliverMovements();
+script::Kind HeadlessFrontend::Current() {
+  switch (events_[next_].kind) {
+    case ScriptEvent::Kind::Key:
+    case ScriptEvent::Kind::Ext: return script::Kind::Key;
+    case ScriptEvent::Kind::Line: return script::Kind::Line;
+    case ScriptEvent::Kind::Mouse: return script::Kind::Mouse;
+    case ScriptEvent::Kind::Idle: break;
   }
+  return script::Kind::Idle;
 }
 
-void HeadlessFrontend::Misfit(const char* asked) {
+void HeadlessFrontend::DeliverCurrentMouse() {
+  input().QueueMovement(events_[next_].x, events_[next_].y);
+  input().DeliverMovements();
+}
+
+void HeadlessFrontend::Misfit(const char* asked, bool ended) {
   std::fflush(stdout);
-  if (next_ >= events_.size())
+  if (ended)
     std::fprintf(stderr, "pc: script: the program asks for %s after the script has ended\n", asked);
   else
     std::fprintf(stderr, "pc: script: the program asks for %s, but script line %d is: %s\n", asked,
@@ -43,14 +51,10 @@ void HeadlessFrontend::Misfit(const char* asked) {
   PowerOff(3);
 }
 
-// First meeting of a key or line event: the snapshot of that moment.
-void HeadlessFrontend::Meet(ScriptEvent& e) {
-  size_t index = static_cast<size_t>(&e - events_.data());
-  if (met_[index]) return;
-  met_[index] = true;
+void HeadlessFrontend::Snapshot() {
   if (snapshotDir_.empty() || video().Mode() != VideoView::HighColorMode) return;
   char name[16];
-  std::snprintf(name, sizeof name, "/%04u.png", e.number);
+  std::snprintf(name, sizeof name, "/%04u.png", events_[next_].number);
   if (!WritePng(snapshotDir_ + name, ScreenPixels(video()), 640, 480)) {
     std::fprintf(stderr, "pc: cannot write snapshot %s%s\n", snapshotDir_.c_str(), name);
     PowerOff(4);
@@ -58,42 +62,20 @@ void HeadlessFrontend::Meet(ScriptEvent& e) {
 }
 
 Frontend::Key HeadlessFrontend::WaitKey() {
-  DeliverLeadingMouse();
-  if (next_ >= events_.size()) Misfit("a key");
-  ScriptEvent& e = events_[next_];
-  if (e.kind != ScriptEvent::Kind::Key && e.kind != ScriptEvent::Kind::Ext) Misfit("a key");
-  Meet(e);
-  ++next_;
+  ToKey();
+  const ScriptEvent& e = events_[next_];
+  Take();
   return Key{e.kind == ScriptEvent::Kind::Ext ? uint8_t{0} : e.ascii, e.scan};
 }
 
-bool HeadlessFrontend::KeyWaiting() {
-  for (;;) {
-    DeliverLeadingMouse();
-    if (next_ >= events_.size()) Misfit("a key test");
-    ScriptEvent& e = events_[next_];
-    if (e.kind == ScriptEvent::Kind::Idle) {
-      if (e.count == 0) {
-        ++next_;
-        continue;
-      }
-      if (--e.count == 0) ++next_;
-      return false;
-    }
-    if (e.kind != ScriptEvent::Kind::Key && e.kind != ScriptEvent::Kind::Ext) Misfit("a key test");
-    Meet(e);
-    return true;
-  }
-}
+bool HeadlessFrontend::KeyWaiting() { return KeyTest(); }
 
 std::string HeadlessFrontend::ReadLine() {
-  DeliverLeadingMouse();
-  if (next_ >= events_.size() || events_[next_].kind != ScriptEvent::Kind::Line) Misfit("a line");
-  ScriptEvent& e = events_[next_];
-  Meet(e);
-  ++next_;
-  ConsoleWrite(e.text + "\n");  // the console shows what was typed
-  return e.text;
+  ToLine();
+  std::string text = events_[next_].text;
+  Take();
+  ConsoleWrite(text + "\n");  // the console shows what was typed
+  return text;
 }
 
 }  // namespace emu

@@ -1,15 +1,19 @@
 // The headless frontend: input from a script, console text on stdout,
 // snapshots of the screen as PNG files.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <string>
 #include <vector>
 
 #include "pc/emu/frontend/frontend.h"
 #include "pc/emu/frontend/script.h"
+#include "pc/shared/script_rules.h"
 
 namespace emu {
 
-class HeadlessFrontend : public Frontend {
+class HeadlessFrontend : public Frontend, private script::Player {
  public:
   HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir);
   void ConsoleWrite(const std::string& bytes) override;
@@ -21,12 +25,16 @@ class HeadlessFrontend : public Frontend {
   void Shutdown() override;
 
  private:
-  void DeliverLeadingMouse();
-  void Meet(ScriptEvent& e);
-  [[noreturn]] void Misfit(const char* asked);
+  // The script's events for the rules both PCs follow.
+  bool AtEnd() override { return next_ >= events_.size(); }
+  script::Kind Current() override;
+  uint32_t CurrentIdleCount() override { return events_[next_].count; }
+  void DeliverCurrentMouse() override;
+  void Advance() override { ++next_; }
+  void Snapshot() override;
+  [[noreturn]] void Misfit(const char* asked, bool ended) override;
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
-  std::vector<bool> met_;
   std::string snapshotDir_;
   uint64_t clock_ = 0;
 };

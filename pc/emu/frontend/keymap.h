@@ -1,6 +1,9 @@
 // DOS key codes for the window frontend: SDL keys and the byte sequences of
 // a terminal in raw mode. Pure functions, tested without a display.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>

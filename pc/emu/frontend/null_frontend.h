@@ -1,6 +1,9 @@
 // A frontend with no user: console text is dropped and a program that asks
 // for input is stopped (status 3). For benchmarks and fuzzing.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <cstdio>
 
 #include "pc/emu/frontend/frontend.h"

@@ -1,6 +1,9 @@
 // The headless script: one input event a line (keys, extended keys, typed
 // lines, mouse movements, idle key tests), parsed into a list.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>

@@ -1,6 +1,9 @@
 // Screen snapshots: the 640 x 480 picture of video memory in mode 0111h as
 // a PNG whose 8-bit channels are the 5:6:5 fields widened by bit replication.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>

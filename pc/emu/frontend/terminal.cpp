@@ -1,79 +1,125 @@
-// Terminal modes with termios; a saved normal mode is put back at exit and
-// on the signals that end a program (Ctrl+C, crashes).
+// Terminal modes with termios; a saved normal mode is put back at exit, on
+// the signals that end a program and while the job is stopped (Ctrl+Z);
+// raw mode comes back when the job continues (fg).
 #include "pc/emu/frontend/terminal.h"
 
 #include <poll.h>
-#include <csignal>
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
+
+#include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
 namespace {
-termios normalMode;
+termios normalMode, rawMode;
 bool saved = false;
-
-void RestoreTerminal() {
-  if (saved) tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
-}
+volatile sig_atomic_t rawActive = 0;
+constexpr int WaitSliceMs = 50;  // a blocked read looks at the stop flag this often
 
 void OnFatalSignal(int number) {
-  RestoreTerminal();
+  RestoreTerminalModes();
   std::signal(number, SIG_DFL);
   std::raise(number);
 }
+
+// Ctrl+Z: the shell gets its terminal back in normal mode, then the job stops.
+void OnSuspend(int) {
+  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  std::signal(SIGTSTP, OnSuspend);
+  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
+}
+
+// fg (or any SIGCONT): the program was in raw mode, so it is again.
+void OnContinue(int) {
+  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
+}
 }  // namespace
+
+void RestoreTerminalModes() {
+  if (saved) tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
+}
 
 Terminal::Terminal() {
   interactive_ = isatty(STDIN_FILENO) != 0;
   if (!interactive_ || tcgetattr(STDIN_FILENO, &normalMode) != 0) return;
   saved = true;
-  std::atexit(RestoreTerminal);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    std::signal(s, OnFatalSignal);
+  rawMode = normalMode;
+  rawMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));  // ISIG stays: Ctrl+C still ends
+  rawMode.c_cc[VMIN] = 0;
+  rawMode.c_cc[VTIME] = 0;
+  std::atexit(RestoreTerminalModes);
+  for (int s : {SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, OnFatalSignal);
+  std::signal(SIGTSTP, OnSuspend);
+  std::signal(SIGCONT, OnContinue);
 }
 
 void Terminal::Raw() {
-  if (!saved || raw_) return;
-  termios raw = normalMode;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));  // ISIG stays: Ctrl+C still ends
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  raw_ = true;
+  if (!saved || rawActive) return;
+  rawActive = 1;
+  tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
 }
 
 void Terminal::Normal() {
-  if (!saved || !raw_) return;
+  if (!saved || !rawActive) return;
+  rawActive = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
-  raw_ = false;
 }
 
-std::string Terminal::ReadAvailable(int timeoutMs) {
-  std::string bytes;
+// Reads what is there into input_, waiting up to timeoutMs when nothing is.
+void Terminal::Fill(int timeoutMs) {
   if (ended_) {
     if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
-    return bytes;
+    return;
   }
   pollfd fd{STDIN_FILENO, POLLIN, 0};
-  while (poll(&fd, 1, bytes.empty() ? timeoutMs : 0) > 0 && (fd.revents & (POLLIN | POLLHUP))) {
-    char buffer[64];
+  bool first = true;
+  while (poll(&fd, 1, first ? timeoutMs : 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR))) {
+    first = false;
+    char buffer[256];
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n <= 0) {
       ended_ = true;
       break;
     }
-    bytes.append(buffer, static_cast<size_t>(n));
+    input_.append(buffer, static_cast<size_t>(n));
   }
+}
+
+std::string Terminal::ReadAvailable(int timeoutMs) {
+  if (input_.empty())
+    Fill(timeoutMs);
+  else
+    Fill(0);
+  std::string bytes;
+  bytes.swap(input_);
   return bytes;
 }
 
 bool Terminal::ReadLine(std::string& line) {
   Normal();
-  std::cout.flush();
-  return static_cast<bool>(std::getline(std::cin, line));
+  std::fflush(stdout);
+  size_t end;
+  while ((end = input_.find('\n')) == std::string::npos && !ended_) {
+    CheckStop();
+    Fill(WaitSliceMs);
+  }
+  if (end == std::string::npos) {  // the input ended: its last line, if any
+    if (input_.empty()) return false;
+    end = input_.size();
+  }
+  line = input_.substr(0, end);
+  input_.erase(0, end + 1);
+  return true;
 }
 
 }  // namespace emu

@@ -2,10 +2,14 @@
 // graphics mode is set, keys and mouse from the window, console text and
 // lines on the terminal, key waits in text mode from the raw terminal.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -14,14 +18,22 @@
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/frontend/window.h"
+#include "pc/emu/frontend/window_setup.h"
 #include "pc/emu/machine/power.h"
+#include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
 namespace {
 
+constexpr int ScreenW = VideoView::Width, ScreenH = VideoView::Height;
+constexpr size_t ScreenBytes = VideoView::Pitch * VideoView::Height;
+constexpr auto FramePeriod = std::chrono::microseconds(16667);  // the 60 Hz display
+constexpr int WaitSliceMs = 10;  // a key wait looks at the window and the stop flag this often
+
 class WindowFrontend : public Frontend {
  public:
-  explicit WindowFrontend(std::string title) : title_(std::move(title)), start_(Clock::now()) { wantsTicks = true; }
+  explicit WindowFrontend(const WindowSettings& settings)
+      : settings_(settings), start_(Clock::now()), shown_(ScreenBytes, 0) {}
   ~WindowFrontend() override { CloseWindow(); }
 
   void ConsoleWrite(const std::string& bytes) override {
@@ -32,34 +44,63 @@ class WindowFrontend : public Frontend {
     if (terminal_.interactive()) ConsoleWrite("\x1b[2J\x1b[H");
   }
   Key WaitKey() override {
-    while (keys_.empty()) Poll(10);
+    while (keys_.empty()) {
+      if (window_ == nullptr && terminal_.ended()) InputEnded();
+      Poll(WaitSliceMs);
+    }
     Key key = keys_.front();
     keys_.pop_front();
     return key;
   }
+  // A program that tests for keys in a loop is paced to the display: at
+  // most one "no key" answer per frame, the rest of the frame spent waiting.
   bool KeyWaiting() override {
     Poll(0);
+    if (keys_.empty()) {
+      Clock::time_point next = lastNoKey_ + FramePeriod;
+      while (keys_.empty() && Clock::now() < next)
+        Poll(static_cast<int>(
+                 std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count()) +
+             1);
+      lastNoKey_ = Clock::now();
+    }
     return !keys_.empty();
   }
   std::string ReadLine() override {
+    Show();
+    terminal_.Unread(pending_);  // key bytes typed ahead belong to the line
+    pending_.clear();
     std::string line;
-    if (!terminal_.ReadLine(line)) {
-      std::fprintf(stderr, "pc: the console's input has ended\n");
-      PowerOff(0);
-    }
+    if (!terminal_.ReadLine(line)) InputEnded();
     return line;
   }
   void ModeChanged(uint16_t mode) override {
-    if (mode == VideoView::HighColorMode) OpenWindow();
-    else CloseWindow();
+    if (mode == VideoView::HighColorMode)
+      OpenWindow();
+    else
+      CloseWindow();
   }
-  void Tick() override {
-    if (window_ == nullptr) return;
-    if (++ticks_ % 256 != 0) return;  // the clock is read now and then only
-    if (Clock::now() - lastFrame_ >= std::chrono::milliseconds(16)) Poll(0);
+  void WholeFrame() override {
+    if (window_ == nullptr || Clock::now() - lastShown_ < FramePeriod) return;
+    PumpWindow();
+    Show();
+  }
+  void FileMissing(const std::string& name) override {
+    std::string folder = ".", file = name;
+    size_t slash = name.rfind('/');
+    if (slash != std::string::npos)
+      folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
+    char full[PATH_MAX];
+    if (realpath(folder.c_str(), full) != nullptr) folder = full;
+    std::fprintf(
+        stderr,
+        "pc: there is no file %s in %s (the programs read their files from the folder they are started "
+        "in: start them in data/ or with ./run)\n",
+        file.c_str(), folder.c_str());
   }
   uint64_t ClockMicros() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
   }
   void Shutdown() override {
     CloseWindow();
@@ -71,24 +112,31 @@ class WindowFrontend : public Frontend {
 
   void OpenWindow() {
     if (window_ != nullptr) return;
-    int scale = 1;
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) scale = std::max(1, std::min((desktop.w - 40) / 640, (desktop.h - 80) / 480));
-    if (const char* s = std::getenv("PC_SCALE")) scale = std::max(1, std::atoi(s));
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale, 0);
+    int scale = WindowScale(settings_.scale);
+    std::string title = settings_.program + " (F12: screenshot, Alt+Enter: full screen)";
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenW * scale,
+                               ScreenH * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
       std::fprintf(stderr, "pc: cannot open a window: %s\n", SDL_GetError());
       PowerOff(2);
     }
+    SDL_SetWindowMinimumSize(window_, ScreenW, ScreenH);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    SDL_RenderSetLogicalSize(renderer_, 640, 480);
+    SDL_RenderSetLogicalSize(renderer_, ScreenW, ScreenH);  // letterboxed at whole multiples
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    Refresh();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the X server destroy the window
+    if (terminal_.interactive() && !toldKeys_) {
+      std::fprintf(stderr, "pc: keys may be typed in the window or in this terminal\n");
+      toldKeys_ = true;
+    }
+    uploaded_ = false;
+    Show();
   }
 
   void CloseWindow() {
@@ -97,24 +145,37 @@ class WindowFrontend : public Frontend {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    fullScreen_ = false;
   }
 
-  // The screen from video memory: the visible 614400 bytes of mode 0111h.
-  void Refresh() {
-    SDL_UpdateTexture(texture_, nullptr, video().Memory(), VideoView::Pitch);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    lastFrame_ = Clock::now();
+  // The screen from video memory (the visible 614400 bytes of mode 0111h),
+  // uploaded only when it changed and drawn again only when needed.
+  void Show() {
+    if (window_ == nullptr) return;
+    if (WindowGone()) SwitchOff(false);
+    const uint8_t* vram = video().Memory();
+    bool changed = !uploaded_ || std::memcmp(vram, shown_.data(), ScreenBytes) != 0;
+    if (changed) {
+      std::memcpy(shown_.data(), vram, ScreenBytes);
+      SDL_UpdateTexture(texture_, nullptr, shown_.data(), VideoView::Pitch);
+      uploaded_ = true;
+    }
+    if (changed || redraw_) {
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_RenderPresent(renderer_);
+      redraw_ = false;
+    }
+    lastShown_ = Clock::now();
   }
 
   // Gathers input from the window and the terminal; waits up to timeoutMs.
   void Poll(int timeoutMs) {
+    CheckStop();
     if (window_ != nullptr) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) Handle(e);
+      PumpWindow();
       input().DeliverMovements();  // also while the program waits for a key
-      if (Clock::now() - lastFrame_ >= std::chrono::milliseconds(16)) Refresh();
+      if (Clock::now() - lastShown_ >= FramePeriod || redraw_) Show();
     }
     terminal_.Raw();
     pending_ += terminal_.ReadAvailable(keys_.empty() ? timeoutMs : 0);
@@ -126,29 +187,38 @@ class WindowFrontend : public Frontend {
     }
   }
 
+  void PumpWindow() {
+    SDL_Event e;
+    while (window_ != nullptr && SDL_PollEvent(&e)) Handle(e);
+  }
+
   void Handle(const SDL_Event& e) {
     Key key;
     switch (e.type) {
       case SDL_QUIT:
         SwitchOff();
+      case SDL_SYSWMEVENT:
+        if (e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify)
+          SwitchOff(false);
+        break;
+      case SDL_WINDOWEVENT:
+        redraw_ = true;  // exposed, resized, restored: the picture is drawn again
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-          fullScreen_ = !fullScreen_;
-          SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        } else if (e.key.keysym.sym == SDLK_F12) {
+        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))
+          ToggleFullScreen();
+        else if (e.key.keysym.sym == SDLK_F12)
           SaveScreenshot();
-        } else if (MapSdlKey(e.key.keysym.sym, key)) {
+        else if (MapSdlKey(e.key.keysym.sym, key))
           keys_.push_back(key);
-        }
         break;
       case SDL_TEXTINPUT:
         if (MapSdlText(e.text.text, key)) keys_.push_back(key);
         break;
       case SDL_MOUSEMOTION: {
         MachineInput::MouseRange range = input().Range();
-        input().QueueMovement(ScaleToRange(e.motion.x, 640, range.lowX, range.highX),
-                              ScaleToRange(e.motion.y, 480, range.lowY, range.highY));
+        input().QueueMovement(ScaleToRange(e.motion.x, ScreenW, range.lowX, range.highX),
+                              ScaleToRange(e.motion.y, ScreenH, range.lowY, range.highY));
         break;
       }
       default:
@@ -156,55 +226,67 @@ class WindowFrontend : public Frontend {
     }
   }
 
+  // Back from full screen the window gets its own size again: without a
+  // window manager nobody else restores it.
+  void ToggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    if (fullScreen_) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen_) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    redraw_ = true;
+  }
+
   void SaveScreenshot() {
-    char name[64];
+    std::string folder = settings_.screenshotFolder;
+    char full[PATH_MAX];
+    if (realpath(folder.c_str(), full) != nullptr) folder = full;
     for (int n = 1; n < 10000; ++n) {
-      std::snprintf(name, sizeof name, "%s-%04d.png", title_.c_str(), n);
-      if (std::FILE* f = std::fopen(name, "rb")) {
-        std::fclose(f);
-        continue;
-      }
-      if (WritePng(name, ScreenPixels(video()), 640, 480)) std::fprintf(stderr, "pc: screenshot %s\n", name);
+      char name[32];
+      std::snprintf(name, sizeof name, "-%04d.png", n);
+      std::string path = folder + "/" + settings_.program + name;
+      if (access(path.c_str(), F_OK) == 0) continue;
+      if (WritePng(path, ScreenPixels(video()), ScreenW, ScreenH))
+        std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
+      else
+        std::fprintf(stderr, "pc: cannot write the screenshot %s\n", path.c_str());
       return;
     }
   }
 
-  // Closing the window is switching the machine off: no more program.
-  [[noreturn]] void SwitchOff() {
-    CloseWindow();
+  [[noreturn]] void InputEnded() {
+    std::fprintf(stderr, "pc: the console's input has ended\n");
+    PowerOff(3);
+  }
+
+  // Closing the window is switching the machine off: no more program. A
+  // window the X server destroyed is not closed again (SDL would wait for
+  // its unmapping forever).
+  [[noreturn]] void SwitchOff(bool closeWindow = true) {
+    if (closeWindow) CloseWindow();
     terminal_.Normal();
     std::fflush(stdout);
     std::_Exit(0);
   }
 
-  std::string title_;
-  Clock::time_point start_, lastFrame_;
+  WindowSettings settings_;
+  Clock::time_point start_, lastShown_, lastNoKey_;
   Terminal terminal_;
   std::deque<Key> keys_;
-  std::string pending_;  // terminal bytes not yet decoded
+  std::string pending_;         // terminal bytes not yet decoded
+  std::vector<uint8_t> shown_;  // the picture last uploaded
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool fullScreen_ = false;
-  uint32_t ticks_ = 0;
+  bool uploaded_ = false, redraw_ = false, fullScreen_ = false, toldKeys_ = false;
+  int windowedW_ = ScreenW, windowedH_ = ScreenH;
 };
 
 }  // namespace
 
 Frontend* StartWindowFrontend(const char* programPath) {
-  const char* slash = std::strrchr(programPath, '/');
-  std::string title = slash ? slash + 1 : programPath;
-  // Without a desktop SDL may fall back to drivers that show nothing
-  // (offscreen, a bare console); those count as no display unless asked for.
-  bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-  if ((!chosen && !desktop) || SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n",
-                 title.c_str());
-    std::exit(2);
-  }
-  std::atexit(SDL_Quit);
-  return new WindowFrontend(title);
+  WindowSettings settings = WindowSettingsFromEnvironment(programPath);
+  OpenDisplay(settings.program);
+  return new WindowFrontend(settings);
 }
 
 }  // namespace emu

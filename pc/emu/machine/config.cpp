@@ -13,12 +13,12 @@ bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long&
   value = std::strtoul(text, &end, base);
   return *end == 0 && value <= max;
 }
+}  // namespace
 
-[[noreturn]] void BadSetting(const char* name, const char* value, const char* expected) {
+void BadSetting(const char* name, const char* value, const char* expected) {
   std::fprintf(stderr, "pc: %s=%s is not a setting of this machine (expected %s)\n", name, value, expected);
   std::exit(2);
 }
-}  // namespace
 
 MachineConfig ConfigFromEnvironment() {
   MachineConfig config;

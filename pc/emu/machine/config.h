@@ -1,6 +1,9 @@
 // The emulated PC's settings: which drivers answer and how, by default or
 // from the PC_* variables of the environment.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 namespace emu {
@@ -23,5 +26,7 @@ struct MachineConfig {
 // PC_VESA and PC_MOUSE (on; off: an IRET; null: a null vector). A malformed value is reported on stderr and ends
 // with status 2.
 MachineConfig ConfigFromEnvironment();
+// The line for a malformed setting (this one and the frontends'), then status 2.
+[[noreturn]] void BadSetting(const char* name, const char* value, const char* expected);
 
 }  // namespace emu

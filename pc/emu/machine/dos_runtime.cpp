@@ -1,27 +1,36 @@
 // dos.h on the emulated PC: console and keys through the frontend, files
 // from the host's disk (or given bytes), GetMem from the DOS arena.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "pc/dos.h"
-#include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/power.h"
+#include "pc/shared/key_split.h"
+#include "pc/shared/run_error.h"
 
 namespace {
+// A disk file is read where the program reads it (descriptor), a given
+// one from its bytes; either way only the size is known at open.
 struct OpenFile {
   bool open = false;
+  int descriptor = -1;
   std::vector<uint8_t> bytes;
+  uint32_t size = 0;
   uint32_t position = 0;
 };
 constexpr uint16_t FirstFileHandle = 5;  // 0 to 4 are the standard devices
 std::map<std::string, std::vector<uint8_t>> virtualFiles;
 std::vector<OpenFile> openFiles;  // by handle - FirstFileHandle
-uint8_t pendingScan = 0;
-bool scanPending = false;
-void (*errorCleanup)() = nullptr;
+KeySplit keySplit;
 
 emu::Frontend& Front() { return *emu::Pc().frontend(); }
 
@@ -79,22 +88,41 @@ void ReadLn(ShortString& line) {
 
 uint8_t ReadKey() {
   emu::Pc().Enter();
-  if (scanPending) {
-    scanPending = false;
-    return pendingScan;
-  }
+  if (keySplit.Pending()) return keySplit.TakeScan();
   emu::Frontend::Key key = Front().WaitKey();
-  if (key.ascii == 0) {
-    scanPending = true;
-    pendingScan = key.scan;
-  }
-  return key.ascii;
+  return keySplit.Split(key.ascii, key.scan, key.ascii == 0);
 }
 
 bool KeyPressed() {
   emu::Pc().Enter();
-  return scanPending || Front().KeyWaiting();
+  return keySplit.Pending() || Front().KeyWaiting();
 }
+
+namespace {
+// Only a regular file opens, as a DOS file would: a folder, a FIFO or a
+// device is refused at once (O_NONBLOCK: a FIFO with no writer does not
+// block the open), and so is one too large for a DOS file size.
+bool OpenDiskFile(const std::string& path, OpenFile& opened) {
+  int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) Front().FileMissing(path);
+    return false;
+  }
+  struct stat about;
+  if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || about.st_size > 0xFFFFFFFFll) {
+    close(fd);
+    return false;
+  }
+  opened.descriptor = fd;
+  opened.size = static_cast<uint32_t>(about.st_size);
+  return true;
+}
+
+void CloseFile(OpenFile& f) {
+  if (f.descriptor >= 0) close(f.descriptor);
+  f = OpenFile();
+}
+}  // namespace
 
 bool FileOpen(DosFile& file, const ShortString& name) {
   emu::Pc().Enter();
@@ -103,16 +131,9 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   auto given = virtualFiles.find(path);
   if (given != virtualFiles.end()) {
     opened.bytes = given->second;
-  } else {
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    uint8_t chunk[65536];
-    size_t n;
-    bool failed = false;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) opened.bytes.insert(opened.bytes.end(), chunk, chunk + n);
-    failed = std::ferror(f) != 0;  // a folder opens but cannot be read
-    std::fclose(f);
-    if (failed) return false;
+    opened.size = static_cast<uint32_t>(opened.bytes.size());
+  } else if (!OpenDiskFile(path, opened)) {
+    return false;
   }
   size_t slot = 0;
   while (slot < openFiles.size() && openFiles[slot].open) ++slot;  // DOS reuses closed handles
@@ -127,26 +148,36 @@ bool FileOpen(DosFile& file, const ShortString& name) {
 void FileRead(DosFile& file, void* buffer, uint16_t count) {
   emu::Pc().Enter();
   OpenFile& f = Opened(file);
-  if (f.position > f.bytes.size() || f.bytes.size() - f.position < count) RunError(100);
-  std::memcpy(buffer, f.bytes.data() + f.position, count);
+  if (f.position > f.size || f.size - f.position < count) RunError(100);
+  if (f.descriptor < 0) {
+    std::memcpy(buffer, f.bytes.data() + f.position, count);
+  } else {
+    uint8_t* into = static_cast<uint8_t*>(buffer);
+    for (uint16_t done = 0; done < count;) {
+      ssize_t n = pread(f.descriptor, into + done, count - done, static_cast<off_t>(f.position) + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) RunError(100);  // the file shrank or the disk failed
+      done = static_cast<uint16_t>(done + n);
+    }
+  }
   f.position += count;
 }
 
 void FileSeek(DosFile& file, uint32_t position) {
   emu::Pc().Enter();
   OpenFile& f = Opened(file);
-  if (position > f.bytes.size()) RunError(100);
+  if (position > f.size) RunError(100);
   f.position = position;
 }
 
 uint32_t FileSize(DosFile& file) {
   emu::Pc().Enter();
-  return static_cast<uint32_t>(Opened(file).bytes.size());
+  return Opened(file).size;
 }
 
 void FileClose(DosFile& file) {
   emu::Pc().Enter();
-  if (file.open) Opened(file) = OpenFile();
+  if (file.open) CloseFile(Opened(file));
   file.open = false;
 }
 
@@ -176,24 +207,17 @@ void Halt(uint8_t exitCode) {
   emu::PowerOff(exitCode);
 }
 
-void SetErrorCleanup(void (*cleanup)()) { errorCleanup = cleanup; }
-
 void RunError(uint8_t code) {
-  const char* what = code == 100 ? "disk read error" : code == 203 ? "heap overflow error" : "error";
-  if (errorCleanup != nullptr) {
-    void (*cleanup)() = errorCleanup;
-    errorCleanup = nullptr;  // a failure inside the cleanup must not loop
-    cleanup();
-  }
-  WriteLn(ShortString("Runtime error ").AppendDecimal(code).Append(": ").Append(what));
+  RunErrorCleanup();
+  WriteLn(RunErrorLine(code));
   emu::PowerOff(code);
 }
 
 namespace emu {
 void ResetDosRuntime() {
+  for (OpenFile& f : openFiles) CloseFile(f);
   openFiles.clear();
-  scanPending = false;
-  pendingScan = 0;
-  errorCleanup = nullptr;
+  keySplit.Reset();
+  SetErrorCleanup(nullptr);
 }
 }  // namespace emu

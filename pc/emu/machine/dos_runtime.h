@@ -1,6 +1,9 @@
 // The DOS runtime's hooks for tests and fuzzing: files given by their
 // bytes, the count of open files, and a fresh start per machine.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>

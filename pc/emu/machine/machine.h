@@ -1,17 +1,17 @@
 // The emulated PC: its memory, XMS driver, video BIOS, mouse driver and
 // retrace port. Tests configure and inspect it through this API.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 #include <string>
 #include <vector>
 
-#if defined(__i386__) && defined(__code16gcc__)
-#error "pc/emu is the host build's PC; real mode uses pc/dos"
-#endif
-
 #include "pc/emu/frontend/frontend.h"
 #include "pc/emu/machine/config.h"
+#include "pc/emu/machine/stop_signals.h"
 
 struct Regs;
 
@@ -80,9 +80,9 @@ class Machine : public MachineInput {
   // Every pc.h and dos.h function starts here: counts the call and, outside
   // the event routine, delivers pending movements first.
   void Enter() {
+    CheckStop();
     if (inHandler_) return;  // the event routine's own calls are not interrupted
     ++calls;
-    if (frontend_ != nullptr && frontend_->wantsTicks) frontend_->Tick();
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;

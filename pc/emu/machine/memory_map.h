@@ -1,6 +1,9 @@
 // The emulated PC's real-mode memory map: where the program image, the DOS
 // arena, the video window and the driver entries lie, and seg:off arithmetic.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 #include <stdint.h>
 
 namespace emu {

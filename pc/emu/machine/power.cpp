@@ -25,7 +25,11 @@ void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
 
 void PowerOff(int status) {
   if (powerOffHook != nullptr) powerOffHook(status);
-  std::fflush(stdout);
+  // Console output that did not arrive is a failed run, whatever the program said.
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
+    std::fprintf(stderr, "pc: the console output could not be written\n");
+    status = 4;
+  }
   if (currentMachine != nullptr) {
     for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
     if (Frontend* frontend = currentMachine->frontend()) frontend->Shutdown();

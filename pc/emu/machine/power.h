@@ -1,6 +1,9 @@
 // The machine a program runs on, switched on by InstallMachine, and the end
 // of the run.
 #pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
 
 namespace emu {
 

@@ -9,6 +9,7 @@ constexpr uint64_t RetraceMicros = 1430;  // the blanking share of a frame
 }  // namespace
 
 uint8_t Machine::RetraceStatus() {
+  if (frontend_) frontend_->WholeFrame();
   uint64_t now = frontend_ ? frontend_->ClockMicros() : 0;
   return (now % FrameMicros) >= FrameMicros - RetraceMicros ? 0x08 : 0x00;
 }

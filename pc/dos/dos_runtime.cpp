@@ -1,22 +1,20 @@
 // dos.h on a real PC: console and files through INT 21h (standard handles,
-// so redirection works), keys through INT 16h, GetMem from DOS's memory.
+// so redirection works), keys and lines from input.h, GetMem from DOS.
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
 #include "pc/dos.h"
 
 #include "pc/dos/dos_calls.h"
+#include "pc/dos/input.h"
 #include "pc/pc.h"
-#ifdef PC_HARNESS
-#include "pc/dos/harness.h"
-#endif
+#include "pc/shared/key_split.h"
+#include "pc/shared/run_error.h"
 
 namespace {
-uint8_t pendingScan;
-bool scanPending;
-void (*errorCleanup)();
+KeySplit keySplit;
 
-constexpr uint16_t StandardInput = 0, StandardOutput = 1;
+constexpr uint16_t StandardOutput = 1;
 
 // Reads with buffering: the library reads files a byte at a time.
 struct Buffer {
@@ -62,53 +60,16 @@ void WriteLn() {
   dos::Write(StandardOutput, lineEnd, 2);
 }
 
-void ReadLn(ShortString& line) {
-#ifdef PC_HARNESS
-  if (HarnessActive()) return HarnessLine(line);
-#endif
-  uint8_t typed[258];
-  uint16_t count = ReadOrStop(StandardInput, typed, sizeof typed);
-  line = ShortString();
-  for (uint16_t i = 0; i < count && typed[i] != 13 && typed[i] != 10; ++i) line.AppendChar(typed[i]);
-}
+void ReadLn(ShortString& line) { input::Line(line); }
 
 uint8_t ReadKey() {
-  if (scanPending) {
-    scanPending = false;
-    return pendingScan;
-  }
-  Regs r;
-  r.ax = 0x0000;
-#ifdef PC_HARNESS
-  if (HarnessActive()) {
-    uint8_t ascii, scan;
-    HarnessKey(ascii, scan);
-    r.ax = static_cast<uint16_t>((scan << 8) | ascii);
-  } else {
-    Intr(0x16, r);
-  }
-#else
-  Intr(0x16, r);
-#endif
-  uint8_t ascii = r.al();
-  if (ascii == 0 || ascii == 0xE0) {
-    scanPending = true;
-    pendingScan = r.ah();
-    return 0;
-  }
-  return ascii;
+  if (keySplit.Pending()) return keySplit.TakeScan();
+  uint8_t ascii, scan;
+  input::Key(ascii, scan);
+  return keySplit.Split(ascii, scan, ascii == 0 || ascii == 0xE0);  // E0h: the enhanced keyboard's keys
 }
 
-bool KeyPressed() {
-  if (scanPending) return true;
-#ifdef PC_HARNESS
-  if (HarnessActive()) return HarnessKeyTest();
-#endif
-  Regs r;
-  r.ax = 0x0100;
-  Intr(0x16, r);
-  return (r.flags & 0x40) == 0;  // ZF clear: a key is waiting
-}
+bool KeyPressed() { return keySplit.Pending() || input::KeyWaiting(); }
 
 bool FileOpen(DosFile& file, const ShortString& name) {
   char path[256];
@@ -180,9 +141,7 @@ void BlockPoke(void* block, uint16_t offset, uint16_t value) {
 }
 
 void Halt(uint8_t exitCode) {
-#ifdef PC_HARNESS
-  HarnessExitCode(exitCode);
-#endif
+  input::ProgramEnds(exitCode);
   Regs r;
   r.ax = static_cast<uint16_t>(0x4C00 | exitCode);
   dos::Call(r);
@@ -190,15 +149,8 @@ void Halt(uint8_t exitCode) {
   }
 }
 
-void SetErrorCleanup(void (*cleanup)()) { errorCleanup = cleanup; }
-
 void RunError(uint8_t code) {
-  if (errorCleanup != nullptr) {
-    void (*cleanup)() = errorCleanup;
-    errorCleanup = nullptr;
-    cleanup();
-  }
-  const char* what = code == 100 ? "disk read error" : code == 203 ? "heap overflow error" : "error";
-  WriteLn(ShortString("Runtime error ").AppendDecimal(code).Append(": ").Append(what));
+  RunErrorCleanup();
+  WriteLn(RunErrorLine(code));
   Halt(code);
 }

@@ -1,0 +1,87 @@
+// The window's settings, the display check and the desktop's fit, and a
+// net for the X errors of a window the server destroyed.
+#include "pc/emu/frontend/window_setup.h"
+
+#include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/emu/machine/config.h"
+
+namespace emu {
+namespace {
+constexpr int MaxScale = 16;
+// Room for a window manager's frame: borders and a title bar.
+constexpr int FrameWidth = 8, FrameHeight = 32;
+
+volatile bool windowGone = false;
+
+// A request on a window that no longer exists: the window was destroyed
+// behind SDL's back (e.g. by another client); the run ends as on closing.
+int OnXError(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) windowGone = true;
+  return 0;
+}
+
+bool RealDisplayDriver(const char* driver) {
+  for (const char* real : {"x11", "wayland", "kmsdrm", "cocoa", "windows"})
+    if (driver != nullptr && std::strcmp(driver, real) == 0) return true;
+  return false;
+}
+}  // namespace
+
+WindowSettings WindowSettingsFromEnvironment(const char* programPath) {
+  WindowSettings settings;
+  const char* slash = std::strrchr(programPath, '/');
+  settings.program = slash ? slash + 1 : programPath;
+  if (const char* v = std::getenv("PC_SCALE")) {
+    char* end = nullptr;
+    long scale = std::strtol(v, &end, 10);
+    if (*v == 0 || *end != 0 || scale < 1 || scale > MaxScale)
+      BadSetting("PC_SCALE", v, "a whole number from 1 to 16");
+    settings.scale = static_cast<int>(scale);
+  }
+  const char* folder = std::getenv("PC_SCREENSHOTS");
+  settings.screenshotFolder = folder != nullptr && *folder != 0 ? folder : ".";
+  return settings;
+}
+
+void OpenDisplay(const std::string& program) {
+  // Ctrl+C and SIGTERM are the machine's own (130, 143), not a window event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (!chosen && x11 != wayland)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");  // no probing the other
+  if ((!chosen && !x11 && !wayland) || SDL_Init(SDL_INIT_VIDEO) != 0 ||
+      (!chosen && !RealDisplayDriver(SDL_GetCurrentVideoDriver()))) {
+    std::fprintf(stderr,
+                 "%s: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n",
+                 program.c_str());
+    std::exit(2);
+  }
+  std::atexit(SDL_Quit);
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetErrorHandler(OnXError);
+}
+
+int WindowScale(int requested) {
+  int fit = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    fit = std::max(1, std::min((usable.w - FrameWidth) / 640, (usable.h - FrameHeight) / 480));
+  if (requested == 0) return fit;
+  if (requested > fit) {
+    std::fprintf(stderr, "pc: PC_SCALE=%d does not fit the desktop; the window opens at scale %d\n",
+                 requested, fit);
+    return fit;
+  }
+  return requested;
+}
+
+bool WindowGone() { return windowGone; }
+
+}  // namespace emu

@@ -1,0 +1,28 @@
+// What the window frontend needs before its first window: its settings,
+// a display that really shows something, and the scale that fits it.
+#pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
+#include <string>
+
+namespace emu {
+
+struct WindowSettings {
+  std::string program;           // the program's name, for titles and files
+  int scale = 0;                 // PC_SCALE, 0: the largest that fits
+  std::string screenshotFolder;  // PC_SCREENSHOTS, default the current folder
+};
+
+// Reads PC_SCALE and PC_SCREENSHOTS; a bad value ends with status 2.
+WindowSettings WindowSettingsFromEnvironment(const char* programPath);
+// Starts SDL's video on a real display (or the driver SDL_VIDEODRIVER
+// names); otherwise one line on stderr and status 2, at once.
+void OpenDisplay(const std::string& program);
+// The integer scale for a new window: the largest that fits the usable
+// desktop, or the requested one when it fits (else clamped, with a note).
+int WindowScale(int requested);
+// The X server destroyed or lost the window (its errors are caught here).
+bool WindowGone();
+
+}  // namespace emu

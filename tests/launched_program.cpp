@@ -1,0 +1,138 @@
+// Starting, signalling and waiting for a built program in a child process.
+#include "tests/launched_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// As a job-control shell starts a program: in its own process group, in the
+// foreground of the terminal, with a parent in the same session (so that
+// Ctrl+Z really stops it). The parent passes the program's status on.
+void StartAsJob() {
+  pid_t job = fork();
+  if (job != 0) {
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0) {
+    }
+    if (WIFSIGNALED(status)) signal(WTERMSIG(status), SIG_DFL), raise(WTERMSIG(status));
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+  }
+  setpgid(0, 0);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(0, getpid());
+  signal(SIGTTOU, SIG_DFL);
+}
+}  // namespace
+
+LaunchedProgram::LaunchedProgram(const std::string& program, const Options& options) {
+  char pattern[] = "/tmp/launched_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return;
+  folder_ = pattern;
+  stdoutPath_ = options.stdoutPath.empty() ? folder_ + "/out.txt" : options.stdoutPath;
+  int fds[2] = {-1, -1};
+  if (options.input == Input::Text && pipe(fds) != 0) return;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (options.input == Input::Terminal) {
+    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+  } else {
+    pid_ = fork();
+  }
+  if (pid_ != 0) {
+    if (options.input == Input::Text) {
+      close(fds[0]);
+      (void)!write(fds[1], options.text.data(), options.text.size());
+      close(fds[1]);
+    }
+    return;
+  }
+  if (options.input == Input::Terminal) StartAsJob();
+  if (options.input == Input::Text) dup2(fds[0], 0), close(fds[0]), close(fds[1]);
+  if (options.input == Input::DevNull) dup2(open("/dev/null", O_RDONLY), 0);
+  if (chdir(options.cwd.c_str()) != 0) _exit(120);
+  for (const std::string& e : options.env) {
+    size_t eq = e.find('=');
+    if (eq == std::string::npos)
+      unsetenv(e.c_str());
+    else
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+  }
+  int out = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int err = open((folder_ + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out < 0 || err < 0) _exit(121);
+  dup2(out, 1);
+  dup2(err, 2);
+  std::string path = std::string(PROGRAM_DIR) + "/" + program;
+  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+LaunchedProgram::~LaunchedProgram() {
+  if (pid_ > 0 && !exited_) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+  if (terminal_ >= 0) close(terminal_);
+  if (!folder_.empty()) (void)!system(("rm -rf " + folder_).c_str());
+}
+
+void LaunchedProgram::Signal(int number) const {
+  if (pid_ <= 0 || exited_) return;
+  if (terminal_ >= 0)
+    kill(-tcgetpgrp(terminal_), number);  // the job, as the terminal signals it
+  else
+    kill(pid_, number);
+}
+
+int LaunchedProgram::Wait(int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  while (pid_ > 0) {
+    TerminalOutput();  // a terminal nobody reads would block the program's writes
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : KilledBy + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() > end) return -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+std::string LaunchedProgram::Err() const { return ReadWhole(folder_ + "/err.txt"); }
+std::string LaunchedProgram::Out() const { return ReadWhole(stdoutPath_); }
+
+double LaunchedProgram::CpuSeconds() const {
+  std::string stat = ReadWhole("/proc/" + std::to_string(pid_) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // after the name, which may hold spaces
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stol(field);  // utime, stime
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::string LaunchedProgram::TerminalOutput() {
+  if (terminal_ < 0) return terminalText_;
+  pollfd fd{terminal_, POLLIN, 0};
+  char buffer[512];
+  ssize_t n;
+  while (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) && (n = read(terminal_, buffer, sizeof buffer)) > 0)
+    terminalText_.append(buffer, static_cast<size_t>(n));
+  return terminalText_;
+}

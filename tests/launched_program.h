@@ -1,0 +1,45 @@
+// A built program started as a user or a launcher would start it: its own
+// environment, stdin from text, /dev/null or a terminal, stdout and stderr
+// kept in files; stopped by signals, waited for with a bound.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class LaunchedProgram {
+ public:
+  enum class Input { Text, DevNull, Terminal };
+  struct Options {
+    Options() = default;
+    Options(std::vector<std::string> setEnv, Input from = Input::Text)
+        : env(std::move(setEnv)), input(from) {}
+    std::vector<std::string> env;  // "NAME=value" set, "NAME" removed
+    Input input = Input::Text;
+    std::string text;  // Input::Text: written to a pipe that is then closed
+    std::string cwd = DATA_DIR;
+    std::string stdoutPath;  // default: a file of the launch's own
+  };
+  LaunchedProgram(const std::string& program, const Options& options);
+  ~LaunchedProgram();  // kills a program still running
+  pid_t pid() const { return pid_; }
+  // Sends a signal to the program (with a terminal: to its job).
+  void Signal(int number) const;
+  // The exit status, KilledBy + n for a death by signal n (not an exit
+  // status of the program's own), -2 after timeoutMs.
+  static constexpr int KilledBy = 1000;
+  int Wait(int timeoutMs);
+  std::string Err() const;
+  std::string Out() const;
+  // CPU seconds (user + system) used so far, from /proc.
+  double CpuSeconds() const;
+  // The terminal's side (Input::Terminal): its modes and the bytes written to it.
+  int terminal() const { return terminal_; }
+  std::string TerminalOutput();
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int terminal_ = -1;
+  std::string folder_, stdoutPath_, terminalText_;
+};
