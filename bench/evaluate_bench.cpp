@@ -1,6 +1,7 @@
 // The evaluation at 24 matches in Real6 against the same walk in IEEE double.
 #include "bench/ratios.h"
 #include "game/evaluate.h"
+#include "game/evaluate_walk.h"
 
 namespace {
 struct DoubleArithmetic {

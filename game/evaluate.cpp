@@ -1,6 +1,7 @@
 // The evaluation in the game's own arithmetic, Real6.
 #include "game/evaluate.h"
 
+#include "game/evaluate_walk.h"
 #include "pc/dos.h"
 
 uint32_t EvaluationCalls;

@@ -3,7 +3,6 @@
 #pragma once
 #include <stdint.h>
 
-#include "game/evaluate_walk.h"
 #include "game/real6.h"
 
 // turn: 0 the player moves next, 1 the computer. total and wins are added

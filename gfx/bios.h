@@ -1,5 +1,6 @@
 // The library's typed calls of the video BIOS (INT 10h with VESA), the
-// mouse driver (INT 33h) and the retrace status port 3DAh.
+// mouse driver (INT 33h) and the retrace status port 3DAh. Inside the
+// library only: programs go through gfxinit, frame and pointer.
 #pragma once
 #include <stdint.h>
 

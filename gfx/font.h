@@ -14,6 +14,9 @@ struct FontRecord {
 
 // 0 loaded, 1 cannot open, 2 not a 1-bit run-length PCX, 3 not a font's size.
 uint8_t LoadFont(const ShortString& name, FontRecord& font);
-uint8_t ReverseBits(uint8_t value);
 // The first glyph stands at x + GlyphWidth; only ink pixels are drawn.
 void DrawText(int16_t x, int16_t y, const ShortString& text, FontRecord font, Color colour);
+
+// --- Inside the library only ---
+
+uint8_t ReverseBits(uint8_t value);

@@ -2,6 +2,7 @@
 // one move per visible row into the frame.
 #include "gfx/pcx.h"
 
+#include "gfx/frame.h"
 #include "gfx/pcx_header.h"
 #include "pc/dos.h"
 #include "pc/pc.h"

@@ -3,16 +3,17 @@
 #pragma once
 #include <stdint.h>
 
-#include "gfx/frame.h"
 #include "gfx/xms.h"
 #include "pc/shortstr.h"
 
+// Zeroed by its initialisers, so a record of static storage needs no
+// start-up code.
 struct ImageRecord {
   ShortString Name;
-  uint16_t Width;
-  uint16_t Height;
-  uint8_t BitsPerPixel;
-  XmsHandle Handle;
+  uint16_t Width = 0;
+  uint16_t Height = 0;
+  uint8_t BitsPerPixel = 0;
+  XmsHandle Handle = 0;
 };
 
 // 0 loaded, 1 cannot open, 2 not a 256-colour run-length PCX, 3 too large

@@ -1,4 +1,5 @@
-// The fields of a PCX file's 128-byte header that the loaders read.
+// The fields of a PCX file's 128-byte header that the loaders read, and
+// the run-length decoding they share. Inside the library only.
 #pragma once
 #include <stdint.h>
 

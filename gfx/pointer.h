@@ -6,13 +6,17 @@
 
 #include "gfx/frame.h"
 
+// Where the arrow's tip is drawn, as the event routine last set it.
+extern volatile uint16_t PointerX, PointerY;
+
+// --- Inside the library only ---
+
 extern const uint16_t CursorMask[256];
 extern const uint16_t CursorColor[256];
 
 extern volatile uint8_t PointerReady;
 extern volatile uint8_t PointerVisible;
 extern volatile uint8_t PointerDrawn;
-extern volatile uint16_t PointerX, PointerY;
 extern volatile uint8_t HotSpotX, HotSpotY;
 extern volatile uint16_t MouseX, MouseY;
 extern volatile uint16_t PointerMask[256];

@@ -14,14 +14,12 @@ uint16_t XmsDriverRevision;
 uint16_t XmsHmaFlag;
 uint8_t XmsError;
 XmsMoveRecord MoveRecord;
+XmsHandle HeldBlocks[MaxHeldBlocks];
 
 namespace {
-// Blocks allocated and not yet freed; a program holds at most a few.
-constexpr uint8_t MaxHeldBlocks = 16;
-XmsHandle heldBlocks[MaxHeldBlocks];
 
 void Hold(XmsHandle handle) {
-  for (XmsHandle& slot : heldBlocks)
+  for (XmsHandle& slot : HeldBlocks)
     if (slot == 0) {
       slot = handle;
       return;
@@ -29,7 +27,7 @@ void Hold(XmsHandle handle) {
 }
 
 void Unhold(XmsHandle handle) {
-  for (XmsHandle& slot : heldBlocks)
+  for (XmsHandle& slot : HeldBlocks)
     if (slot == handle) slot = 0;
 }
 
@@ -116,6 +114,6 @@ void XmsFatalError() {
 }
 
 void XmsReleaseAll() {
-  for (XmsHandle& slot : heldBlocks)
+  for (XmsHandle& slot : HeldBlocks)
     if (slot != 0) XmsFree(slot);
 }

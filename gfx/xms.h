@@ -1,6 +1,7 @@
 // Extended memory through the XMS driver: detection, free-memory query,
 // allocation, release and moves, the library's one move record, and the
 // release of every block the library holds when a program stops early.
+// Inside the library only: programs see just XmsHandle, in ImageRecord.
 #pragma once
 #include <stdint.h>
 
@@ -21,6 +22,10 @@ extern uint16_t XmsDriverRevision;
 extern uint16_t XmsHmaFlag;
 extern uint8_t XmsError;
 extern XmsMoveRecord MoveRecord;
+// Blocks allocated and not yet freed (0: a free slot); a program holds at
+// most a few.
+constexpr uint8_t MaxHeldBlocks = 16;
+extern XmsHandle HeldBlocks[MaxHeldBlocks];
 
 uint16_t XmsDetect();  // 0: driver present, 1: none
 void XmsQueryFree(uint16_t& totalKb, uint16_t& largestKb);

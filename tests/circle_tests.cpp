@@ -2,7 +2,7 @@
 #include <set>
 
 #include "gfx/circle.h"
-#include "tests/graphics_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 
@@ -23,9 +23,10 @@ class CircleTest : public GraphicsTest {
   }
   std::set<std::pair<int, int>> Drawn() {
     std::set<std::pair<int, int>> pixels;
+    FlushWindow();
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x)
-        if (Frame(x, y) == 0xFFFF) pixels.insert({x, y});
+        if (FramePixel(x, y) == 0xFFFF) pixels.insert({x, y});
     return pixels;
   }
   void Draw(int32_t cx, int32_t cy, int32_t r) {

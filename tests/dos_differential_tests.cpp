@@ -10,8 +10,9 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/program_runner.h"
-#include "tests/x_display.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/screen_compare.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ void ExpectSameRun(const ProgramRun& onDos, const ProgramRun& onHost) {
   EXPECT_EQ(WithoutDriverValues(onDos.out), WithoutDriverValues(onHost.out));
   ASSERT_EQ(onDos.snapshotCount, onHost.snapshotCount);
   for (auto& [number, snap] : onHost.snapshots) {
-    const Snapshot& other = onDos.snapshots.at(number);
-    int differ = 0;
-    for (size_t i = 0; i < snap.pixels.size(); ++i) differ += snap.pixels[i] != other.pixels[i];
-    EXPECT_EQ(differ, 0) << "snapshot " << number;
+    EXPECT_TRUE(SameScreen(onDos.snapshots.at(number).pixels, snap.pixels)) << "snapshot " << number;
   }
 }
 

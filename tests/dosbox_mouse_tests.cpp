@@ -17,9 +17,9 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/demos_model.h"
-#include "tests/reference_screen.h"
-#include "tests/x_display.h"
+#include "tests/support/demos_model.h"
+#include "tests/support/reference_screen.h"
+#include "tests/support/x_display.h"
 
 namespace {
 using Pixels = std::vector<uint16_t>;

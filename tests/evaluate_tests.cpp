@@ -4,8 +4,9 @@
 #include <map>
 
 #include "game/evaluate.h"
-#include "tests/child_process.h"
-#include "tests/machine_fixture.h"
+#include "game/evaluate_walk.h"
+#include "tests/support/child_process.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pc/dos.h"
-#include "tests/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

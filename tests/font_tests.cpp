@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "gfx/font.h"
-#include "tests/child_process.h"
-#include "tests/graphics_fixture.h"
-#include "tests/pcx_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/graphics_fixture.h"
+#include "tests/support/pcx_fixture.h"
 
 namespace {
 
@@ -128,8 +128,9 @@ class TextTest : public GraphicsTest {
   }
   int InkIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     int n = 0;
+    FlushWindow();
     for (int32_t y = y1; y <= y2; ++y)
-      for (int32_t x = x1; x <= x2; ++x) n += Frame(x, y) == 0xFFFF;
+      for (int32_t x = x1; x <= x2; ++x) n += FramePixel(x, y) == 0xFFFF;
     return n;
   }
 };

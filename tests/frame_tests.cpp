@@ -1,6 +1,6 @@
 // The frame: page cache protocol, pixels, rectangles, lines, colours and
 // the copy to video memory.
-#include "tests/graphics_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/xms.h"
-#include "tests/child_process.h"
-#include "tests/machine_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -63,14 +63,14 @@ TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
     emu::MachineConfig config;
     std::string expected;
   } cases[] = {
-      {"no driver", [] { emu::MachineConfig c; c.xms = false; return c; }(),
+      {"no driver", Settings([](emu::MachineConfig& m) { m.xms = false; }),
        "Ovladac rozsirene pameti XMS neni zaveden!\n"
        "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)\n"},
-      {"frame refused", [] { emu::MachineConfig c; c.xmsKb = 700; return c; }(),
+      {"frame refused", Settings([](emu::MachineConfig& m) { m.xmsKb = 700; }),
        "velikost XMS: 574Kb\nmaimalni celikost bloku: 574Kb\n\nchyba pri alokaci XMS\n"},
-      {"no VESA", [] { emu::MachineConfig c; c.vesa = emu::VesaSupport::Off; return c; }(),
+      {"no VESA", Settings([](emu::MachineConfig& m) { m.vesa = emu::VesaSupport::Off; }),
        "mam naalokovanou XMS!\nfunkce nastaveni grafickeho modu neni podporovana..\n"},
-      {"mode refused", [] { emu::MachineConfig c; c.vesa = emu::VesaSupport::Refuse; return c; }(),
+      {"mode refused", Settings([](emu::MachineConfig& m) { m.vesa = emu::VesaSupport::Refuse; }),
        "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\n"},
   };
   for (const Case& c : cases) {

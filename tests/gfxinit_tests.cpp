@@ -1,6 +1,6 @@
 // Start-up and shut-down, common form: the console report, each result
 // code and what it leaves allocated.
-#include "tests/graphics_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ TEST_F(GfxInitTest, SuccessReportsSetsTheModeAndHoldsFrameAndBuffer) {
 }
 
 TEST_F(GfxInitTest, WithoutDriverWritesTwoLinesAndAllocatesNothing) {
-  emu::MachineConfig config;
-  config.xms = false;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.xms = false; }));
   EXPECT_EQ(Init(false), 1);
   EXPECT_EQ(front().console,
             "Ovladac rozsirene pameti XMS neni zaveden!\n"
@@ -57,9 +55,7 @@ TEST_F(GfxInitTest, WithoutDriverWritesTwoLinesAndAllocatesNothing) {
 }
 
 TEST_F(GfxInitTest, RefusedFrameReturnsTwoAndReleasesTheWindowBuffer) {
-  emu::MachineConfig config;
-  config.xmsKb = 600;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.xmsKb = 600; }));
   EXPECT_EQ(Init(true), 2);
   EXPECT_EQ(front().console,
             "verze XMS: 0300\nverze ovladace XMS: 035 \nje dostupna HMA: TRUE\n\n"
@@ -77,9 +73,7 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
                {emu::VesaSupport::Refuse, "nepovedlo se inicializovat grafiku..\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    emu::MachineConfig config;
-    config.vesa = c.vesa;
-    Start(config);
+    Start(Settings([&](emu::MachineConfig& m) { m.vesa = c.vesa; }));
     front().markModes = true;
     EXPECT_EQ(Init(false), 3);
     // the line comes after the switch to text mode, which clears the screen
@@ -94,10 +88,7 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
 TEST_F(GfxInitTest, MouseAskedOnAMachineWithoutOneIsReportedAndDropped) {
   for (bool nullVector : {false, true}) {  // INT 33h at an IRET, or 0000:0000
     SCOPED_TRACE(nullVector ? "null vector" : "IRET");
-    emu::MachineConfig config;
-    config.mouse = false;
-    config.nullMouseVector = nullVector;
-    Start(config);
+    Start(Settings([&](emu::MachineConfig& m) { m.mouse = false, m.nullMouseVector = nullVector; }));
     EXPECT_EQ(Init(true), 0);
     EXPECT_FALSE(mouse);
     EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "gfx/pcx.h"
-#include "tests/child_process.h"
-#include "tests/graphics_fixture.h"
-#include "tests/pcx_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/graphics_fixture.h"
+#include "tests/support/pcx_fixture.h"
 
 namespace {
 
@@ -77,9 +77,7 @@ TEST_F(PcxTest, TooLargeForTheLargestBlockGivesThree) {
   EXPECT_EQ(image.Height, 65535);
   EXPECT_EQ(image.BitsPerPixel, 8);
   EXPECT_EQ(image.Handle, 0);
-  emu::MachineConfig config;
-  config.xmsKb = 600;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.xmsKb = 600; }));
   image = ImageRecord{};
   EXPECT_EQ(Load(Picture(640, 480)), 3);  // needs 601
   EXPECT_TRUE(pc().XmsBlocks().empty());
@@ -97,9 +95,7 @@ TEST_F(PcxTest, MissingPaletteMarkerGivesFourAndGivesTheBlockBack) {
 }
 
 TEST_F(PcxTest, WithoutDriverGivesFiveAfterReadingTheHeader) {
-  emu::MachineConfig config;
-  config.xms = false;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.xms = false; }));
   EXPECT_EQ(Load(Picture(4, 2)), 5);
   EXPECT_EQ(image.Width, 4);
   EXPECT_EQ(image.Height, 2);
@@ -192,12 +188,13 @@ class DrawImageTest : public GraphicsTest {
   // The frame shows picture pixel (px, py) at (x, y) wherever it should,
   // and the ground colour everywhere else.
   void ExpectDrawnAt(int32_t left, int32_t top) {
+    FlushWindow();
     for (int32_t y = 0; y < 480; ++y)
       for (int32_t x = 0; x < 640; ++x) {
         int32_t px = x - left, py = y - top;
         bool inside = px >= 0 && py >= 0 && px < image.Width && py < image.Height;
         uint16_t expected = inside ? Pack565(Palette(Index(px, py))) : Ground;
-        ASSERT_EQ(Frame(x, y), expected) << "at " << x << "," << y;
+        ASSERT_EQ(FramePixel(x, y), expected) << "at " << x << "," << y;
       }
   }
   void DrawOnGround(int16_t x, int16_t y) {

@@ -1,10 +1,9 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
-#include <cstring>
-
 #include "gfx/pointer.h"
-#include "tests/graphics_fixture.h"
-#include "tests/reference_screen.h"
+#include "tests/support/graphics_fixture.h"
+#include "tests/support/reference_screen.h"
+#include "tests/support/screen_compare.h"
 
 namespace {
 
@@ -40,11 +39,10 @@ class PointerTest : public PcTest {
     ExpectScreen(expected);
   }
   void ExpectScreen(const reference::Screen& expected) {
-    int wrong = 0, fx = 0, fy = 0;
+    std::vector<uint16_t> shown;
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
-        if (ScreenPixel(x, y) != expected.At(x, y) && wrong++ == 0) fx = x, fy = y;
-    ASSERT_EQ(wrong, 0) << "first difference at " << fx << "," << fy;
+      for (int x = 0; x < 640; ++x) shown.push_back(ScreenPixel(x, y));
+    ASSERT_TRUE(SameScreen(shown, expected.pixels));
   }
   void ExpectBankKnown() {
     EXPECT_TRUE(CurrentBank == pc().bank || CurrentBank > 9) << CurrentBank << " vs " << pc().bank;
@@ -141,9 +139,7 @@ TEST_F(PointerTest, AMovementAtAnyCallDuringARedrawLeavesAConsistentScreen) {
 class NoMouseTest : public PcTest {};
 
 TEST_F(NoMouseTest, WithoutADriverPresentNeverCallsTheMouseAndDrawsNoArrow) {
-  emu::MachineConfig config;
-  config.mouse = false;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.mouse = false; }));
   bool useMouse = true;
   ASSERT_EQ(GfxInit(useMouse), 0);
   uint32_t calls = pc().mouseCalls;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/launched_program.h"
+#include "tests/support/launched_program.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <random>
 
-#include "tests/demos_model.h"
-#include "tests/program_runner.h"
-#include "tests/screen_compare.h"
-#include "tests/velmork_model.h"
+#include "tests/support/demos_model.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/screen_compare.h"
+#include "tests/support/velmork_model.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/program_runner.h"
-#include "tests/reference_screen.h"
-#include "tests/velmork_model.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/velmork_model.h"
 
 namespace {
 using namespace velmork_model;

@@ -17,9 +17,10 @@
 #include <thread>
 
 #include "pc/emu/frontend/snapshot.h"
-#include "tests/launched_program.h"
-#include "tests/reference_screen.h"
-#include "tests/x_display.h"
+#include "tests/support/demos_model.h"
+#include "tests/support/launched_program.h"
+#include "tests/support/reference_screen.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -98,19 +99,10 @@ class WindowedProgram : public LaunchedProgram {
   }
 };
 
-// colortest's pictures, by key: the channel levels at (x, y).
-uint16_t ColortestLevel(int picture, int x, int y) {
-  int r = x / 20, g = 0, b = y / 16;
-  if (picture == 1) g = x * y / 4800;
-  if (picture == 3) r = 0, g = x / 10;
-  if (picture == 4) g = y / 8, b = 0;
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-}
-
 bool ShowsColortestPicture(const std::vector<uint16_t>& p, int picture) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      if (p[y * 640 + x] != ColortestLevel(picture, x, y)) return false;
+      if (p[y * 640 + x] != demos_model::Gradient(picture, x, y)) return false;
   return true;
 }
 

@@ -4,16 +4,14 @@
 
 #include "gfx/xms.h"
 #include "pc/pc.h"
-#include "tests/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
 class XmsTest : public PcTest {};
 
 TEST_F(XmsTest, WithoutDriverDetectReturnsOneAndLeavesVersionsZero) {
-  emu::MachineConfig config;
-  config.xms = false;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.xms = false; }));
   EXPECT_EQ(XmsDetect(), 1);
   EXPECT_EQ(XmsEntry, 0u);
   EXPECT_EQ(XmsVersion, 0);
@@ -22,11 +20,8 @@ TEST_F(XmsTest, WithoutDriverDetectReturnsOneAndLeavesVersionsZero) {
 }
 
 TEST_F(XmsTest, DetectReadsVersionRevisionAndHma) {
-  emu::MachineConfig config;
-  config.xmsVersion = 0x0200;
-  config.xmsRevision = 0x0A2B;
-  config.hma = false;
-  Start(config);
+  Start(
+      Settings([](emu::MachineConfig& m) { m.xmsVersion = 0x0200, m.xmsRevision = 0x0A2B, m.hma = false; }));
   EXPECT_EQ(XmsDetect(), 0);
   EXPECT_NE(XmsEntry, 0u);
   EXPECT_EQ(XmsVersion, 0x0200);
@@ -35,9 +30,7 @@ TEST_F(XmsTest, DetectReadsVersionRevisionAndHma) {
 }
 
 TEST_F(XmsTest, FragmentedMemoryReportsTotalAndLargestApart) {
-  emu::MachineConfig config;
-  config.xmsKb = 15424;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.xmsKb = 15424; }));
   ASSERT_EQ(XmsDetect(), 0);
   XmsHandle first = XmsAlloc(64);
   XmsHandle second = XmsAlloc(64);
@@ -60,9 +53,7 @@ TEST_F(XmsTest, FreeOfHandleZeroIsRefusedWithA2) {
 }
 
 TEST_F(XmsTest, AllocationBeyondFreeMemoryIsRefusedAndSuccessClearsTheError) {
-  emu::MachineConfig config;
-  config.xmsKb = 600;
-  Start(config);
+  Start(Settings([](emu::MachineConfig& m) { m.xmsKb = 600; }));
   ASSERT_EQ(XmsDetect(), 0);
   XmsAlloc(640);
   EXPECT_EQ(XmsError, 0xA0);

@@ -4,7 +4,6 @@
 // file left open after a return is a crash.
 #include <csetjmp>
 #include <cstdlib>
-#include <string>
 
 #include "gfx/font.h"
 #include "gfx/pcx.h"

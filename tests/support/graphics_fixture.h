@@ -2,7 +2,7 @@
 #pragma once
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
-#include "tests/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 class GraphicsTest : public PcTest {
  protected:

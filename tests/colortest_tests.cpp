@@ -3,21 +3,12 @@
 // also checks the script and snapshot contract end to end.
 #include <gtest/gtest.h>
 
-#include "tests/program_runner.h"
+#include "tests/support/demos_model.h"
+#include "tests/support/program_runner.h"
 
 namespace {
 
-// Channel levels (0..31, 0..63, 0..31) of picture p at (x, y).
-uint16_t Gradient(int picture, uint32_t x, uint32_t y) {
-  uint32_t red = x / 20, green = 0, blue = y / 16;
-  switch (picture) {
-    case 1: green = (x * y) / 4800; break;
-    case 2: break;
-    case 3: red = 0, green = x / 10; break;
-    case 4: green = y / 8, blue = 0; break;
-  }
-  return static_cast<uint16_t>((red << 11) | (green << 5) | blue);
-}
+using demos_model::Gradient;
 
 TEST(ColortestProgram, FourKeysGiveFourGradientsPixelForPixel) {
   ProgramRun run = RunProgram("colortest", "key a\nkey b\nkey c\nkey d\n");
@@ -58,20 +49,6 @@ TEST(ColortestProgram, RefusedStartUpsWriteTheFailureLineWithoutWaiting) {
     ASSERT_FALSE(Lines(run.out).empty());
     EXPECT_EQ(Lines(run.out).back(), "doslo k chybe pri inicializaci grafiky...");
   }
-}
-
-TEST(HeadlessScript, InputThatDoesNotFitOrRunsOutStopsWithStatusThree) {
-  ProgramRun early = RunProgram("colortest", "key a\nkey b\n");
-  EXPECT_EQ(early.exitCode, 3);
-  EXPECT_NE(early.err.find("after the script has ended"), std::string::npos) << early.err;
-  ProgramRun misfit = RunProgram("colortest", "line hello\n");
-  EXPECT_EQ(misfit.exitCode, 3);
-  EXPECT_NE(misfit.err.find("script line 1"), std::string::npos) << misfit.err;
-}
-
-TEST(HeadlessScript, MalformedScriptsAndSettingsAreRefused) {
-  EXPECT_EQ(RunProgram("colortest", "key toolong\n").exitCode, 2);
-  EXPECT_EQ(RunProgram("colortest", "", RunOptions{{"PC_VESA=maybe"}, "", true}).exitCode, 2);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Fork, collect the child's output through a pipe, wait for its exit.
-#include "tests/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

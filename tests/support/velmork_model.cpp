@@ -1,9 +1,9 @@
 // The model of velmork's screens and sessions.
-#include "tests/velmork_model.h"
+#include "tests/support/velmork_model.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/screen_compare.h"
+#include "tests/support/screen_compare.h"
 
 namespace velmork_model {
 using reference::Cp1250;
@@ -88,7 +88,8 @@ void Session::Key(const std::string& key, const reference::Screen& screen, int m
   screens.push_back({screen, matches, rowStart});
 }
 
-void Session::Game(const std::vector<int>& takes, const std::string& ignored, char answer, std::mt19937* rng) {
+void Session::Game(const std::vector<int>& takes, const std::string& ignored, char answer,
+                   std::mt19937* rng) {
   int count = pile, playerTake = 0, computerTake = 0;
   int rowStart = 320 - count * Pitch() / 2;
   bool playerWon = false;
@@ -127,6 +128,5 @@ void ExpectScreens(const Session& session, const ProgramRun& run, size_t every) 
     EXPECT_TRUE(SameScreen(snap, e.screen));
   }
 }
-
 
 }  // namespace velmork_model

@@ -1,7 +1,8 @@
 // Small PCX files made in the tests.
-#include "tests/pcx_fixture.h"
+#include "tests/support/pcx_fixture.h"
 
 #include "pc/emu/machine/dos_runtime.h"
+#include "tests/support/reference_screen.h"
 
 Bytes PcxHeader(uint16_t width, uint16_t height, uint8_t bits, uint8_t planes, uint16_t bytesPerLine) {
   Bytes h(128, 0);
@@ -32,9 +33,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-Rgb8 Palette(uint8_t i) {
-  return {i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 0xFF)};
-}
+Rgb8 Palette(uint8_t i) { return {i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 0xFF)}; }
 
 Bytes PaletteTail() {
   Bytes out{12};
@@ -45,7 +44,7 @@ Bytes PaletteTail() {
   return out;
 }
 
-uint16_t Pack565(Rgb8 c) { return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
+uint16_t Pack565(Rgb8 c) { return reference::Pack(c.r, c.g, c.b); }
 
 uint8_t Index(uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 7 + y * 13); }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_runner.h"
-#include "tests/reference_screen.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/reference_screen.h"
 
 namespace velmork_model {
 
@@ -31,7 +31,8 @@ struct Session {
   // One game by the rules: the player's takes, the computer leaving a
   // multiple of 4 when it can; ignored keys are pressed before each take.
   // An empty list of takes plays random ones from rng.
-  void Game(const std::vector<int>& takes, const std::string& ignored, char answer, std::mt19937* rng = nullptr);
+  void Game(const std::vector<int>& takes, const std::string& ignored, char answer,
+            std::mt19937* rng = nullptr);
 };
 
 // Compares every snapshot (or every n-th) with the session's screens.

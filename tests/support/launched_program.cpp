@@ -1,5 +1,5 @@
 // Starting, signalling and waiting for a built program in a child process.
-#include "tests/launched_program.h"
+#include "tests/support/launched_program.h"
 
 #include <fcntl.h>
 #include <poll.h>

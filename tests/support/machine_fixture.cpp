@@ -1,5 +1,5 @@
 // The test fixture's frontend and a fresh machine per test.
-#include "tests/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +12,8 @@
 void TestFrontend::ConsoleWrite(const std::string& bytes) {
   console += bytes;
   if (!echoToStdout) return;
-  if (video().Mode() != emu::VideoView::TextMode) std::fputs("[graphics] ", stdout);  // text written over a graphics screen
+  if (video().Mode() != emu::VideoView::TextMode)
+    std::fputs("[graphics] ", stdout);  // text written over a graphics screen
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
@@ -26,29 +27,19 @@ emu::Frontend::Key TestFrontend::WaitKey() {
   return key;
 }
 
-bool TestFrontend::KeyWaiting() {
-  if (keyTestsBeforeKey > 0) {
-    --keyTestsBeforeKey;
-    return false;
-  }
-  return !keys.empty();
-}
-
 std::string TestFrontend::ReadLine() {
-  if (lines.empty()) {
-    std::fprintf(stderr, "test: the program reads a line and none is queued\n");
-    emu::PowerOff(3);
-  }
-  std::string line = lines.front();
-  lines.pop_front();
-  return line;
+  std::fprintf(stderr, "test: the program reads a line and none is queued\n");
+  emu::PowerOff(3);
 }
 
+namespace {
+// Zeroes every variable of the library, as at program start.
 void ResetLibraryState() {
   XmsEntry = 0;
   XmsVersion = XmsDriverRevision = XmsHmaFlag = 0;
   XmsError = 0;
   std::memset(&MoveRecord, 0, sizeof MoveRecord);
+  std::memset(HeldBlocks, 0, sizeof HeldBlocks);
   FrameHandle = 0;
   WindowBuffer = nullptr;
   WindowAddress = 0;
@@ -58,7 +49,9 @@ void ResetLibraryState() {
   PointerReady = PointerVisible = PointerDrawn = 0;
   PointerX = PointerY = MouseX = MouseY = 0;
   HotSpotX = HotSpotY = 0;
+  for (int i = 0; i < 256; ++i) PointerMask[i] = PointerColor[i] = SaveUnder[i] = 0;
 }
+}  // namespace
 
 void PcTest::Start(const emu::MachineConfig& config) {
   machine_ = std::make_unique<emu::Machine>(config);

@@ -1,6 +1,6 @@
 // Runs a built program (host or DOS) headless in a folder of its own and
 // collects its transcript, stderr, exit status and snapshots.
-#include "tests/program_runner.h"
+#include "tests/support/program_runner.h"
 
 #include <dirent.h>
 #include <sys/wait.h>
@@ -8,8 +8,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +26,8 @@ std::string ReadAll(const std::string& path) {
 bool IsScreenPng(const std::string& path) {
   std::string bytes = ReadAll(path).substr(0, 26);
   const std::string signature = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 26 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
+  if (bytes.size() < 26 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return false;
   auto word = [&](int at) {
     return (static_cast<uint8_t>(bytes[at]) << 24) | (static_cast<uint8_t>(bytes[at + 1]) << 16) |
            (static_cast<uint8_t>(bytes[at + 2]) << 8) | static_cast<uint8_t>(bytes[at + 3]);

@@ -1,5 +1,5 @@
 // Test fixture: a fresh emulated PC per test, with a frontend that records
-// the console and hands out queued keys and lines.
+// the console and hands out queued keys.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,8 +15,6 @@ class TestFrontend : public emu::Frontend {
  public:
   std::string console;
   std::deque<Key> keys;
-  std::deque<std::string> lines;
-  int keyTestsBeforeKey = 0;  // KeyWaiting answers "no" this many times first
   bool echoToStdout = false;  // a child process shows its console this way, marking
                               // text written while a graphics mode is set
   uint64_t clock = 0;
@@ -24,7 +22,7 @@ class TestFrontend : public emu::Frontend {
   void ConsoleWrite(const std::string& bytes) override;
   void ConsoleClear() override { console += "<clear>"; }
   Key WaitKey() override;
-  bool KeyWaiting() override;
+  bool KeyWaiting() override { return !keys.empty(); }
   std::string ReadLine() override;
   uint64_t ClockMicros() override { return clock += 5; }
   bool markModes = false;  // console gets "<mode n>" at every mode change
@@ -32,6 +30,15 @@ class TestFrontend : public emu::Frontend {
     if (markModes) console += "<mode " + std::to_string(mode) + ">";
   }
 };
+
+// The default machine with some settings changed, for a set-up in one line:
+// Start(Settings([](emu::MachineConfig& m) { m.xms = false; })).
+template <class Change>
+emu::MachineConfig Settings(Change change) {
+  emu::MachineConfig config;
+  change(config);
+  return config;
+}
 
 class PcTest : public ::testing::Test {
  protected:
@@ -49,6 +56,3 @@ class PcTest : public ::testing::Test {
   std::unique_ptr<emu::Machine> machine_;
   TestFrontend frontend_;
 };
-
-// Zeroes the library-level variables, as at program start.
-void ResetLibraryState();

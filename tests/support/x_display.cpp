@@ -1,5 +1,5 @@
 // Xvfb on a free display number, and window screenshots through xwd.
-#include "tests/x_display.h"
+#include "tests/support/x_display.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/reference_screen.h"
+#include "tests/support/reference_screen.h"
 
 std::string Shell(const std::string& command) {
   std::string out;

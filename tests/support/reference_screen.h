@@ -20,6 +20,9 @@ struct Font {
 
 Picture LoadPicture(const std::string& path);
 Font LoadFont(const std::string& path);
+// 5:6:5 from channel levels (0..31, 0..63, 0..31).
+uint16_t Levels565(int r, int g, int b);
+// 5:6:5 from 8-bit channels: the top bits of each.
 uint16_t Pack(int r, int g, int b);
 // UTF-8 text with Czech letters to the Windows-1250 bytes the game draws.
 std::string Cp1250(const std::string& utf8);

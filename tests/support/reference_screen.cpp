@@ -1,5 +1,5 @@
 // The independent screen model: PCX and font decoding, compositing.
-#include "tests/reference_screen.h"
+#include "tests/support/reference_screen.h"
 
 #include <cmath>
 #include <fstream>
@@ -33,7 +33,9 @@ std::vector<uint8_t> Decode(const std::vector<uint8_t>& f, size_t count) {
 }
 }  // namespace
 
-uint16_t Pack(int r, int g, int b) { return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
+uint16_t Levels565(int r, int g, int b) { return static_cast<uint16_t>((r << 11) | (g << 5) | b); }
+
+uint16_t Pack(int r, int g, int b) { return Levels565(r >> 3, g >> 2, b >> 3); }
 
 Picture LoadPicture(const std::string& path) {
   std::vector<uint8_t> f = ReadFile(path);
@@ -81,7 +83,8 @@ std::string Cp1250(const std::string& utf8) {
 
 void Screen::Blit(const Picture& p, int x, int y) {
   for (int py = 0; py < p.height; ++py)
-    for (int px = 0; px < p.width; ++px) Set(x + px, y + py, p.pixels[static_cast<size_t>(py) * p.width + px]);
+    for (int px = 0; px < p.width; ++px)
+      Set(x + px, y + py, p.pixels[static_cast<size_t>(py) * p.width + px]);
 }
 
 void Screen::Fill(int x1, int y1, int x2, int y2, uint16_t c) {
