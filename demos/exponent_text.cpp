@@ -18,6 +18,8 @@ ShortString ExponentText(int32_t value) {
     if (i == 0) text.AppendChar('.');
   }
   uint8_t exponent = static_cast<uint8_t>(count - 1);
-  text.Append("E+").AppendChar(static_cast<uint8_t>('0' + exponent / 10)).AppendChar(static_cast<uint8_t>('0' + exponent % 10));
+  text.Append("E+")
+      .AppendChar(static_cast<uint8_t>('0' + exponent / 10))
+      .AppendChar(static_cast<uint8_t>('0' + exponent % 10));
   return text;
 }

@@ -77,7 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos, testing::ValuesIn(Scenarios),
                            return name;
                          });
 
-
 // --- the disk that carries the programs ---
 
 std::string FileBytes(const std::string& path) {
@@ -90,12 +89,15 @@ std::string FileBytes(const std::string& path) {
 class Distribution : public testing::Test {
  protected:
   void SetUp() override {
-    if (Shell("for c in dosbox zip unzip mcopy fsck.fat; do PATH=$PATH:/usr/sbin command -v $c; done | wc -l") != "5")
+    if (Shell("for c in dosbox zip unzip mcopy fsck.fat; do PATH=$PATH:/usr/sbin command -v $c; done | wc "
+              "-l") != "5")
       GTEST_SKIP() << "dosbox, zip, unzip, mtools or dosfstools is not installed";
     char pattern[] = "/tmp/dist.XXXXXX";
     dir = mkdtemp(pattern);
     const std::string root = std::string(DATA_DIR) + "/..", build = std::string(PROGRAM_DIR) + "/..";
-    ASSERT_EQ(std::system((root + "/tools/make_dist.sh " + root + " " + build + " " + dir + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(
+        std::system((root + "/tools/make_dist.sh " + root + " " + build + " " + dir + " >/dev/null").c_str()),
+        0);
     image = dir + "/velmork-dos.img";
   }
   void TearDown() override {
@@ -106,10 +108,17 @@ class Distribution : public testing::Test {
 
 // Each file, its source, and whether it is text (README.TXT, CRLF lines).
 const std::pair<const char*, const char*> Carried[] = {
-    {"VELMORK.COM", "dos/VELMORK.COM"},   {"RINGDEMO.COM", "dos/RINGDEMO.COM"}, {"PIXO.COM", "dos/PIXO.COM"},
-    {"COLORTST.COM", "dos/COLORTST.COM"}, {"FIXEDSYS.PCX", "fixedsys.pcx"},     {"ARIAL.PCX", "arial.pcx"},
-    {"POZADI.PCX", "pozadi.pcx"},         {"SIRKA.PCX", "sirka.pcx"},           {"KRAJINA.PCX", "krajina.pcx"},
-    {"MOZAIKA.PCX", "mozaika.pcx"},       {"README.TXT", ""},
+    {"VELMORK.COM", "dos/VELMORK.COM"},
+    {"RINGDEMO.COM", "dos/RINGDEMO.COM"},
+    {"PIXO.COM", "dos/PIXO.COM"},
+    {"COLORTST.COM", "dos/COLORTST.COM"},
+    {"FIXEDSYS.PCX", "fixedsys.pcx"},
+    {"ARIAL.PCX", "arial.pcx"},
+    {"POZADI.PCX", "pozadi.pcx"},
+    {"SIRKA.PCX", "sirka.pcx"},
+    {"KRAJINA.PCX", "krajina.pcx"},
+    {"MOZAIKA.PCX", "mozaika.pcx"},
+    {"README.TXT", ""},
 };
 
 std::string SourceOf(const std::string& from) {
@@ -148,8 +157,7 @@ TEST_F(Distribution, ZipAndFloppyCarryTheProgramsDataAndReadme) {
 }
 
 TEST_F(Distribution, AVelmorkSessionFromTheFloppyGivesTheHostsSnapshots) {
-  const char* script =
-      "key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey a\nkey 2\nkey 3\nkey 1\nkey 1\nkey 3\nkey n\n";
+  const char* script = "key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey a\nkey 2\nkey 3\nkey 1\nkey 1\nkey 3\nkey n\n";
   RunOptions dos;
   dos.dos = true;
   dos.env.push_back("DOS_FLOPPY=" + image);
@@ -162,8 +170,9 @@ TEST_F(Distribution, AVelmorkSessionFromTheFloppyGivesTheHostsSnapshots) {
 TEST_F(Distribution, TheFloppysOwnVelmorkReadsItsDataFromDriveA) {
   // Without XMS the real program ends by itself after loading its fonts.
   std::string root = std::string(DATA_DIR) + "/..";
-  ASSERT_EQ(std::system(("DOS_FLOPPY=" + image + " PC_XMS=off " + root + "/tools/run_dos.sh VELMORK --headless " +
-                         dir + "/out.txt 2>/dev/null").c_str()),
+  ASSERT_EQ(std::system(("DOS_FLOPPY=" + image + " PC_XMS=off " + root +
+                         "/tools/run_dos.sh VELMORK --headless " + dir + "/out.txt 2>/dev/null")
+                            .c_str()),
             0);
   ProgramRun onHost = RunProgram("velmork", "", RunOptions{{"PC_XMS=off"}, "", false});
   EXPECT_EQ(FileBytes(dir + "/out.txt"), onHost.out);

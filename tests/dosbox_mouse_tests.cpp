@@ -137,7 +137,8 @@ bool SplitRowMatches(const Pixels& s, const Pixels& frame, int y, int first, int
 
 // The arrows that explain row y, which differs from the frame in columns
 // first to last.
-std::vector<std::pair<int, int>> RowPlacements(const Pixels& s, const Pixels& frame, int y, int first, int last) {
+std::vector<std::pair<int, int>> RowPlacements(const Pixels& s, const Pixels& frame, int y, int first,
+                                               int last) {
   std::vector<std::pair<int, int>> found;
   if (last - first >= ArrowWidth) return found;
   for (auto at : NearArrows(y, first, last))
@@ -201,7 +202,8 @@ std::string MotionFault(const Pixels& s, const Pixels& frame, int& pieces) {
   }
   close();
   pieces = static_cast<int>(bands.size()) + splits;
-  if (bands.size() > 6) return std::to_string(bands.size()) + " pieces of arrows: more than a frame drawn in parts shows";
+  if (bands.size() > 6)
+    return std::to_string(bands.size()) + " pieces of arrows: more than a frame drawn in parts shows";
   int whole = 0;
   for (const Band& b : bands)
     whole += std::all_of(b.placements.begin(), b.placements.end(), [&](auto p) { return WholeIn(b, p); });
@@ -223,7 +225,8 @@ class DosboxWindow {
       if (!freopen((work_ + "/stdout.txt").c_str(), "w", stdout)) _exit(121);
       if (!freopen((work_ + "/stderr.txt").c_str(), "w", stderr)) _exit(122);
       std::string runner = std::string(DATA_DIR) + "/../tools/run_dos.sh";
-      execl(runner.c_str(), runner.c_str(), name.c_str(), "--window", work_.c_str(), static_cast<char*>(nullptr));
+      execl(runner.c_str(), runner.c_str(), name.c_str(), "--window", work_.c_str(),
+            static_cast<char*>(nullptr));
       _exit(123);
     }
     window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^DOSBox' | head -1");
@@ -296,9 +299,9 @@ class DosboxWindow {
   bool ended_ = false;
 };
 
-#define NEED_X_AND_DOSBOX()                                                                         \
+#define NEED_X_AND_DOSBOX()                                                                          \
   if (!Server().problem.empty()) GTEST_SKIP() << "DOSBox mouse tests skipped: " << Server().problem; \
-  if (std::system("command -v dosbox >/dev/null 2>&1") != 0)                                        \
+  if (std::system("command -v dosbox >/dev/null 2>&1") != 0)                                         \
   GTEST_SKIP() << "DOSBox mouse tests skipped: dosbox is not installed"
 
 // Bursts of relative motion, one X motion event each step: a round trip
@@ -370,7 +373,8 @@ TEST(DosboxMouse, PixoArrowFollowsAtInterruptTimeAndKeysGiveTheHostsFrames) {
   ASSERT_TRUE(dos.Rest(frameAt, x, y));
   int shots = 0, torn = 0;
   for (const Burst& b : Bursts) {
-    SCOPED_TRACE(testing::Message() << "burst " << b.dx << "," << b.dy << " at offset " << left << "," << top);
+    SCOPED_TRACE(testing::Message() << "burst " << b.dx << "," << b.dy << " at offset " << left << ","
+                                    << top);
     Pixels frame = demos_model::ViewerFrame(landscape, left, top, -100, -100).pixels;  // no arrow
     int fromX = x, fromY = y;
     dos.MoveWhileWatching(b.dx, b.dy, b.steps, [&](const Pixels& s) {

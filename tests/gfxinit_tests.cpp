@@ -91,7 +91,8 @@ TEST_F(GfxInitTest, MouseAskedOnAMachineWithoutOneIsReportedAndDropped) {
     Start(Settings([&](emu::MachineConfig& m) { m.mouse = false, m.nullMouseVector = nullVector; }));
     EXPECT_EQ(Init(true), 0);
     EXPECT_FALSE(mouse);
-    EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");
+    EXPECT_EQ(front().console,
+              std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");
     EXPECT_EQ(pc().mouseCalls, 0u);  // the vector was looked at, not called
     EXPECT_FALSE(pc().HandlerInstalled());
     GfxDone();

@@ -115,7 +115,8 @@ TEST(PixoProgram, AFailedGraphicsStartSaysSoAndReleasesThePictureBeforeItWaits) 
   struct Case {
     const char* env;
     const char* reason;
-  } cases[] = {{"PC_VESA=refuse", "nepovedlo se inicializovat grafiku.."}, {"PC_XMS_KB=700", "chyba pri alokaci XMS"}};
+  } cases[] = {{"PC_VESA=refuse", "nepovedlo se inicializovat grafiku.."},
+               {"PC_XMS_KB=700", "chyba pri alokaci XMS"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env);
     ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n", RunOptions{{c.env}, "", true});

@@ -50,7 +50,8 @@ TEST(RingdemoProgram, AKeyAlreadyWaitingEndsItBeforeTheFirstFrameAndIsTaken) {
 TEST(RingdemoProgram, WithoutAMouseEveryFrameMeasuresFromTheCorner) {
   for (const char* setting : {"PC_MOUSE=off", "PC_MOUSE=null"}) {  // INT 33h at an IRET, or null
     SCOPED_TRACE(setting);
-    ProgramRun run = RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{setting}, "", true});
+    ProgramRun run =
+        RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{setting}, "", true});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("neni nainstalovan ovladac mysi...\n"), std::string::npos);

@@ -23,7 +23,10 @@ constexpr uint8_t IretOpcode = 0xCF;
 
 uint8_t FarByte(uint16_t segment, uint16_t offset) {
   uint8_t value;
-  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(segment), "r"(static_cast<uint32_t>(offset)) : "memory");
+  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
+               : "=q"(value)
+               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "memory");
   return value;
 }
 

@@ -102,7 +102,9 @@ const uint8_t IretCode[1] = {0xCF};
 uint32_t SwapMouseVector(uint32_t vector) {
   uint32_t old;
   asm volatile("cli\n\txorw %%ax, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:0xCC, %0\n\tmovl %1, %%fs:0xCC\n\tsti"
-               : "=&r"(old) : "r"(vector) : "ax", "memory");
+               : "=&r"(old)
+               : "r"(vector)
+               : "ax", "memory");
   return old;
 }
 
@@ -162,7 +164,10 @@ void RefusedModeLineStays() {
     for (uint16_t i = 0; line[i] != 0 && same; ++i) {
       uint16_t cell;
       uint16_t at = static_cast<uint16_t>((row * 80 + i) * 2);
-      asm volatile("movw %2, %%fs\n\tmovw %%fs:(%1), %0" : "=r"(cell) : "r"(static_cast<uint32_t>(at)), "r"(uint16_t{0xB800}) : "memory");
+      asm volatile("movw %2, %%fs\n\tmovw %%fs:(%1), %0"
+                   : "=r"(cell)
+                   : "r"(static_cast<uint32_t>(at)), "r"(uint16_t{0xB800})
+                   : "memory");
       same = static_cast<uint8_t>(cell) == static_cast<uint8_t>(line[i]);
     }
     found = same;
@@ -176,8 +181,10 @@ int main() {
   NoMouseDriver();
   uint16_t total, largest;
   XmsQueryFree(total, largest);
-  if (VesaPresent()) Screen(total);
-  else RefusedModeLineStays();  // the run on a machine without VESA
+  if (VesaPresent())
+    Screen(total);
+  else
+    RefusedModeLineStays();  // the run on a machine without VESA
   WriteLn(ShortString().AppendDecimal(passed).Append(" passed, ").AppendDecimal(failed).Append(" failed"));
   return failed == 0 ? 0 : 1;
 }

@@ -30,4 +30,5 @@ bool WindowGeometry(const std::string& window, int& left, int& top, int& width, 
 // The window's picture, 640 x 480 from inset into it, cut from a screenshot
 // of the whole screen; each pixel the top bits of its channels, so both the
 // host's bit replication and DOSBox's shifts give the 5:6:5 value back.
-bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0);
+bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX = 0,
+                      int insetY = 0);
