@@ -62,6 +62,9 @@ const Scenario Scenarios[] = {
     {"ringdemo", "key x\n", "PC_XMS=off"},
     {"pixo", "line krajina.pcx\nkey x\nkey right\nkey down\nkey down\next 27\n", ""},
     {"pixo", "line missing.pcx\nkey x\n", ""},
+    // no VESA: the reason stays after text mode, pixo says it failed and holds nothing while it waits
+    {"pixo", "line krajina.pcx\nkey x\n", "PC_VESA=off"},
+    {"ringdemo", "key x\n", "PC_VESA=off"},
     {"velmork", "key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey n\n", ""},
     // 15, 18 and 21 won, the pile at 24, the computer's evaluation at 23 matches
     {"velmork",
