@@ -25,6 +25,10 @@ class TestFrontend : public emu::Frontend {
   bool KeyWaiting() override { return !keys.empty(); }
   std::string ReadLine() override;
   uint64_t ClockMicros() override { return clock += 5; }
+  bool markModes = false;  // console gets "<mode n>" at every mode change
+  void ModeChanged(uint16_t mode) override {
+    if (markModes) console += "<mode " + std::to_string(mode) + ">";
+  }
 };
 
 // The default machine with some settings changed, for a set-up in one line:

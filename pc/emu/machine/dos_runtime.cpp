@@ -105,6 +105,11 @@ namespace {
 // FIFO's waiting writer would be let go); should one take the file's place
 // meanwhile, O_NONBLOCK keeps the open from waiting and fstat refuses it.
 bool OpenDiskFile(const std::string& path, OpenFile& opened) {
+#ifdef __EMSCRIPTEN__
+  (void)opened;
+  Front().FileMissing(path);  // the web page's machine has no disk, only the given files
+  return false;
+#else
   struct stat about;
   if (!path.empty() && stat(path.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) return false;
   int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -119,6 +124,7 @@ bool OpenDiskFile(const std::string& path, OpenFile& opened) {
   opened.descriptor = fd;
   opened.size = static_cast<uint32_t>(about.st_size);
   return true;
+#endif
 }
 
 void CloseFile(OpenFile& f) {
