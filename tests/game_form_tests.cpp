@@ -110,7 +110,8 @@ TEST_F(GameFormTest, PresentCopiesInsideTheRetraceAndWaitsForNoSecondOne) {
     front().clock = c.start;
     uint32_t setsBefore = pc().windowSets;
     Present();
-    // Only retrace reads move the test clock: it stands where the copy began.
+    // The retrace was last read before the first bank switch, at this clock.
+    EXPECT_EQ(front().windowSetsAtLastClockRead, setsBefore);
     EXPECT_TRUE(InRetrace(front().clock)) << front().clock;
     EXPECT_LE(front().clock, c.latestCopy);
     EXPECT_EQ(pc().windowSets - setsBefore, 10u);
