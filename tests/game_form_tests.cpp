@@ -87,7 +87,8 @@ TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
     ASSERT_GE(r.output.size(), c.expected.size()) << r.output;
     EXPECT_EQ(r.output.substr(r.output.size() - c.expected.size()), c.expected);
     if (!c.waitsForKey) continue;
-    r = InChild(c.config, [] { GfxInit(); }, false);
+    r = InChild(
+        c.config, [] { GfxInit(); }, false);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.output.find(NoKey), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;

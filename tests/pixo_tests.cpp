@@ -71,7 +71,8 @@ TEST(PixoProgram, EscDrawsOneMoreFrameBeforeTextMode) {
   struct Case {
     std::string keys;
     reference::Screen last;
-  } cases[] = {{"", ViewerFrame(0, 0)}, {"mouse 100 200\n" + Keys("left", 2) + Keys("down", 1), ViewerFrame(-20, 10, 100, 200)}};
+  } cases[] = {{"", ViewerFrame(0, 0)},
+               {"mouse 100 200\n" + Keys("left", 2) + Keys("down", 1), ViewerFrame(-20, 10, 100, 200)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     ProgramRun run = RunProgram("pixo", "line krajina.pcx\n" + c.keys + "key esc\n");
@@ -82,12 +83,13 @@ TEST(PixoProgram, EscDrawsOneMoreFrameBeforeTextMode) {
 }
 
 TEST(PixoProgram, BlocksLeftByAStoppedRunAreReported) {
-  ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n");  // stopped at the next key: picture, frame
+  // Stopped at its next key, with the picture's block and the frame's held.
+  ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n");
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
-                                "pc: script: the program asks for a key after the script has ended",
-                                "pc: XMS handle 1 (126 KB) still allocated at exit",
-                                "pc: XMS handle 2 (640 KB) still allocated at exit"}));
+  EXPECT_EQ(Lines(run.err),
+            (std::vector<std::string>{"pc: script: the program asks for a key after the script has ended",
+                                      "pc: XMS handle 1 (126 KB) still allocated at exit",
+                                      "pc: XMS handle 2 (640 KB) still allocated at exit"}));
 }
 
 TEST(PixoProgram, SixtyFourRightArrowsLeaveOnlyTheBackground) {

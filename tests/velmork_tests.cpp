@@ -124,9 +124,9 @@ TEST(VelmorkProgram, AWideMatchStopsThePileWhereTheRowNoLongerFits) {
   s.match = reference::LoadPicture(options.cwd + "/sirka.pcx");
   ASSERT_EQ(s.match.width, 28);
   s.Key("space", IntroScreen());
-  s.Game({3, 3, 3, 3}, "", 'a');        // 15, won: 32 x 18 = 576 fits
-  s.Game({2, 3, 3, 3, 3}, "", 'a');     // 18, won: 32 x 21 = 672 does not
-  s.Game({2, 3, 3, 3, 3}, "", 'n');     // 18 again
+  s.Game({3, 3, 3, 3}, "", 'a');     // 15, won: 32 x 18 = 576 fits
+  s.Game({2, 3, 3, 3, 3}, "", 'a');  // 18, won: 32 x 21 = 672 does not
+  s.Game({2, 3, 3, 3, 3}, "", 'n');  // 18 again
   EXPECT_EQ(s.pile, 18);
   ProgramRun run = RunProgram("velmork", s.script, options);
   std::filesystem::remove_all(options.cwd);

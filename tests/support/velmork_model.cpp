@@ -79,7 +79,8 @@ int CountMatches(const Snapshot& snap, int rowStart, const reference::Picture& m
     bool same = true;
     for (int y = 0; y < m.height && same; ++y)
       for (int x = 0; x < m.width && same; ++x)
-        same = snap.at(rowStart + i * Pitch(m) + x, 300 + y) == m.pixels[static_cast<size_t>(y) * m.width + x];
+        same =
+            snap.at(rowStart + i * Pitch(m) + x, 300 + y) == m.pixels[static_cast<size_t>(y) * m.width + x];
     count += same;
   }
   return count;
