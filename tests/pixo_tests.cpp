@@ -141,13 +141,26 @@ TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(PixoProgram, AFailedGraphicsStartReleasesThePictureAndDrawsNothing) {
-  for (const char* env : {"PC_VESA=refuse", "PC_XMS_KB=700"}) {
-    SCOPED_TRACE(env);
-    ProgramRun run = RunProgram("pixo", "line krajina.pcx\n", RunOptions{{env}, "", true});
+TEST(PixoProgram, AFailedGraphicsStartSaysSoAndReleasesThePictureBeforeItWaits) {
+  struct Case {
+    const char* env;
+    const char* reason;
+  } cases[] = {{"PC_VESA=refuse", "nepovedlo se inicializovat grafiku.."},
+               {"PC_XMS_KB=700", "chyba pri alokaci XMS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n", RunOptions{{c.env}, "", true});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");  // no block left allocated, no key asked for
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.reason);
+    EXPECT_EQ(lines.back(), "nejaka chyba...");
     EXPECT_TRUE(run.snapshots.empty());
+    // a run that ends while it waits leaves no block behind
+    ProgramRun unanswered = RunProgram("pixo", "line krajina.pcx\n", RunOptions{{c.env}, "", true});
+    EXPECT_EQ(unanswered.exitCode, 3);
+    EXPECT_EQ(unanswered.err, "pc: script: the program asks for a key after the script has ended\n");
   }
 }
 

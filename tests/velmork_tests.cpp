@@ -165,9 +165,10 @@ TEST(VelmorkProgram, GraphicsStartUpFailuresStopWithNothingLeft) {
     EXPECT_EQ(Lines(run.out).back(), c.last);
     EXPECT_TRUE(run.snapshots.empty());
     if (c.script.empty()) continue;
-    run = RunProgram("velmork", "", options);  // it does wait for that key
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(Lines(run.out).back(), c.last);
+    // the refused mode waits for its key holding nothing: a run that ends there leaks no block
+    ProgramRun unanswered = RunProgram("velmork", "", options);
+    EXPECT_EQ(unanswered.exitCode, 3);
+    EXPECT_EQ(unanswered.err, "pc: script: the program asks for a key after the script has ended\n");
   }
 }
 

@@ -20,61 +20,9 @@
 #include "tests/support/demos_model.h"
 #include "tests/support/launched_program.h"
 #include "tests/support/reference_screen.h"
+#include "tests/support/x_display.h"
 
 namespace {
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-class XServer {
- public:
-  XServer() {
-    if (Shell("for c in Xvfb xdotool xwd xwdtopnm xprop; do command -v $c; done | wc -l") != "5") {
-      problem = "Xvfb, xdotool, xwd, xwdtopnm or xprop is not installed";
-      return;
-    }
-    for (int n = 90; n < 110 && display.empty(); ++n) {
-      std::string name = ":" + std::to_string(n);
-      if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) continue;
-      pid_ = fork();
-      if (pid_ == 0) {
-        freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", nullptr);
-        _exit(127);
-      }
-      for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (Shell("DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1 && echo up") == "up") {
-          display = name;
-          break;
-        }
-      }
-      if (display.empty()) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0), pid_ = -1;
-    }
-    if (display.empty()) problem = "Xvfb could not start";
-  }
-  ~XServer() {
-    if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
-  }
-  std::string X(const std::string& command) const { return Shell("DISPLAY=" + display + " " + command); }
-  std::string display, problem;
-
- private:
-  pid_t pid_ = -1;
-};
-
-XServer& Server() {
-  static XServer server;
-  return server;
-}
 
 // A window manager (openbox) on the test server while it lives.
 class WindowManager {
@@ -120,50 +68,11 @@ class WindowedProgram : public LaunchedProgram {
   void Mouse(int x, int y) {
     Server().X("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
   }
-  // The window's inside: its place on the screen and its size (xwininfo:
-  // xdotool counts a window manager's frame twice).
   bool Geometry(int& left, int& top, int& width, int& height) {
-    std::istringstream geometry(Server().X("xwininfo -id " + window));
-    left = top = width = height = -1;
-    for (std::string line; std::getline(geometry, line);) {
-      auto value = [&line](const char* name) {
-        size_t at = line.find(name);
-        return at == std::string::npos ? -1 : std::stoi(line.substr(at + std::strlen(name)));
-      };
-      if (value("Absolute upper-left X:") >= 0) left = value("Absolute upper-left X:");
-      if (value("Absolute upper-left Y:") >= 0) top = value("Absolute upper-left Y:");
-      if (value("Width:") >= 0) width = value("Width:");
-      if (value("Height:") >= 0) height = value("Height:");
-    }
-    return left >= 0 && top >= 0;
+    return WindowGeometry(window, left, top, width, height);
   }
-  // The window's picture as 5:6:5 (the top bits of each channel), cut
-  // from a screenshot of the whole screen at the window's place (and as far
-  // into the window as inset says).
   bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0) {
-    int left, top, width, height;
-    if (!Geometry(left, top, width, height)) return false;
-    left += insetX, top += insetY;
-    std::string ppm = "/tmp/window_shot_" + std::to_string(getpid()) + ".ppm";
-    Server().X("xwd -silent -root | xwdtopnm > " + ppm + " 2>/dev/null");
-    std::ifstream in(ppm, std::ios::binary);
-    std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
-    in.get();
-    if (magic != "P6" || left + 640 > w || top + 480 > h) return false;
-    size_t sampleBytes = max > 255 ? 2 : 1;  // xwdtopnm may write 16-bit samples
-    std::vector<unsigned char> raw(static_cast<size_t>(w) * h * 3 * sampleBytes);
-    in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
-    auto sample = [&](int x, int y, int channel) {  // the high byte
-      return static_cast<int>(raw[((static_cast<size_t>(y) * w + x) * 3 + channel) * sampleBytes]);
-    };
-    pixels.resize(640 * 480);
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
-        pixels[y * 640 + x] = reference::Pack(sample(left + x, top + y, 0), sample(left + x, top + y, 1),
-                                              sample(left + x, top + y, 2));
-    return true;
+    return WindowScreenshot(window, pixels, insetX, insetY);
   }
   // Waits until the window shows what the test wants (or 10 seconds pass).
   bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0,

@@ -32,6 +32,10 @@ class TestFrontend : public emu::Frontend {
     if (windowSets) windowSetsAtLastClockRead = *windowSets;
     return clock += 5;
   }
+  bool markModes = false;  // console gets "<mode n>" at every mode change
+  void ModeChanged(uint16_t mode) override {
+    if (markModes) console += "<mode " + std::to_string(mode) + ">";
+  }
 };
 
 // The default machine with some settings changed, for a set-up in one line:

@@ -45,6 +45,8 @@ class MachineInput {
   virtual void QueueMovement(int32_t x, int32_t y) = 0;
   // Delivers queued movements now, unless the event routine is running.
   virtual void DeliverMovements() = 0;
+  // True while the program has an event routine: it draws its own pointer.
+  virtual bool HandlerInstalled() const = 0;
 
  protected:
   ~MachineInput() = default;

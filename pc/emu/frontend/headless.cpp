@@ -17,7 +17,14 @@ void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-void HeadlessFrontend::Shutdown() { std::fflush(stdout); }
+// A key that a key test announced stays in the keyboard buffer: after the
+// program, DOS reads it as typed at the command line.
+void HeadlessFrontend::Shutdown() {
+  std::fflush(stdout);
+  if (!AtEnd() && CurrentMet() && Current() == script::Kind::Key)
+    std::fprintf(stderr, "pc: a key is still waiting at exit (script line %d): it reaches the command line\n",
+                 events_[next_].sourceLine);
+}
 
 script::Kind HeadlessFrontend::Current() {
   switch (events_[next_].kind) {

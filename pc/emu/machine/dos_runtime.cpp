@@ -103,6 +103,11 @@ namespace {
 // device is refused at once (O_NONBLOCK: a FIFO with no writer does not
 // block the open), and so is one too large for a DOS file size.
 bool OpenDiskFile(const std::string& path, OpenFile& opened) {
+#ifdef __EMSCRIPTEN__
+  (void)opened;
+  Front().FileMissing(path);  // the web page's machine has no disk, only the given files
+  return false;
+#else
   int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) Front().FileMissing(path);
@@ -116,6 +121,7 @@ bool OpenDiskFile(const std::string& path, OpenFile& opened) {
   opened.descriptor = fd;
   opened.size = static_cast<uint32_t>(about.st_size);
   return true;
+#endif
 }
 
 void CloseFile(OpenFile& f) {
