@@ -18,6 +18,13 @@ void DrawFrame(int16_t left, int16_t top) {
   DrawImage(left, top, Picture);
   Present();
 }
+
+// Every failure ends the same way: the line, a key read and dropped, exit 0.
+int Failed() {
+  WriteLn("nejaka chyba...");
+  ReadKey();
+  return 0;
+}
 }  // namespace
 
 int main() {
@@ -32,16 +39,12 @@ int main() {
   WriteLn("zadej cestu k obrazku:");
   ShortString path;
   ReadLn(path);
-  if (LoadPcx(path, Picture) != 0) {
-    WriteLn("nejaka chyba...");
-    ReadKey();
-    return 0;
-  }
+  if (LoadPcx(path, Picture) != 0) return Failed();
   WriteLn("OK");
   bool useMouse = true;
   if (GfxInit(useMouse) != 0) {
-    FreeImage(Picture);  // no graphics to draw in: the picture's block goes back
-    return 0;
+    FreeImage(Picture);  // no graphics to draw in: the picture's block goes back before the wait
+    return Failed();
   }
   FillRect(0, 0, 639, 479, 0);
   DrawImage(0, 0, Picture);

@@ -13,14 +13,28 @@
 namespace {
 FontRecord Font;
 
-// The distance's square root, truncated toward zero.
-int32_t Radius(double a, double b) { return static_cast<int32_t>(__builtin_sqrt(a + b)); }
+// The square root of a + b, truncated toward zero, digit by binary digit:
+// exact, and with no floating point (a 386 without a coprocessor runs it).
+int32_t Radius(uint64_t a, uint64_t b) {
+  uint64_t rest = a + b, root = 0;
+  uint64_t bit = uint64_t{1} << 62;
+  while (bit > rest) bit >>= 2;
+  for (; bit != 0; bit >>= 2) {
+    if (rest >= root + bit) {
+      rest -= root + bit;
+      root = (root >> 1) + bit;
+    } else {
+      root >>= 1;
+    }
+  }
+  return static_cast<int32_t>(root);
+}
 
 void DrawFrame() {
   FillRect(0, 0, 639, 479, 0);
-  double dx = static_cast<double>(static_cast<uint16_t>(PointerX)) - 319;
-  double dy = static_cast<double>(static_cast<uint16_t>(PointerY)) - 239;
-  double a = dx * dx, b = dy * dy;
+  int64_t dx = static_cast<int64_t>(static_cast<uint16_t>(PointerX)) - 319;
+  int64_t dy = static_cast<int64_t>(static_cast<uint16_t>(PointerY)) - 239;
+  uint64_t a = static_cast<uint64_t>(dx * dx), b = static_cast<uint64_t>(dy * dy);
   DrawText(0, 0, ShortString("r=").AppendDecimal(Radius(a, b)), Font, 0xFFFF);
   Circle(319, 239, Radius(a, b), 0xFFFF);
   Present();
@@ -35,13 +49,14 @@ int main() {
   }
   WriteLn("Graficky font 1 byl nahran do pameti...");
   bool useMouse = true;
-  double result = GfxInit(useMouse);
+  uint8_t result = GfxInit(useMouse);
   if (result != 0) {
     WriteLn(ShortString("chyba pri inicializaci grafiky,.. (").Append(ExponentText(result)).Append(")"));
     ReadKey();
     return 0;
   }
   while (!KeyPressed()) DrawFrame();
+  if (ReadKey() == 0) ReadKey();  // the ending key, so that it does not reach the command line
   GfxDone();
   return 0;
 }

@@ -101,8 +101,8 @@ uint8_t GfxInit(bool& useMouse) {
   }
   const char* failure = ModeFailure(ax);
   if (failure[0] == 0) return 0;
-  WriteLn(failure);
   GfxDone();
+  WriteLn(failure);  // after the switch to text mode, which clears the screen
   return 3;
 }
 
@@ -118,8 +118,8 @@ void GfxInit() {
   if (failure[0] == 0) return;
   WriteLn(failure);
   XmsFree(FrameHandle);
+  XmsReleaseAll();  // before the wait: a run may end while it waits
   ReadKey();
-  XmsReleaseAll();
   Halt(0);
 }
 

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "tests/support/program_runner.h"
 #include "tests/support/screen_compare.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -27,6 +31,16 @@ struct Scenario {
   const char* setting;  // "" for the default machine
 };
 
+void ExpectSameRun(const ProgramRun& onDos, const ProgramRun& onHost) {
+  EXPECT_EQ(onDos.exitCode, onHost.exitCode) << onDos.err;
+  EXPECT_EQ(onDos.err, onHost.err);  // no block left behind on DOS either
+  EXPECT_EQ(WithoutDriverValues(onDos.out), WithoutDriverValues(onHost.out));
+  ASSERT_EQ(onDos.snapshotCount, onHost.snapshotCount);
+  for (auto& [number, snap] : onHost.snapshots) {
+    EXPECT_TRUE(SameScreen(onDos.snapshots.at(number).pixels, snap.pixels)) << "snapshot " << number;
+  }
+}
+
 class OnDos : public testing::TestWithParam<Scenario> {};
 
 TEST_P(OnDos, RunsAsOnTheHost) {
@@ -35,15 +49,7 @@ TEST_P(OnDos, RunsAsOnTheHost) {
   RunOptions host, dos;
   if (*s.setting) host.env.push_back(s.setting), dos.env.push_back(s.setting);
   dos.dos = true;
-  ProgramRun onHost = RunProgram(s.program, s.script, host);
-  ProgramRun onDos = RunProgram(s.program, s.script, dos);
-  EXPECT_EQ(onDos.exitCode, onHost.exitCode) << onDos.err;
-  EXPECT_EQ(onDos.err, onHost.err);  // no block left behind on DOS either
-  EXPECT_EQ(WithoutDriverValues(onDos.out), WithoutDriverValues(onHost.out));
-  ASSERT_EQ(onDos.snapshotCount, onHost.snapshotCount);
-  for (auto& [number, snap] : onHost.snapshots) {
-    EXPECT_TRUE(SameScreen(onDos.snapshots.at(number).pixels, snap.pixels)) << "snapshot " << number;
-  }
+  ExpectSameRun(RunProgram(s.program, s.script, dos), RunProgram(s.program, s.script, host));
 }
 
 const Scenario Scenarios[] = {
@@ -56,6 +62,9 @@ const Scenario Scenarios[] = {
     {"ringdemo", "key x\n", "PC_XMS=off"},
     {"pixo", "line krajina.pcx\nkey x\nkey right\nkey down\nkey down\next 27\n", ""},
     {"pixo", "line missing.pcx\nkey x\n", ""},
+    // no VESA: the reason stays after text mode, pixo says it failed and holds nothing while it waits
+    {"pixo", "line krajina.pcx\nkey x\n", "PC_VESA=off"},
+    {"ringdemo", "key x\n", "PC_VESA=off"},
     {"velmork", "key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey n\n", ""},
     // 15, 18 and 21 won, the pile at 24, the computer's evaluation at 23 matches
     {"velmork",
@@ -71,4 +80,105 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos, testing::ValuesIn(Scenarios),
                            return name;
                          });
 
+// --- the disk that carries the programs ---
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Distribution : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (Shell("for c in dosbox zip unzip mcopy fsck.fat; do PATH=$PATH:/usr/sbin command -v $c; done | wc "
+              "-l") != "5")
+      GTEST_SKIP() << "dosbox, zip, unzip, mtools or dosfstools is not installed";
+    char pattern[] = "/tmp/dist.XXXXXX";
+    dir = mkdtemp(pattern);
+    const std::string root = std::string(DATA_DIR) + "/..", build = std::string(PROGRAM_DIR) + "/..";
+    ASSERT_EQ(
+        std::system((root + "/tools/make_dist.sh " + root + " " + build + " " + dir + " >/dev/null").c_str()),
+        0);
+    image = dir + "/velmork-dos.img";
+  }
+  void TearDown() override {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  std::string dir, image;
+};
+
+// Each file, its source, and whether it is text (README.TXT, CRLF lines).
+const std::pair<const char*, const char*> Carried[] = {
+    {"VELMORK.COM", "dos/VELMORK.COM"},
+    {"RINGDEMO.COM", "dos/RINGDEMO.COM"},
+    {"PIXO.COM", "dos/PIXO.COM"},
+    {"COLORTST.COM", "dos/COLORTST.COM"},
+    {"FIXEDSYS.PCX", "fixedsys.pcx"},
+    {"ARIAL.PCX", "arial.pcx"},
+    {"POZADI.PCX", "pozadi.pcx"},
+    {"SIRKA.PCX", "sirka.pcx"},
+    {"KRAJINA.PCX", "krajina.pcx"},
+    {"MOZAIKA.PCX", "mozaika.pcx"},
+    {"README.TXT", ""},
+};
+
+std::string SourceOf(const std::string& from) {
+  if (from.rfind("dos/", 0) == 0) return FileBytes(std::string(PROGRAM_DIR) + "/../" + from);
+  return FileBytes(std::string(DATA_DIR) + "/" + from);
+}
+
+TEST_F(Distribution, ZipAndFloppyCarryTheProgramsDataAndReadme) {
+  EXPECT_EQ(std::filesystem::file_size(image), 1474560u);
+  EXPECT_EQ(std::system(("PATH=$PATH:/usr/sbin fsck.fat -n " + image + " >/dev/null").c_str()), 0);
+  EXPECT_NE(Shell("file " + image).find("FAT (12 bit)"), std::string::npos);
+  for (const std::string& from : {std::string("floppy"), std::string("zip")}) {
+    SCOPED_TRACE(from);
+    std::string out = dir + "/" + from;
+    std::filesystem::create_directory(out);
+    std::string unpack = from == "floppy" ? "MTOOLS_SKIP_CHECK=1 mcopy -n -i " + image + " '::*' " + out
+                                          : "unzip -q " + dir + "/velmork-dos.zip -d " + out;
+    ASSERT_EQ(std::system(unpack.c_str()), 0);
+    size_t files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(out)) ++files, (void)entry;
+    EXPECT_EQ(files, std::size(Carried));  // nothing else on the disk
+    for (auto [name, source] : Carried) {
+      SCOPED_TRACE(name);
+      std::string bytes = FileBytes(out + "/" + name);
+      ASSERT_FALSE(bytes.empty());
+      if (*source) {
+        EXPECT_TRUE(bytes == SourceOf(source));
+        continue;
+      }
+      for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && bytes[at - 1] == '\r') << "a line without CR at byte " << at;
+      for (const char* needed : {"386", "HIMEM.SYS", "XMS", "VESA", "0111h", "mouse driver"})
+        EXPECT_NE(bytes.find(needed), std::string::npos) << needed;
+    }
+  }
+}
+
+TEST_F(Distribution, AVelmorkSessionFromTheFloppyGivesTheHostsSnapshots) {
+  const char* script = "key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey a\nkey 2\nkey 3\nkey 1\nkey 1\nkey 3\nkey n\n";
+  RunOptions dos;
+  dos.dos = true;
+  dos.env.push_back("DOS_FLOPPY=" + image);
+  ProgramRun onDos = RunProgram("velmork", script, dos);
+  ProgramRun onHost = RunProgram("velmork", script);
+  EXPECT_GT(onHost.snapshotCount, 5u);
+  ExpectSameRun(onDos, onHost);
+}
+
+TEST_F(Distribution, TheFloppysOwnVelmorkReadsItsDataFromDriveA) {
+  // Without XMS the real program ends by itself after loading its fonts.
+  std::string root = std::string(DATA_DIR) + "/..";
+  ASSERT_EQ(std::system(("DOS_FLOPPY=" + image + " PC_XMS=off " + root +
+                         "/tools/run_dos.sh VELMORK --headless " + dir + "/out.txt 2>/dev/null")
+                            .c_str()),
+            0);
+  ProgramRun onHost = RunProgram("velmork", "", RunOptions{{"PC_XMS=off"}, "", false});
+  EXPECT_EQ(FileBytes(dir + "/out.txt"), onHost.out);
+  EXPECT_NE(onHost.out.find("Graficky font 2 byl nahran do pameti..."), std::string::npos);
+}
 }  // namespace

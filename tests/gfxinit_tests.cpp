@@ -74,8 +74,10 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Start(Settings([&](emu::MachineConfig& m) { m.vesa = c.vesa; }));
+    front().markModes = true;
     EXPECT_EQ(Init(false), 3);
-    EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n" + c.line);
+    // the line comes after the switch to text mode, which clears the screen
+    EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n<mode 3>" + c.line);
     EXPECT_EQ(pc().modeSets, 2u);  // the VESA request and one shut-down
     EXPECT_EQ(pc().mode, 3);
     EXPECT_TRUE(pc().XmsBlocks().empty());
@@ -84,12 +86,17 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
 }
 
 TEST_F(GfxInitTest, MouseAskedOnAMachineWithoutOneIsReportedAndDropped) {
-  Start(Settings([](emu::MachineConfig& m) { m.mouse = false; }));
-  EXPECT_EQ(Init(true), 0);
-  EXPECT_FALSE(mouse);
-  EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");
-  EXPECT_EQ(pc().mouseCalls, 1u);
-  EXPECT_FALSE(pc().HandlerInstalled());
+  for (bool nullVector : {false, true}) {  // INT 33h at an IRET, or 0000:0000
+    SCOPED_TRACE(nullVector ? "null vector" : "IRET");
+    Start(Settings([&](emu::MachineConfig& m) { m.mouse = false, m.nullMouseVector = nullVector; }));
+    EXPECT_EQ(Init(true), 0);
+    EXPECT_FALSE(mouse);
+    EXPECT_EQ(front().console,
+              std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");
+    EXPECT_EQ(pc().mouseCalls, 0u);  // the vector was looked at, not called
+    EXPECT_FALSE(pc().HandlerInstalled());
+    GfxDone();
+  }
 }
 
 TEST_F(GfxInitTest, MouseFoundIsReportedAndItsHandlerInstalledUntilDone) {

@@ -34,22 +34,30 @@ TEST(RingdemoProgram, TheConsoleShowsTheFontAndTheStartUp) {
   EXPECT_EQ(lines[9], "je detekovana mys...");
 }
 
-TEST(RingdemoProgram, AKeyAlreadyWaitingEndsItBeforeTheFirstFrame) {
-  ProgramRun run = RunProgram("ringdemo", "key x\n");
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.snapshots.size(), 1u);
-  reference::Screen arrowOnly;
-  reference::Arrow(arrowOnly, 0, 0);
-  EXPECT_TRUE(SameScreen(run.snapshots[1], arrowOnly));
+TEST(RingdemoProgram, AKeyAlreadyWaitingEndsItBeforeTheFirstFrameAndIsTaken) {
+  for (const char* key : {"key x\n", "key up\n"}) {
+    SCOPED_TRACE(key);
+    ProgramRun run = RunProgram("ringdemo", key);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // no key left waiting for the command line
+    ASSERT_EQ(run.snapshots.size(), 1u);
+    reference::Screen arrowOnly;
+    reference::Arrow(arrowOnly, 0, 0);
+    EXPECT_TRUE(SameScreen(run.snapshots[1], arrowOnly));
+  }
 }
 
 TEST(RingdemoProgram, WithoutAMouseEveryFrameMeasuresFromTheCorner) {
-  ProgramRun run =
-      RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{"PC_MOUSE=off"}, "", true});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("neni nainstalovan ovladac mysi...\n"), std::string::npos);
-  ASSERT_EQ(run.snapshots.size(), 1u);
-  EXPECT_TRUE(SameScreen(run.snapshots[1], RingFrame(398, 0, 0, false)));
+  for (const char* setting : {"PC_MOUSE=off", "PC_MOUSE=null"}) {  // INT 33h at an IRET, or null
+    SCOPED_TRACE(setting);
+    ProgramRun run =
+        RunProgram("ringdemo", "mouse 200 200\nidle 3\nkey x\n", RunOptions{{setting}, "", true});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("neni nainstalovan ovladac mysi...\n"), std::string::npos);
+    ASSERT_EQ(run.snapshots.size(), 1u);
+    EXPECT_TRUE(SameScreen(run.snapshots[1], RingFrame(398, 0, 0, false)));
+  }
 }
 
 TEST(RingdemoProgram, FailuresWriteTheirLineAndWaitForAKey) {

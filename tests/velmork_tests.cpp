@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/pcx_fixture.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/velmork_model.h"
 
@@ -113,6 +114,27 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
   }
 }
 
+// With a match 28 pixels wide the row of 21 would not fit: a win at 15
+// grows the pile to 18 and a win at 18 leaves it there.
+TEST(VelmorkProgram, AWideMatchStopsThePileWhereTheRowNoLongerFits) {
+  Bytes wide = Picture(28, 100);
+  RunOptions options;
+  options.cwd = DataFolderWith("sirka.pcx", &wide);
+  Session s;
+  s.match = reference::LoadPicture(options.cwd + "/sirka.pcx");
+  ASSERT_EQ(s.match.width, 28);
+  s.Key("space", IntroScreen());
+  s.Game({3, 3, 3, 3}, "", 'a');     // 15, won: 32 x 18 = 576 fits
+  s.Game({2, 3, 3, 3, 3}, "", 'a');  // 18, won: 32 x 21 = 672 does not
+  s.Game({2, 3, 3, 3, 3}, "", 'n');  // 18 again
+  EXPECT_EQ(s.pile, 18);
+  ProgramRun run = RunProgram("velmork", s.script, options);
+  std::filesystem::remove_all(options.cwd);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ExpectScreens(s, run);
+}
+
 TEST(VelmorkProgram, ATruncatedPictureEndsWithError100AndReleasesTheFirst) {
   std::vector<uint8_t> match = FileBytes("sirka.pcx");
   std::vector<uint8_t> cut(match.begin(), match.begin() + 300);
@@ -142,6 +164,11 @@ TEST(VelmorkProgram, GraphicsStartUpFailuresStopWithNothingLeft) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Lines(run.out).back(), c.last);
     EXPECT_TRUE(run.snapshots.empty());
+    if (c.script.empty()) continue;
+    // the refused mode waits for its key holding nothing: a run that ends there leaks no block
+    ProgramRun unanswered = RunProgram("velmork", "", options);
+    EXPECT_EQ(unanswered.exitCode, 3);
+    EXPECT_EQ(unanswered.err, "pc: script: the program asks for a key after the script has ended\n");
   }
 }
 

@@ -20,61 +20,9 @@
 #include "tests/support/demos_model.h"
 #include "tests/support/launched_program.h"
 #include "tests/support/reference_screen.h"
+#include "tests/support/x_display.h"
 
 namespace {
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-class XServer {
- public:
-  XServer() {
-    if (Shell("for c in Xvfb xdotool xwd xwdtopnm xprop; do command -v $c; done | wc -l") != "5") {
-      problem = "Xvfb, xdotool, xwd, xwdtopnm or xprop is not installed";
-      return;
-    }
-    for (int n = 90; n < 110 && display.empty(); ++n) {
-      std::string name = ":" + std::to_string(n);
-      if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) continue;
-      pid_ = fork();
-      if (pid_ == 0) {
-        freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", nullptr);
-        _exit(127);
-      }
-      for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (Shell("DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1 && echo up") == "up") {
-          display = name;
-          break;
-        }
-      }
-      if (display.empty()) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0), pid_ = -1;
-    }
-    if (display.empty()) problem = "Xvfb could not start";
-  }
-  ~XServer() {
-    if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
-  }
-  std::string X(const std::string& command) const { return Shell("DISPLAY=" + display + " " + command); }
-  std::string display, problem;
-
- private:
-  pid_t pid_ = -1;
-};
-
-XServer& Server() {
-  static XServer server;
-  return server;
-}
 
 // A window manager (openbox) on the test server while it lives.
 class WindowManager {
@@ -120,50 +68,11 @@ class WindowedProgram : public LaunchedProgram {
   void Mouse(int x, int y) {
     Server().X("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
   }
-  // The window's inside: its place on the screen and its size (xwininfo:
-  // xdotool counts a window manager's frame twice).
   bool Geometry(int& left, int& top, int& width, int& height) {
-    std::istringstream geometry(Server().X("xwininfo -id " + window));
-    left = top = width = height = -1;
-    for (std::string line; std::getline(geometry, line);) {
-      auto value = [&line](const char* name) {
-        size_t at = line.find(name);
-        return at == std::string::npos ? -1 : std::stoi(line.substr(at + std::strlen(name)));
-      };
-      if (value("Absolute upper-left X:") >= 0) left = value("Absolute upper-left X:");
-      if (value("Absolute upper-left Y:") >= 0) top = value("Absolute upper-left Y:");
-      if (value("Width:") >= 0) width = value("Width:");
-      if (value("Height:") >= 0) height = value("Height:");
-    }
-    return left >= 0 && top >= 0;
+    return WindowGeometry(window, left, top, width, height);
   }
-  // The window's picture as 5:6:5 (the top bits of each channel), cut
-  // from a screenshot of the whole screen at the window's place (and as far
-  // into the window as inset says).
   bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0) {
-    int left, top, width, height;
-    if (!Geometry(left, top, width, height)) return false;
-    left += insetX, top += insetY;
-    std::string ppm = "/tmp/window_shot_" + std::to_string(getpid()) + ".ppm";
-    Server().X("xwd -silent -root | xwdtopnm > " + ppm + " 2>/dev/null");
-    std::ifstream in(ppm, std::ios::binary);
-    std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
-    in.get();
-    if (magic != "P6" || left + 640 > w || top + 480 > h) return false;
-    size_t sampleBytes = max > 255 ? 2 : 1;  // xwdtopnm may write 16-bit samples
-    std::vector<unsigned char> raw(static_cast<size_t>(w) * h * 3 * sampleBytes);
-    in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
-    auto sample = [&](int x, int y, int channel) {  // the high byte
-      return static_cast<int>(raw[((static_cast<size_t>(y) * w + x) * 3 + channel) * sampleBytes]);
-    };
-    pixels.resize(640 * 480);
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
-        pixels[y * 640 + x] = reference::Pack(sample(left + x, top + y, 0), sample(left + x, top + y, 1),
-                                              sample(left + x, top + y, 2));
-    return true;
+    return WindowScreenshot(window, pixels, insetX, insetY);
   }
   // Waits until the window shows what the test wants (or 10 seconds pass).
   bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0,
@@ -347,19 +256,34 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   char pattern[] = "/tmp/window_shots_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string folder = pattern;
+  // A name in use is skipped, and a dangling symlink is not followed.
+  ASSERT_EQ(symlink((folder + "/elsewhere.png").c_str(), (folder + "/colortest-0001.png").c_str()), 0);
   WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + folder}});
   ASSERT_FALSE(program.window.empty());
   ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   program.Key("F12");
-  std::string line = "pc: screenshot " + folder + "/colortest-0001.png\n";
+  std::string line = "pc: screenshot " + folder + "/colortest-0002.png\n";
   for (int i = 0; i < 50 && !Contains(program.Err(), line); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(Contains(program.Err(), line)) << program.Err();
   std::vector<uint16_t> pixels;
   int width = 0, height = 0;
-  ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0001.png", pixels, width, height));
+  EXPECT_NE(access((folder + "/elsewhere.png").c_str(), F_OK), 0);
+  ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0002.png", pixels, width, height));
   ASSERT_EQ(width * height, 640 * 480);
   EXPECT_TRUE(ShowsColortestPicture(pixels, 1));
+  program.Key("a b c d");
+  EXPECT_EQ(program.Exit(), 0);
+  // A folder that is not there: a line, and the program plays on.
+  std::string missing = folder + "/missing";
+  WindowedProgram unsaved("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + missing}});
+  ASSERT_FALSE(unsaved.window.empty());
+  ASSERT_TRUE(unsaved.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  unsaved.Key("F12");
+  line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png\n";
+  EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); }, 5000)) << unsaved.Err();
+  unsaved.Key("a b c d");
+  EXPECT_EQ(unsaved.Exit(), 0);
   (void)!system(("rm -rf " + folder).c_str());
 }
 
@@ -384,7 +308,7 @@ TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
   LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
                                    LaunchedProgram::Input::Terminal);
   LaunchedProgram program("pixo", options);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:"); }, 20000));
   program.Signal(SIGTERM);
   EXPECT_EQ(program.Wait(3000), 143);
 }
@@ -443,14 +367,15 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
     const char* program;
     const char* setting;  // PC_VESA=refuse: ringdemo's key wait after its failure line is in text mode
   };
-  for (Case c : {Case{"pixo", "PC_VESA"}, Case{"ringdemo", "PC_VESA=refuse"}}) {
-    SCOPED_TRACE(c.program);
-    LaunchedProgram program(c.program,
-                            LaunchedProgram::Options{{"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting},
-                                                     LaunchedProgram::Input::DevNull});
-    EXPECT_EQ(program.Wait(5000), 3);
-    EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
-  }
+  // A closed stdin is an ended one too (not the next file opened, such as the X connection).
+  for (auto input : {LaunchedProgram::Input::DevNull, LaunchedProgram::Input::Closed})
+    for (Case c : {Case{"pixo", "PC_VESA"}, Case{"ringdemo", "PC_VESA=refuse"}}) {
+      SCOPED_TRACE(std::string(c.program) + (input == LaunchedProgram::Input::Closed ? " closed" : ""));
+      LaunchedProgram program(c.program, LaunchedProgram::Options{
+                                             {"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting}, input});
+      EXPECT_EQ(program.Wait(5000), 3);
+      EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
+    }
 }
 
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {

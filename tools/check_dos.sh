@@ -1,11 +1,17 @@
 #!/bin/sh
-# The DOS test program (tests/dos/dostest.cpp) in headless DOSBox; skipped,
-# status 77, without DOSBox. The programs themselves are compared with the
-# host build by tests/dos_differential_tests.cpp.
+# The DOS test program (tests/dos/dostest.cpp) in headless DOSBox, on the
+# VESA machine and on one without VESA; skipped, status 77, without DOSBox.
+# The programs themselves are compared with the host build by
+# tests/dos_differential_tests.cpp.
 root=$(cd "$(dirname "$0")/.." && pwd)
 command -v dosbox >/dev/null || { echo "DOS checks skipped: dosbox is not installed"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$root/tools/run_dos.sh" DOSTEST --headless "$work/dostest.txt" || exit 1
-cat "$work/dostest.txt"
-tail -1 "$work/dostest.txt" | grep -qE '^[1-9][0-9]* passed, 0 failed$' || { echo "FAIL: the DOS test program"; exit 1; }
+for vesa in on off; do
+  echo "--- PC_VESA=$vesa"
+  PC_VESA=$vesa "$root/tools/run_dos.sh" DOSTEST --headless "$work/dostest.txt" || exit 1
+  cat "$work/dostest.txt"
+  tail -1 "$work/dostest.txt" | grep -qE '^[1-9][0-9]* passed, 0 failed$' || { echo "FAIL: the DOS test program"; exit 1; }
+done
+grep -q "^ok   the refused mode's line stays on the text screen" "$work/dostest.txt" \
+  || { echo "FAIL: the run without VESA did not check the refused mode"; exit 1; }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes the README's screenshots in docs/ from headless snapshots of the
-# four programs (run after ./run build): tools/make_screenshots.sh
+# four programs and of the web page (run after ./run build and ./run web --build)
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/bin
@@ -19,4 +19,5 @@ shot velmork 'key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey n\n' 0003 velmork-turn
 shot ringdemo 'mouse 470 120\nidle 1\nkey x\n' 0001 ringdemo
 shot pixo 'line krajina.pcx\nkey x\nkey right\nkey right\nmouse 520 420\nkey esc\n' 0004 pixo
 shot colortest 'key a\nkey b\nkey c\nkey d\n' 0001 colortest
+node "$root/tools/page_screenshot.js" "$root/build/web" "$root/docs/web-page.png"
 echo "screenshots in $root/docs"

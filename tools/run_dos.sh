@@ -1,7 +1,14 @@
 #!/bin/sh
 # Runs a DOS program of build/dos in DOSBox with data/ as drive C: and the
-# programs as drive D:. tools/run_dos.sh <NAME> [--headless <output file>]
-# Headless runs (SDL's dummy video) capture the console in the output file.
+# programs as drive D:. tools/run_dos.sh <NAME> [--headless <output file>
+# | --window <folder>]. Headless runs (SDL's dummy video) capture the
+# console in the output file. --window runs in a window on $DISPLAY, 640 x
+# 480 without scaling, the mouse captured by a click, with <folder> as E::
+# standard input from E:\IN.TXT when there is one, the console in
+# E:\OUT.TXT, and after the program KEYLEFT's answer in E:\KEYS.TXT.
+# DOS_FLOPPY=<image>: the floppy image is drive A:, the current drive, and
+# the program is the one on it (a scripted run: the harness build, with the
+# data files of the floppy).
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them.
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 set -e
@@ -24,10 +31,27 @@ for setting in PC_VESA=refuse PC_MOUSE=off PC_XMS_VERSION PC_XMS_REVISION PC_XMS
   echo "run_dos: DOSBox cannot honour $variable=$value"
   exit 2
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+if [ "$mode" = --window ]; then
+  work=$3  # the caller's, kept
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 run="D:\\$name.COM"
+drive="c:"
+floppy=""
+if [ -n "${DOS_FLOPPY:-}" ]; then
+  [ -f "$DOS_FLOPPY" ] || { echo "run_dos: no floppy image $DOS_FLOPPY"; exit 2; }
+  floppy="imgmount a \"$(cd "$(dirname "$DOS_FLOPPY")" && pwd)/$(basename "$DOS_FLOPPY")\" -t floppy"
+  drive="a:"
+  run="A:\\$name.COM"
+fi
 [ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
+if [ "$mode" = --window ]; then
+  [ -f "$work/IN.TXT" ] && run="$run < E:\\IN.TXT"
+  run="$run > E:\\OUT.TXT
+D:\\KEYLEFT.COM > E:\\KEYS.TXT"
+fi
 if [ -n "${PC_SCRIPT:-}" ]; then
   # A scripted run: the harness build, its events from the script.
   [ -f "$root/build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
@@ -38,6 +62,12 @@ fi
 cat > "$work/dosbox.conf" <<CONF
 [sdl]
 output=surface
+autolock=true
+sensitivity=100
+[render]
+aspect=false
+scaler=none
+frameskip=0
 [dosbox]
 machine=$machine
 memsize=$memsize
@@ -54,7 +84,8 @@ pcspeaker=false
 mount c "$root/data"
 mount d "$root/build/dos"
 mount e "$work"
-c:
+$floppy
+$drive
 D:\\XMSFREE.COM > E:\\FREE1.TXT
 $run
 D:\\XMSFREE.COM > E:\\FREE2.TXT
@@ -73,6 +104,9 @@ report_leak() {
 if [ "$mode" = --headless ]; then
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
   tr -d '\r' < "$work/OUT.TXT" > "$3"
+  report_leak
+elif [ "$mode" = --window ]; then
+  SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
   report_leak
 elif [ "$mode" = --script ]; then
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 600 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1

@@ -18,7 +18,33 @@ extern uint16_t pc_data_segment;
 void (*pc_mouse_body)(uint16_t, uint16_t);
 }
 
+namespace {
+constexpr uint8_t IretOpcode = 0xCF;
+
+uint8_t FarByte(uint16_t segment, uint16_t offset) {
+  uint8_t value;
+  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
+               : "=q"(value)
+               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "memory");
+  return value;
+}
+
+// Without a mouse driver INT 33h is often 0000:0000 (a call would run the
+// vector table) or an IRET that leaves AX as it was.
+bool MouseDriverInstalled() {
+  uint16_t offset = static_cast<uint16_t>(FarByte(0, 0x33 * 4) | (FarByte(0, 0x33 * 4 + 1) << 8));
+  uint16_t segment = static_cast<uint16_t>(FarByte(0, 0x33 * 4 + 2) | (FarByte(0, 0x33 * 4 + 3) << 8));
+  if (segment == 0 && offset == 0) return false;
+  return FarByte(segment, offset) != IretOpcode;
+}
+}  // namespace
+
 void Intr(uint8_t vector, Regs& r) {
+  if (vector == 0x33 && !MouseDriverInstalled()) {
+    r.ax = 0;  // what a reset answers when no driver is there
+    return;
+  }
   switch (vector) {
     case 0x10: pc_int_10(&r); break;
     case 0x16: pc_int_16(&r); break;

@@ -47,8 +47,9 @@ function(dos_link name folder)
   add_custom_command(OUTPUT ${folder}/${name}.COM
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ld -m elf_i386 --gc-sections -z noexecstack --no-warn-rwx-segments -T ${DOS_LINKER_SCRIPT} -Map ${elf}.map ${objects} -o ${elf}
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/check_no_x87.sh ${elf}
     COMMAND objcopy -O binary ${elf} ${folder}/${name}.COM
-    DEPENDS ${objects} ${DOS_LINKER_SCRIPT}
+    DEPENDS ${objects} ${DOS_LINKER_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/check_no_x87.sh
     COMMENT "DOS program ${folder}/${name}.COM"
     VERBATIM)
 endfunction()
@@ -72,7 +73,7 @@ dos_program_pair(COLORTST common ${COLORTEST_SOURCES})
 dos_program_pair(RINGDEMO common ${RINGDEMO_SOURCES})
 dos_program_pair(PIXO common ${PIXO_SOURCES})
 dos_program_pair(VELMORK game ${VELMORK_SOURCES} ${EVALUATION_SOURCES})
-foreach(test DOSTEST XMSFREE)
+foreach(test DOSTEST XMSFREE KEYLEFT)
   string(TOLOWER ${test} file)
   dos_program(${test} ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_common.cpp
     tests/dos/${file}.cpp)
@@ -80,7 +81,7 @@ endforeach()
 dos_program(DOSBENCH ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_game.cpp
   ${EVALUATION_SOURCES} bench/dos/dosbench.cpp)
 # Made only by their tests: programs the link must refuse.
-foreach(refused needs_helper too_big)
+foreach(refused needs_helper too_big uses_x87)
   string(TOUPPER ${refused} name)
   dos_link(${name} ${DOS_FOLDER}/refused ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} tests/dos/${refused}.cpp)
   add_custom_target(dos_link_${refused} DEPENDS ${DOS_FOLDER}/refused/${name}.COM)

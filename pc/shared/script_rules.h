@@ -32,6 +32,9 @@ class Player {
   virtual void Snapshot() = 0;
   // The request (asked) does not fit; ended: the script has no event left.
   [[noreturn]] virtual void Misfit(const char* asked, bool ended) = 0;
+  // Whether the current event has been met (a key test announced it, or a
+  // request reached it) and not yet taken.
+  bool CurrentMet() const { return met_; }
 
  private:
   void DeliverLeadingMouse();

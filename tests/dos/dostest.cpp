@@ -96,6 +96,86 @@ void Screen(uint16_t totalBefore) {
   XmsQueryFree(total, largest);
   Check(total == totalBefore, "the frame is given back", total);
 }
+
+// --- INT 33h with no driver behind it ---
+const uint8_t IretCode[1] = {0xCF};
+
+// Exchanges the INT 33h vector (segment * 65536 + offset) with vector.
+uint32_t SwapMouseVector(uint32_t vector) {
+  uint32_t old;
+  asm volatile("cli\n\txorw %%ax, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:0xCC, %0\n\tmovl %1, %%fs:0xCC\n\tsti"
+               : "=&r"(old)
+               : "r"(vector)
+               : "ax", "memory");
+  return old;
+}
+
+void NoMouseDriver() {
+  uint32_t driver = SwapMouseVector(0);
+  Check(MouseReset() == 0, "a null INT 33h vector answers as no driver");
+  SwapMouseVector(RealAddress(IretCode, 1));
+  Regs r;
+  r.ax = 0x0003;  // an IRET would leave this 3
+  Intr(0x33, r);
+  Check(r.ax == 0, "an INT 33h vector at an IRET answers AX = 0", r.ax);
+  bool useMouse = true;
+  SwapMouseVector(0);
+  uint8_t result = GfxInit(useMouse);
+  if (result == 0) GfxDone();
+  Check(!useMouse, "GfxInit finds no mouse behind a null vector");
+  SwapMouseVector(driver);
+  Check(MouseReset() != 0, "the driver answers again once its vector is back");
+}
+
+// --- a refused mode's line on the text screen (a machine without VESA) ---
+bool VesaPresent() {
+  Regs r;
+  r.ax = 0x4F03;
+  Intr(0x10, r);
+  return r.ax == 0x004F;
+}
+
+uint16_t DosHandleCall(uint16_t ax, uint16_t bx, uint16_t cx) {
+  Regs r;
+  r.ax = ax, r.bx = bx, r.cx = cx;
+  Intr(0x21, r);
+  return r.ax;
+}
+
+// The start-up's console lines go to the screen here (this program's own
+// output is redirected to a file), and the screen is read back from B800h.
+void RefusedModeLineStays() {
+  const char con[] = "CON";
+  Regs r;
+  r.ax = 0x3D01;  // open CON for writing
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uint32_t>(con));
+  Intr(0x21, r);
+  uint16_t screen = r.ax;
+  uint16_t file = DosHandleCall(0x4500, 1, 0);  // duplicate standard output
+  DosHandleCall(0x4600, screen, 1);             // standard output is CON now
+  bool useMouse = false;
+  uint8_t result = GfxInit(useMouse);
+  DosHandleCall(0x4600, file, 1);
+  DosHandleCall(0x3E00, file, 0);
+  DosHandleCall(0x3E00, screen, 0);
+  Check(result == 3, "without VESA the start-up answers 3", result);
+  const char* line = "funkce nastaveni grafickeho modu neni podporovana..";
+  bool found = false;
+  for (uint16_t row = 0; row < 25 && !found; ++row) {
+    bool same = true;
+    for (uint16_t i = 0; line[i] != 0 && same; ++i) {
+      uint16_t cell;
+      uint16_t at = static_cast<uint16_t>((row * 80 + i) * 2);
+      asm volatile("movw %2, %%fs\n\tmovw %%fs:(%1), %0"
+                   : "=r"(cell)
+                   : "r"(static_cast<uint32_t>(at)), "r"(uint16_t{0xB800})
+                   : "memory");
+      same = static_cast<uint8_t>(cell) == static_cast<uint8_t>(line[i]);
+    }
+    found = same;
+  }
+  Check(found, "the refused mode's line stays on the text screen");
+}
 }  // namespace
 
 uint32_t randomState = 2463534242u;
@@ -138,9 +218,13 @@ void Real6Sums() {
 int main() {
   Real6Sums();
   ExtendedMemory();
+  NoMouseDriver();
   uint16_t total, largest;
   XmsQueryFree(total, largest);
-  Screen(total);
+  if (VesaPresent())
+    Screen(total);
+  else
+    RefusedModeLineStays();  // the run on a machine without VESA
   WriteLn(ShortString().AppendDecimal(passed).Append(" passed, ").AppendDecimal(failed).Append(" failed"));
   return failed == 0 ? 0 : 1;
 }

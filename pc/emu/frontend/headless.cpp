@@ -9,14 +9,22 @@
 
 namespace emu {
 
-HeadlessFrontend::HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir)
-    : events_(std::move(events)), snapshotDir_(std::move(snapshotDir)) {}
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir,
+                                   std::string lastScreen)
+    : events_(std::move(events)), snapshotDir_(std::move(snapshotDir)), lastScreen_(std::move(lastScreen)) {}
 
 void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-void HeadlessFrontend::Shutdown() { std::fflush(stdout); }
+// A key that a key test announced stays in the keyboard buffer: after the
+// program, DOS reads it as typed at the command line.
+void HeadlessFrontend::Shutdown() {
+  std::fflush(stdout);
+  if (!AtEnd() && CurrentMet() && Current() == script::Kind::Key)
+    std::fprintf(stderr, "pc: a key is still waiting at exit (script line %d): it reaches the command line\n",
+                 events_[next_].sourceLine);
+}
 
 script::Kind HeadlessFrontend::Current() {
   switch (events_[next_].kind) {
@@ -50,6 +58,14 @@ void HeadlessFrontend::Snapshot() {
   std::snprintf(name, sizeof name, "/%04u.png", events_[next_].number);
   if (!WritePng(snapshotDir_ + name, ScreenPixels(video()), 640, 480)) {
     std::fprintf(stderr, "pc: cannot write snapshot %s%s\n", snapshotDir_.c_str(), name);
+    PowerOff(4);
+  }
+}
+
+void HeadlessFrontend::LeavingGraphics() {
+  if (lastScreen_.empty()) return;
+  if (!WritePng(lastScreen_, ScreenPixels(video()), 640, 480)) {
+    std::fprintf(stderr, "pc: cannot write the last screen %s\n", lastScreen_.c_str());
     PowerOff(4);
   }
 }

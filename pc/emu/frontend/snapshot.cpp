@@ -36,11 +36,7 @@ bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int 
   std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      uint16_t c = pixels[static_cast<size_t>(y) * width + x];
-      uint8_t r = c >> 11, g = (c >> 5) & 63, b = c & 31;
-      row[x * 3 + 0] = static_cast<png_byte>((r << 3) | (r >> 2));
-      row[x * 3 + 1] = static_cast<png_byte>((g << 2) | (g >> 4));
-      row[x * 3 + 2] = static_cast<png_byte>((b << 3) | (b >> 2));
+      Widen565(pixels[static_cast<size_t>(y) * width + x], &row[x * 3]);
     }
     png_write_row(png, row.data());
   }

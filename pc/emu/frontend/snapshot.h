@@ -11,6 +11,13 @@
 
 namespace emu {
 class VideoView;
+// A 5:6:5 value as 8-bit channels, each field widened by bit replication.
+inline void Widen565(uint16_t c, uint8_t rgb[3]) {
+  uint8_t r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+  rgb[0] = static_cast<uint8_t>((r << 3) | (r >> 2));
+  rgb[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
+  rgb[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
+}
 // The visible screen as 640 x 480 Color values.
 std::vector<uint16_t> ScreenPixels(const VideoView& video);
 // Writes pixels (width x height, 5:6:5) as an RGB PNG; false on failure.

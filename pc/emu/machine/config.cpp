@@ -50,7 +50,10 @@ MachineConfig ConfigFromEnvironment() {
   }
   if (const char* v = std::getenv("PC_MOUSE")) {
     if (std::strcmp(v, "off") == 0) config.mouse = false;
-    else if (std::strcmp(v, "on") != 0) BadSetting("PC_MOUSE", v, "off or on");
+    else if (std::strcmp(v, "null") == 0)
+      config.mouse = false, config.nullMouseVector = true;
+    else if (std::strcmp(v, "on") != 0)
+      BadSetting("PC_MOUSE", v, "off, null or on");
   }
   return config;
 }

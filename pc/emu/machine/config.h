@@ -18,11 +18,13 @@ struct MachineConfig {
   bool hma = true;
   VesaSupport vesa = VesaSupport::On;
   bool mouse = true;
+  // Without a driver, INT 33h points at an IRET, or is 0000:0000 (nullMouseVector).
+  bool nullMouseVector = false;
 };
 
 // Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_XMS_HMA,
-// PC_VESA and PC_MOUSE. A malformed value is reported on stderr and ends
-// with status 2.
+// PC_VESA and PC_MOUSE (on; off: an IRET; null: a null vector). A malformed
+// value is reported on stderr and ends with status 2.
 MachineConfig ConfigFromEnvironment();
 // The line for a malformed setting (this one and the frontends'), then status 2.
 [[noreturn]] void BadSetting(const char* name, const char* value, const char* expected);

@@ -64,6 +64,12 @@ class Machine : public MachineInput {
   uint32_t modeSets = 0;    // 4F02h and 00h calls
 
   // --- mouse ---
+  // The INT 33h vector: the driver's entry, an IRET in the BIOS, or 0.
+  uint32_t MouseVector() const;
+  // The first byte of code at a vector (0CFh for an IRET).
+  uint8_t CodeByte(uint32_t address) const;
+  // INT 33h through the vector: a null one is a fault (the CPU would run the
+  // vector table), an IRET leaves every register as it was.
   void MouseDriver(Regs& r);
   void QueueMovement(int32_t x, int32_t y) override;
   // A movement delivered at the n-th call into the PC from now (1 = next).
@@ -73,7 +79,7 @@ class Machine : public MachineInput {
   uint32_t mouseCalls = 0;  // INT 33h calls of the program
   // The driver's ranges, as functions 7 and 8 set them.
   MouseRange Range() const override { return {minX_, maxX_, minY_, maxY_}; }
-  bool HandlerInstalled() const { return handlerMask_ != 0 && handler_ != nullptr; }
+  bool HandlerInstalled() const override { return handlerMask_ != 0 && handler_ != nullptr; }
 
   // --- retrace ---
   uint8_t RetraceStatus();

@@ -1,9 +1,11 @@
 // The emulated PC's INT 33h mouse driver: reset, position, ranges and the
 // event routine, run for each movement a frontend or a test delivers.
 #include <algorithm>
+#include <cstdio>
 
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/memory_map.h"
+#include "pc/emu/machine/power.h"
 #include "pc/pc.h"
 
 namespace emu {
@@ -13,12 +15,20 @@ void Machine::ClampMouse() {
   mouseY = static_cast<uint16_t>(std::clamp<int32_t>(mouseY, minY_, maxY_));
 }
 
+uint32_t Machine::MouseVector() const {
+  if (config_.mouse) return MouseDriverEntry;
+  return config_.nullMouseVector ? 0 : BiosIret;
+}
+
+uint8_t Machine::CodeByte(uint32_t address) const { return address == BiosIret ? 0xCF : 0x55; }
+
 void Machine::MouseDriver(Regs& r) {
   ++mouseCalls;
-  if (!config_.mouse) {
-    if (r.ax == 0) r.bx = 0;
-    return;  // nothing answers: AX comes back as it went in (0 for reset)
+  if (MouseVector() == 0) {
+    std::fprintf(stderr, "pc: INT 33h through the null vector 0000:0000: the CPU runs the vector table\n");
+    PowerOff(4);
   }
+  if (!config_.mouse) return;  // an IRET: every register comes back as it went in
   switch (r.ax) {
     case 0x0000:  // reset: default ranges, pointer centred, no event routine
       minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;

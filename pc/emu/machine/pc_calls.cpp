@@ -32,6 +32,12 @@ void Intr(uint8_t vector, Regs& r) {
       }
       return;
     case 0x33:
+      // No driver: a null vector or an IRET. Answer as a driver that is not
+      // there (AX = 0) instead of calling into nothing.
+      if (pc.MouseVector() == 0 || pc.CodeByte(pc.MouseVector()) == 0xCF) {
+        r.ax = 0;
+        return;
+      }
       pc.MouseDriver(r);
       return;
     default:

@@ -1,0 +1,180 @@
+// The web page's frontend: the screen on the page's canvas, keys, lines and
+// mouse movements from the page, console text to the page's console panel.
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/dos.h"
+#include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/snapshot.h"
+#include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/power.h"
+
+// The page side (web/page.js) answers these through the instance's
+// Module.page object; waits resolve when the page has input or a new frame.
+// clang-format off
+EM_JS(void, PageConsoleWrite, (const char* bytes, int length), {
+  Module.page.consoleWrite(HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(void, PageConsoleClear, (), { Module.page.consoleClear(); });
+EM_JS(void, PageShowFrame, (const uint8_t* rgba, int ownPointer), {
+  Module.page.showFrame(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), ownPointer != 0);
+});
+EM_JS(void, PageTextMode, (), { Module.page.textMode(); });
+// Takes the page's next input: 0 none, 1 key (a = ascii, b = scan), 2 mouse
+// at canvas pixel (a, b), 3 a typed line (length a, bytes at text).
+EM_JS(int, PageTakeInput, (int32_t* a, int32_t* b, char* text, int size), {
+  const e = Module.page.takeInput();
+  if (!e) return 0;
+  if (e.kind === 3) {
+    const n = Math.min(e.bytes.length, size);
+    HEAPU8.set(e.bytes.subarray(0, n), text);
+    HEAP32[a >> 2] = n;
+  } else {
+    HEAP32[a >> 2] = e.a;
+    HEAP32[b >> 2] = e.b;
+  }
+  return e.kind;
+});
+// The program starts to wait for a key (1) or a line (3); then it sleeps
+// until the page has input.
+EM_JS(void, PageWaiting, (int kind), { Module.page.waiting(kind); });
+EM_ASYNC_JS(void, PageWaitInput, (), { await Module.page.waitInput(); });
+EM_ASYNC_JS(void, PageNextFrame, (), { await Module.page.nextFrame(); });
+// clang-format on
+
+namespace emu {
+namespace {
+
+constexpr int KeyInput = 1, MouseInput = 2, LineInput = 3;
+constexpr double FrameMs = 17;  // longer than a whole retrace period (retrace.cpp)
+
+class WebFrontend : public Frontend {
+ public:
+  WebFrontend() : start_(emscripten_get_now()), rgba_(VideoView::Width * VideoView::Height * 4, 0xFF) {}
+
+  void ConsoleWrite(const std::string& bytes) override {
+    PageConsoleWrite(bytes.data(), static_cast<int>(bytes.size()));
+  }
+  void ConsoleClear() override { PageConsoleClear(); }
+
+  Key WaitKey() override {
+    ShowFrame();
+    PageWaiting(KeyInput);
+    for (;;) {
+      Take(KeyInput);
+      if (!keys_.empty()) break;
+      PageWaitInput();
+    }
+    Key key = keys_.front();
+    keys_.erase(keys_.begin());
+    return key;
+  }
+
+  // A program that polls for keys draws between the polls: each poll shows
+  // the frame it drew and gives the browser its turn.
+  bool KeyWaiting() override {
+    Take(0);
+    if (!keys_.empty()) return true;
+    ShowFrame();
+    PageNextFrame();
+    Take(0);
+    return !keys_.empty();
+  }
+
+  std::string ReadLine() override {
+    ShowFrame();
+    PageWaiting(LineInput);
+    for (;;) {
+      if (Take(LineInput)) break;
+      PageWaitInput();
+    }
+    ConsoleWrite(line_ + "\n");  // the console shows what was typed
+    return line_;
+  }
+
+  void ModeChanged(uint16_t mode) override {
+    if (mode != VideoView::HighColorMode) PageTextMode();
+  }
+
+  // Called at every retrace read, between frames: a complete frame to show,
+  // and the browser's turn when a frame's time has passed since the last.
+  // After the turn the program reads the clock for a whole frame's time, so
+  // a retrace wait always meets the blanking (the turns follow the display's
+  // own refresh and could keep missing it).
+  void WholeFrame() override {
+    if (emscripten_get_now() - lastFrame_ < FrameMs) return;
+    ShowFrame();
+    PageNextFrame();
+    lastFrame_ = emscripten_get_now();
+  }
+
+  uint64_t ClockMicros() override { return static_cast<uint64_t>((emscripten_get_now() - start_) * 1000); }
+
+ private:
+  // Gathers the page's input; mouse movements reach the driver at once.
+  // With want = LineInput, true when a line was taken (into line_).
+  bool Take(int want) {
+    int32_t a = 0, b = 0;
+    char text[256];
+    for (;;) {
+      int kind = want == LineInput || keys_.empty() ? PageTakeInput(&a, &b, text, sizeof text) : 0;
+      if (kind == 0) break;
+      if (kind == KeyInput) keys_.push_back(Key{static_cast<uint8_t>(a), static_cast<uint8_t>(b)});
+      if (kind == MouseInput) MoveMouse(a, b);
+      if (kind == LineInput && want == LineInput) {
+        line_.assign(text, static_cast<size_t>(a));
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void MoveMouse(int32_t x, int32_t y) {
+    MachineInput::MouseRange range = input().Range();
+    input().QueueMovement(ScaleToRange(x, VideoView::Width, range.lowX, range.highX),
+                          ScaleToRange(y, VideoView::Height, range.lowY, range.highY));
+    input().DeliverMovements();
+    ShowFrame();
+  }
+
+  void ShowFrame() {
+    lastFrame_ = emscripten_get_now();
+    const VideoView& screen = video();
+    if (screen.Mode() != VideoView::HighColorMode) return;
+    uint8_t* out = rgba_.data();
+    for (uint32_t y = 0; y < VideoView::Height; ++y)
+      for (uint32_t x = 0; x < VideoView::Width; ++x, out += 4) Widen565(screen.Pixel(x, y), out);
+    PageShowFrame(rgba_.data(), input().HandlerInstalled() ? 1 : 0);
+  }
+
+  double start_;
+  double lastFrame_ = 0;
+  std::vector<uint8_t> rgba_;  // alpha stays opaque
+  std::vector<Key> keys_;
+  std::string line_;
+};
+
+}  // namespace
+
+// The page hands over the data files and the user's pictures this way.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebAddFile(const char* name, const uint8_t* bytes, int length) {
+  SetVirtualFile(name, std::vector<uint8_t>(bytes, bytes + length));
+}
+
+}  // namespace emu
+
+int PcProgramMain();  // the program's own main, renamed for the web build
+
+// The page's entry: the machine with the settings of the address (given as
+// the environment), this frontend, and the program on them. A page has no
+// terminal and no signals to look after.
+int main() {
+  emu::MachineConfig config = emu::ConfigFromEnvironment();
+  static emu::Machine machine(config);
+  emu::InstallMachine(&machine);
+  machine.Attach(new emu::WebFrontend());
+  Halt(static_cast<uint8_t>(PcProgramMain()));
+}

@@ -1,0 +1,325 @@
+// The page in a real Chromium: each program driven with keys, lines, files
+// and mouse movements, its canvas and console compared with headless runs.
+// node browser_tests.js <case> <site folder> <host program folder> <data folder>
+'use strict';
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { Browser, findChromium } = require('./cdp');
+const { readPng } = require('./png');
+const { serve } = require('../../tools/serve_web');
+
+const SKIP = 77;
+const [caseName, site, hostBin, dataDir] = process.argv.slice(2).map((a, i) => (i ? path.resolve(a) : a));
+const KEY = 1, LINE = 3;
+
+// --- the headless run of the same program: transcript, snapshots, status ---
+function hostRun(program, events, env = {}, cwd = dataDir) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-host-'));
+  const script = events.map((e) => `${e.kind} ${e.arg}`).join('\n') + '\n';
+  fs.writeFileSync(path.join(work, 'script.txt'), script);
+  const r = spawnSync(path.join(hostBin, program), [], {
+    cwd, encoding: 'latin1', timeout: 60000,
+    env: { ...process.env, ...env, PC_SCRIPT: path.join(work, 'script.txt'), PC_SNAPSHOTS: work },
+  });
+  const snapshots = new Map();
+  for (const f of fs.readdirSync(work)) {
+    if (f.endsWith('.png')) snapshots.set(Number(f.slice(0, 4)), readPng(path.join(work, f)).rgb);
+  }
+  fs.rmSync(work, { recursive: true, force: true });
+  if (r.error) throw new Error(`the headless ${program} did not run: ${r.error.message}`);
+  return { out: r.stdout, err: r.stderr, status: r.status, snapshots };
+}
+
+// The browser's key for a script key event.
+function browserKey(e) {
+  const names = { esc: 'Escape', enter: 'Enter', space: ' ', tab: 'Tab', backspace: 'Backspace', up: 'ArrowUp',
+    down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight' };
+  return names[e.arg] || e.arg;
+}
+
+function differentPixels(a, b) {
+  let count = 0, first = -1;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      if (first < 0) first = i / 3;
+      ++count;
+    }
+  }
+  return count === 0 ? null : `${count} pixels differ, the first at (${first % 640}, ${Math.floor(first / 640)})`;
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const state = (page) => page.evaluate('window.pcPage.state()');
+const stdoutText = (page) => page.evaluate("window.pcPage.consoleText('out')");
+const stderrText = (page) => page.evaluate("window.pcPage.consoleText('stderr')");
+
+// Plays events on the page as the script played them headless: at each wait
+// for a key or a line the canvas equals that moment's snapshot and the
+// console is the transcript so far; at the end transcript and status agree.
+async function playSession(page, query, program, events, env = {}, start = null) {
+  const host = hostRun(program, events, env);
+  if (start) await start();
+  else await page.open(`${baseUrl}?${query}`);
+  let n = 0;
+  for (const e of events) {
+    ++n;
+    const kind = e.kind === 'line' ? LINE : KEY;
+    await page.waitFor(`(s => s && s.waits === ${n} && s.waitingFor === ${kind})(window.pcPage.state())`, 20000,
+      `${program} to wait for event ${n} (${e.kind} ${e.arg})`);
+    if (host.snapshots.has(n)) {
+      const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(n));
+      check(diff === null, `${program}, event ${n} (${e.kind} ${e.arg}): the canvas is not the snapshot: ${diff}`);
+    }
+    const shown = await stdoutText(page);
+    check(host.out.startsWith(shown), `${program}, event ${n}: the console shows\n${shown}\nbut the transcript is\n${host.out}`);
+    if (e.kind === 'line') {
+      await page.evaluate(`document.getElementById('line-input').focus()`);
+      for (const c of e.arg) await page.press(c);
+      await page.press('Enter');
+    } else await page.press(browserKey(e));
+  }
+  await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, `${program} to end`);
+  const s = await state(page);
+  check(s.exitStatus === host.status, `${program}: exit status ${s.exitStatus}, headless ${host.status}`);
+  const shown = await page.evaluate("document.getElementById('status').textContent");
+  check(shown === `${program} ended with exit status ${host.status}`, `${program}: the page says "${shown}"`);
+  check(await stdoutText(page) === host.out, `${program}: console\n${await stdoutText(page)}\nheadless\n${host.out}`);
+  check(await stderrText(page) === host.err, `${program}: stderr lines\n${await stderrText(page)}\nheadless\n${host.err}`);
+  check(page.errors.length === 0, `page errors: ${page.errors.join('; ')}`);
+  return host;
+}
+
+const keys = (text) => text.split(' ').map((arg) => ({ kind: 'key', arg }));
+
+// A PCX header with 3 planes of 8 bits: a 24-bit picture, 2 x 2.
+function twentyFourBitPcx() {
+  const header = Buffer.alloc(128);
+  header[0] = 10, header[1] = 5, header[2] = 1, header[3] = 8;
+  header.writeUInt16LE(1, 8), header.writeUInt16LE(1, 10);
+  header[65] = 3, header.writeUInt16LE(2, 66);
+  return Buffer.concat([header, Buffer.alloc(12, 0x40)]);
+}
+
+const cases = {
+  async colortest(page) {
+    // Chosen while ringdemo runs: the abandoned run must not draw any more.
+    await page.open(`${baseUrl}?program=ringdemo`);
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    const choose = () => page.evaluate(`document.getElementById('program').value = 'colortest';
+      document.getElementById('start').click()`);
+    const host = await playSession(page, '', 'colortest', keys('a b c d'), {}, choose);
+
+    // Run again: a fresh machine, the same first picture and report.
+    await page.evaluate("document.getElementById('start').click()");
+    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 20000, 'the run again');
+    check(differentPixels(await page.canvasRgb(), host.snapshots.get(1)) === null, 'the run again starts afresh');
+    check(host.out.startsWith(await stdoutText(page)), 'the run again has its own console');
+
+    // The screenshot button: a PNG of the screen.
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-downloads-'));
+    try {
+      await page.browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.evaluate("document.getElementById('screenshot').click()");
+      const saved = () => fs.readdirSync(downloads).filter((f) => f.endsWith('.png'));
+      for (let waited = 0; saved().length === 0; waited += 50) {
+        check(waited < 10000, 'no screenshot was downloaded');
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      check(saved()[0].startsWith('colortest-'), `the screenshot is named ${saved()[0]}`);
+      const shot = readPng(path.join(downloads, saved()[0]));
+      check(differentPixels(shot.rgb, host.snapshots.get(1)) === null, 'the screenshot is not the screen');
+    } finally {
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
+  },
+
+  async velmork(page) {
+    // The intro, a won game of 15 (the pile grows to 18, an ignored key on
+    // the way), a game of 18, then "n".
+    const host = await playSession(page, 'program=velmork', 'velmork',
+      keys('space 3 3 3 3 a 2 4 3 3 3 3 n'));
+    check(host.status === 0 && host.snapshots.size === 13, 'the headless session is the whole session');
+  },
+
+  async ringdemo(page) {
+    // A window with room for the screen at twice its size.
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1800, height: 1100, deviceScaleFactor: 1, mobile: false });
+    await page.open(`${baseUrl}?program=ringdemo`);
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640, high: r.height / 480,
+      rendering: getComputedStyle(document.getElementById('screen')).imageRendering }))(
+      document.getElementById('screen').getBoundingClientRect())`);
+    check(box.scale === 2 && box.high === 2 && box.rendering === 'pixelated',
+      `the screen is scaled ${box.scale} x ${box.high}, ${box.rendering}`);
+    for (const [x, y] of [[470, 120], [319, 239], [0, 0], [639, 479], [100, 400]]) {
+      await page.mouseTo(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
+      // At rest: the movement taken and two frames drawn after it.
+      const frames = (await state(page)).frames;
+      await page.waitFor(`(s => s.inputs === 0 && s.frames >= ${frames + 2})(window.pcPage.state())`, 10000,
+        `ringdemo to draw the pointer at (${x}, ${y})`);
+      const host = hostRun('ringdemo', [{ kind: 'mouse', arg: `${x} ${y}` }, { kind: 'idle', arg: 1 },
+        { kind: 'key', arg: 'x' }]);
+      const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(1));
+      check(diff === null, `ringdemo at (${x}, ${y}): the canvas is not the headless screen: ${diff}`);
+    }
+    const cursor = await page.evaluate("getComputedStyle(document.getElementById('screen')).cursor");
+    check(cursor === 'none', `the browser's cursor over the canvas is ${cursor}, not hidden`);
+    await page.press('x');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'ringdemo to end');
+  },
+
+  async pixo(page) {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-pixo-'));
+    const waitKey = (n, what) => page.waitFor(`(s => s.waits === ${n} && s.waitingFor === 1)(window.pcPage.state())`,
+      20000, `pixo to wait for key ${n} ${what}`);
+    const atPrompt = async () => {
+      await page.open(`${baseUrl}?program=pixo`);
+      await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+    };
+    const ended = async (host, what) => {
+      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
+      check(await stdoutText(page) === host.out, `pixo, ${what}: console\n${await stdoutText(page)}\nheadless\n${host.out}`);
+      check((await state(page)).exitStatus === host.status, `pixo, ${what}: exit status`);
+    };
+    try {
+      // The user's own picture through the file button, its name made a DOS
+      // name and typed at the prompt; the arrows move it, Esc ends.
+      const own = path.join(work, 'my picture.pcx');
+      fs.copyFileSync(path.join(dataDir, 'krajina.pcx'), own);
+      fs.copyFileSync(own, path.join(work, 'my_picture.pcx'));
+      const events = [{ kind: 'line', arg: 'my_picture.pcx' }, ...keys('right down down left esc')];
+      const host = hostRun('pixo', events, {}, work);
+      await atPrompt();
+      await page.setFile('#file', own);
+      await page.evaluate(`window.keysKept = [];
+        document.addEventListener('keydown', (e) => keysKept.push(e.defaultPrevented))`);
+      for (let n = 2; n <= events.length; ++n) {
+        await waitKey(n, 'after the file button');
+        const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(n));
+        check(diff === null, `pixo, key ${n}: the canvas is not the snapshot: ${diff}`);
+        await page.press(browserKey(events[n - 1]));
+      }
+      await ended(host, 'the file button');
+      check((await page.evaluate('keysKept')).every((kept) => kept), 'the arrow keys reached the browser too');
+
+      // A picture dropped on pixo's prompt, and a sample's button while
+      // another program runs: pixo starts afresh and is given the sample.
+      fs.copyFileSync(path.join(dataDir, 'krajina.pcx'), path.join(work, 'dropped.pcx'));
+      for (const [name, give] of [
+        ['dropped.pcx', async () => {
+          await atPrompt();
+          for (const type of ['dragEnter', 'dragOver', 'drop']) {
+            await page.send('Input.dispatchDragEvent', { type, x: 300, y: 200,
+              data: { items: [], files: [path.join(work, 'dropped.pcx')], dragOperationsMask: 1 } });
+          }
+        }],
+        ['mozaika.pcx', async () => {
+          await page.open(`${baseUrl}?program=colortest`);
+          await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+          await page.evaluate("document.querySelector('.sample[data-name=\"mozaika.pcx\"]').click()");
+        }],
+      ]) {
+        const quick = [{ kind: 'line', arg: name }, { kind: 'key', arg: 'esc' }];
+        const shown = hostRun('pixo', quick, {}, name === 'dropped.pcx' ? work : dataDir);
+        await give();
+        await waitKey(2, `after ${name}`);
+        const diff = differentPixels(await page.canvasRgb(), shown.snapshots.get(2));
+        check(diff === null, `pixo, ${name}: the canvas is not the snapshot: ${diff}`);
+        await page.press('Escape');
+        await ended(shown, name);
+      }
+
+      // A missing file and a 24-bit picture: the failure line, then a key.
+      fs.writeFileSync(path.join(work, 'deep.pcx'), twentyFourBitPcx());
+      for (const name of ['nothing.pcx', 'deep.pcx']) {
+        const refused = hostRun('pixo', [{ kind: 'line', arg: name }, { kind: 'key', arg: 'x' }], {}, work);
+        check(refused.out.includes('nejaka chyba...'), `headless pixo refuses ${name}`);
+        await atPrompt();
+        if (name === 'deep.pcx') await page.setFile('#file', path.join(work, name));
+        else {
+          await page.evaluate(`document.getElementById('line-input').value = '${name}'`);
+          await page.press('Enter');
+        }
+        await waitKey(2, `after ${name}`);
+        await page.press('x');
+        await ended(refused, name);
+      }
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  },
+
+  async settings(page) {
+    // Too little extended memory, a refused mode: the failure lines and status.
+    await playSession(page, 'program=ringdemo&xms_kb=600', 'ringdemo', keys('x'), { PC_XMS_KB: '600' });
+    await playSession(page, 'program=velmork&vesa=refuse', 'velmork', keys('x'), { PC_VESA: 'refuse' });
+    await playSession(page, 'program=velmork&xms_kb=lots', 'velmork', [], { PC_XMS_KB: 'lots' });
+    check((await stderrText(page)).includes('PC_XMS_KB=lots is not a setting'), 'the malformed value is reported');
+    // A site with a data file missing: the page says so, nothing runs.
+    const partial = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-site-'));
+    let server;
+    try {
+      fs.cpSync(site, partial, { recursive: true });
+      fs.rmSync(path.join(partial, 'sirka.pcx'));
+      const port = await new Promise((resolve) => { server = serve(partial, 0, resolve); });
+      await page.open(`http://127.0.0.1:${port}/?program=velmork`);
+      await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'", 20000,
+        'the page to give up');
+      check(await stderrText(page) === 'sirka.pcx: 404 Not Found\n', `the page says: ${await stderrText(page)}`);
+    } finally {
+      if (server) server.close();
+      fs.rmSync(partial, { recursive: true, force: true });
+    }
+
+    // A name the machine does not have: an error on the page, nothing runs.
+    await page.open(`${baseUrl}?program=colortest&colour=red`);
+    const error = await page.evaluate("document.getElementById('errors').textContent");
+    check(error.startsWith('colour: not a setting of this machine'), `the page says: ${error}`);
+    check(await page.evaluate('window.pcPage.state() === null'), 'no program started');
+  },
+};
+
+let baseUrl = '';
+
+async function main() {
+  if (!(caseName in cases)) {
+    console.error(`usage: node browser_tests.js <${Object.keys(cases).join('|')}> <site> <host bin> <data>`);
+    process.exit(2);
+  }
+  const chromium = findChromium();
+  if (!chromium) {
+    console.log('SKIP: no chromium on this machine (Debian package chromium)');
+    process.exit(SKIP);
+  }
+  if (!fs.existsSync(path.join(site, 'velmork.wasm'))) {
+    console.log(`SKIP: no page built in ${site} (./run web --build needs Debian's emscripten)`);
+    process.exit(SKIP);
+  }
+  let server, browser;
+  const timer = setTimeout(() => {
+    console.error(`FAIL ${caseName}: the whole case took over 170 s`);
+    process.exit(1);
+  }, 170000);
+  try {
+    const port = await new Promise((resolve) => { server = serve(site, 0, resolve); });
+    baseUrl = `http://127.0.0.1:${port}/`;
+    browser = await Browser.launch(chromium);
+    const page = await browser.newPage();
+    await cases[caseName](page);
+    console.log(`PASS ${caseName}`);
+  } catch (e) {
+    console.error(`FAIL ${caseName}: ${e.stack || e}`);
+    process.exitCode = 1;
+  } finally {
+    if (browser) await browser.close();
+    if (server) server.close();
+    clearTimeout(timer);
+  }
+}
+
+main();

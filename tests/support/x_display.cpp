@@ -1,0 +1,103 @@
+// Xvfb on a free display number, and window screenshots through xwd.
+#include "tests/support/x_display.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/reference_screen.h"
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+XServer::XServer() {
+  if (Shell("for c in Xvfb xdotool xwd xwdtopnm xprop; do command -v $c; done | wc -l") != "5") {
+    problem = "Xvfb, xdotool, xwd, xwdtopnm or xprop is not installed";
+    return;
+  }
+  for (int n = 90; n < 110 && display.empty(); ++n) {
+    std::string name = ":" + std::to_string(n);
+    if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) continue;
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!freopen("/dev/null", "w", stderr)) _exit(127);
+      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    for (int i = 0; i < 50; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (Shell("DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1 && echo up") == "up") {
+        display = name;
+        break;
+      }
+    }
+    if (display.empty()) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0), pid_ = -1;
+  }
+  if (display.empty()) problem = "Xvfb could not start";
+}
+
+XServer::~XServer() {
+  if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
+}
+
+XServer& Server() {
+  static XServer server;
+  return server;
+}
+
+bool WindowGeometry(const std::string& window, int& left, int& top, int& width, int& height) {
+  std::istringstream geometry(Server().X("xwininfo -id " + window));
+  left = top = width = height = -1;
+  for (std::string line; std::getline(geometry, line);) {
+    auto value = [&line](const char* name) {
+      size_t at = line.find(name);
+      return at == std::string::npos ? -1 : std::stoi(line.substr(at + std::strlen(name)));
+    };
+    if (value("Absolute upper-left X:") >= 0) left = value("Absolute upper-left X:");
+    if (value("Absolute upper-left Y:") >= 0) top = value("Absolute upper-left Y:");
+    if (value("Width:") >= 0) width = value("Width:");
+    if (value("Height:") >= 0) height = value("Height:");
+  }
+  return left >= 0 && top >= 0;
+}
+
+bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX, int insetY) {
+  int left, top, width, height;
+  if (!WindowGeometry(window, left, top, width, height)) return false;
+  left += insetX, top += insetY;
+  std::string ppm = "/tmp/window_shot_" + std::to_string(getpid()) + ".ppm";
+  Server().X("xwd -silent -root | xwdtopnm > " + ppm + " 2>/dev/null");
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  if (magic != "P6" || left + 640 > w || top + 480 > h) return false;
+  size_t sampleBytes = max > 255 ? 2 : 1;  // xwdtopnm may write 16-bit samples
+  std::vector<unsigned char> raw(static_cast<size_t>(w) * h * 3 * sampleBytes);
+  in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+  auto sample = [&](int x, int y, int channel) {  // the high byte
+    return static_cast<int>(raw[((static_cast<size_t>(y) * w + x) * 3 + channel) * sampleBytes]);
+  };
+  pixels.resize(640 * 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      pixels[y * 640 + x] = reference::Pack(sample(left + x, top + y, 0), sample(left + x, top + y, 1),
+                                            sample(left + x, top + y, 2));
+  return static_cast<bool>(in);
+}

@@ -1,0 +1,30 @@
+// A screenshot of the web page with velmork at its intro, for the README:
+// node tools/page_screenshot.js <site folder> <output.png>
+'use strict';
+const fs = require('fs');
+const { Browser, findChromium } = require('../tests/browser/cdp');
+const { serve } = require('./serve_web');
+
+async function main() {
+  const [site, output] = process.argv.slice(2);
+  let server;
+  const port = await new Promise((resolve) => { server = serve(site, 0, resolve); });
+  const browser = await Browser.launch(findChromium());
+  try {
+    const page = await browser.newPage();
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1320, height: 620, deviceScaleFactor: 1, mobile: false });
+    await page.open(`http://127.0.0.1:${port}/?program=velmork`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 30000, 'the intro');
+    await page.evaluate('document.activeElement.blur()');  // no focus ring in the picture
+    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(output, Buffer.from(shot.data, 'base64'));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(`page screenshot: ${e.message}`);
+  process.exit(1);
+});
