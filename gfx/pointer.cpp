@@ -87,8 +87,9 @@ void VisibleColumns(uint16_t left, uint16_t& first, uint16_t& end) {
 // One pass over the 16 x 16 square whose top-left corner is (left, top), row
 // by row, calling access(index, offset) for every pixel on the screen with
 // its window selected as for a single pixel. Inside the lock nothing else
-// moves the window, so the selected bank is kept here; a row is tested
-// pixel by pixel only where it straddles a bank boundary.
+// moves the window, so the selected bank is kept here, and each row is
+// walked in runs of pixels within one bank, the bank tested at the start
+// of each run (where a row crosses a bank boundary, a second run begins).
 template <class Access>
 void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
   uint16_t selected = CurrentBank;
@@ -99,13 +100,14 @@ void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
     uint16_t y = static_cast<uint16_t>(top + row);
     if (y >= ScreenHeight) continue;
     uint32_t linear = Linear(static_cast<uint16_t>(left + first), y);
-    uint32_t lastLinear = linear + 2u * (end - first - 1);
-    bool straddles = (linear >> 16) != (lastLinear >> 16);
-    SelectBank(static_cast<uint16_t>(linear >> 16), selected);
-    for (uint16_t index = static_cast<uint16_t>(row * 16 + first); index < row * 16 + end; ++index) {
-      if (straddles) SelectBank(static_cast<uint16_t>(linear >> 16), selected);
-      access(index, static_cast<uint16_t>(linear));
-      linear += 2;
+    uint16_t index = static_cast<uint16_t>(row * 16 + first), rowEnd = static_cast<uint16_t>(row * 16 + end);
+    while (index < rowEnd) {
+      uint16_t bank = static_cast<uint16_t>(linear >> 16);
+      SelectBank(bank, selected);
+      uint32_t inBank = ((static_cast<uint32_t>(bank) + 1) << 16) - linear;  // bytes left in the bank
+      uint16_t run = inBank / 2 < static_cast<uint32_t>(rowEnd - index) ? static_cast<uint16_t>(inBank / 2)
+                                                                       : static_cast<uint16_t>(rowEnd - index);
+      for (; run > 0; --run, ++index, linear += 2) access(index, static_cast<uint16_t>(linear));
     }
   }
 }
