@@ -105,8 +105,9 @@ void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
       uint16_t bank = static_cast<uint16_t>(linear >> 16);
       SelectBank(bank, selected);
       uint32_t inBank = ((static_cast<uint32_t>(bank) + 1) << 16) - linear;  // bytes left in the bank
-      uint16_t run = inBank / 2 < static_cast<uint32_t>(rowEnd - index) ? static_cast<uint16_t>(inBank / 2)
-                                                                       : static_cast<uint16_t>(rowEnd - index);
+      uint16_t run = inBank / 2 < static_cast<uint32_t>(rowEnd - index)
+                         ? static_cast<uint16_t>(inBank / 2)
+                         : static_cast<uint16_t>(rowEnd - index);
       for (; run > 0; --run, ++index, linear += 2) access(index, static_cast<uint16_t>(linear));
     }
   }
