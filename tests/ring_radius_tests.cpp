@@ -8,7 +8,9 @@
 #include "demos/ring_radius.h"
 
 namespace {
-int64_t FloatRadius(uint64_t sum) { return static_cast<int64_t>(std::trunc(std::sqrt(static_cast<double>(sum)))); }
+int64_t FloatRadius(uint64_t sum) {
+  return static_cast<int64_t>(std::trunc(std::sqrt(static_cast<double>(sum))));
+}
 
 uint64_t Square(int64_t d) { return static_cast<uint64_t>(d * d); }
 
