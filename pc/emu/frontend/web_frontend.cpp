@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pc/dos.h"
-#include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/pointer_scale.h"
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"
