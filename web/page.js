@@ -335,6 +335,9 @@ $('screenshot').addEventListener('click', () => {
   }, 'image/png');
 });
 $('fullscreen').addEventListener('click', () => $('screen-box').requestFullscreen().then(() => canvas.focus()));
+// A button's work done, the keys go to the program again (a focused button
+// would take Space and Enter as another press, and the arrows not at all).
+for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => canvas.focus());
 document.addEventListener('fullscreenchange', fitScreen);
 window.addEventListener('resize', fitScreen);
 

@@ -120,11 +120,12 @@ const cases = {
     check(differentPixels(await page.canvasRgb(), host.snapshots.get(1)) === null, 'the run again starts afresh');
     check(host.out.startsWith(await stdoutText(page)), 'the run again has its own console');
 
-    // The screenshot button: a PNG of the screen.
+    // The screenshot button, clicked with the mouse: a PNG of the screen,
+    // and the next key still goes to the program.
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-downloads-'));
     try {
       await page.browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-      await page.evaluate("document.getElementById('screenshot').click()");
+      await page.click('#screenshot');
       const saved = () => fs.readdirSync(downloads).filter((f) => f.endsWith('.png'));
       for (let waited = 0; saved().length === 0; waited += 50) {
         check(waited < 10000, 'no screenshot was downloaded');
@@ -133,6 +134,8 @@ const cases = {
       check(saved()[0].startsWith('colortest-'), `the screenshot is named ${saved()[0]}`);
       const shot = readPng(path.join(downloads, saved()[0]));
       check(differentPixels(shot.rgb, host.snapshots.get(1)) === null, 'the screenshot is not the screen');
+      await page.press('a');
+      await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 10000, 'the key after the screenshot button');
     } finally {
       fs.rmSync(downloads, { recursive: true, force: true });
     }
