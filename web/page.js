@@ -281,14 +281,17 @@ async function openFile(file) {
   openPicture(diskName(file.name), new Uint8Array(await file.arrayBuffer()));
 }
 
-// --- the screen's size: the largest whole scale that fits ---
+// --- the screen's size: the largest whole scale that fits, in the display's
+// own pixels (a page zoomed or on a dense display has several, or a part of
+// one, per CSS pixel; a whole scale in CSS pixels would blur there) ---
 function fitScreen() {
   const full = document.fullscreenElement === $('screen-box');
   const width = full ? window.innerWidth : Math.max(640, window.innerWidth - 400);
   const height = full ? window.innerHeight : window.innerHeight - 80;
-  const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
-  canvas.style.width = `${640 * scale}px`;
-  canvas.style.height = `${480 * scale}px`;
+  const ratio = window.devicePixelRatio || 1;
+  const scale = Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
+  canvas.style.width = `${640 * scale / ratio}px`;
+  canvas.style.height = `${480 * scale / ratio}px`;
 }
 
 // --- events ---

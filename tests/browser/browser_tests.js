@@ -150,15 +150,23 @@ const cases = {
   },
 
   async ringdemo(page) {
-    // A window with room for the screen at twice its size.
-    await page.send('Emulation.setDeviceMetricsOverride', { width: 1800, height: 1100, deviceScaleFactor: 1, mobile: false });
-    await page.open(`${baseUrl}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
-    const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640, high: r.height / 480,
-      rendering: getComputedStyle(document.getElementById('screen')).imageRendering }))(
+    const screenBox = () => page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640,
+      high: r.height / 480, rendering: getComputedStyle(document.getElementById('screen')).imageRendering }))(
       document.getElementById('screen').getBoundingClientRect())`);
-    check(box.scale === 2 && box.high === 2 && box.rendering === 'pixelated',
-      `the screen is scaled ${box.scale} x ${box.high}, ${box.rendering}`);
+    // Whole scales in the display's pixels: on a dense display (1.5 display
+    // pixels to a CSS pixel) a window of 1400 x 900 has room for 2 of them.
+    for (const [width, height, ratio, scale] of [[1400, 900, 1.5, 2], [900, 700, 1.25, 1], [1800, 1100, 1, 2]]) {
+      await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+      await page.open(`${baseUrl}?program=ringdemo`);
+      const box = await screenBox();
+      const near = (a, b) => Math.abs(a - b) < 0.001;  // CSS sizes are kept in 1/64 pixels
+      check(near(box.scale * ratio, scale) && near(box.high * ratio, scale) && box.rendering === 'pixelated',
+        `${width} x ${height} at ${ratio}: the screen is scaled ${box.scale * ratio} x ${box.high * ratio}` +
+        ` display pixels, ${box.rendering}, not ${scale}`);
+    }
+    // The last window: room for the screen at twice its size.
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    const box = await screenBox();
     for (const [x, y] of [[470, 120], [319, 239], [0, 0], [639, 479], [100, 400]]) {
       await page.mouseTo(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
       // At rest: the movement taken and two frames drawn after it.
