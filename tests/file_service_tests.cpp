@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "pc/dos.h"
 #include "tests/support/machine_fixture.h"
@@ -44,6 +47,27 @@ TEST_F(FileServiceTest, OnlyRegularFilesOpenAndOthersFailAtOnce) {
   }
   alarm(0);
   EXPECT_EQ(emu::OpenFileCount(), 0);
+}
+
+TEST_F(FileServiceTest, AFifoIsRefusedWithoutBeingOpened) {
+  std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> writerLetGo{false};
+  std::thread writer([&] {  // waits in open until some reader opens the FIFO
+    int fd = open(fifo.c_str(), O_WRONLY);
+    writerLetGo = true;
+    if (fd >= 0) close(fd);
+  });
+  // The pauses let the writer reach its open and then leave it; a loaded
+  // machine can only hide the fault, never invent it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  DosFile file;
+  EXPECT_FALSE(FileOpen(file, ShortString(fifo.c_str())));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(writerLetGo);
+  int reader = open(fifo.c_str(), O_RDONLY);  // lets the writer go
+  writer.join();
+  if (reader >= 0) close(reader);
 }
 
 TEST_F(FileServiceTest, AHugeSparseFileIsReadWhereTheProgramReads) {

@@ -12,13 +12,16 @@ const char* const Report =
     "verze XMS: 0300\nverze ovladace XMS: 035 \nje dostupna HMA: TRUE\n\n"
     "velikost XMS: 15360Kb\nmaimalni celikost bloku: 15360Kb\n\n";
 
+const char* const NoKey = "test: the program waits for a key and none is queued\n";
+
 class GameFormTest : public PcTest {
  protected:
-  ChildResult InChild(const emu::MachineConfig& config, const std::function<void()>& body) {
+  // The body in a child on a fresh machine, with one key queued unless told.
+  ChildResult InChild(const emu::MachineConfig& config, const std::function<void()>& body, bool key = true) {
     return RunInChild([&] {
       Start(config);
       front().echoToStdout = true;
-      PressKey('x');
+      if (key) PressKey('x');
       body();
     });
   }
@@ -62,6 +65,7 @@ TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
     const char* what;
     emu::MachineConfig config;
     std::string expected;
+    bool waitsForKey = false;
   } cases[] = {
       {"no driver", Settings([](emu::MachineConfig& m) { m.xms = false; }),
        "Ovladac rozsirene pameti XMS neni zaveden!\n"
@@ -69,9 +73,9 @@ TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
       {"frame refused", Settings([](emu::MachineConfig& m) { m.xmsKb = 700; }),
        "velikost XMS: 574Kb\nmaimalni celikost bloku: 574Kb\n\nchyba pri alokaci XMS\n"},
       {"no VESA", Settings([](emu::MachineConfig& m) { m.vesa = emu::VesaSupport::Off; }),
-       "mam naalokovanou XMS!\nfunkce nastaveni grafickeho modu neni podporovana..\n"},
+       "mam naalokovanou XMS!\nfunkce nastaveni grafickeho modu neni podporovana..\n", true},
       {"mode refused", Settings([](emu::MachineConfig& m) { m.vesa = emu::VesaSupport::Refuse; }),
-       "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\n"},
+       "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,16 +86,51 @@ TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_GE(r.output.size(), c.expected.size()) << r.output;
     EXPECT_EQ(r.output.substr(r.output.size() - c.expected.size()), c.expected);
+    if (!c.waitsForKey) continue;
+    r = InChild(
+        c.config, [] { GfxInit(); }, false);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.output.find(NoKey), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
   }
 }
 
-TEST_F(GameFormTest, PresentWaitsForTheRetrace) {
+// The emulated port's retrace: the last 1430 us of each 16667 us frame.
+bool InRetrace(uint64_t micros) { return micros % 16667 >= 16667 - 1430; }
+
+TEST_F(GameFormTest, PresentCopiesInsideTheRetraceAndWaitsForNoSecondOne) {
   GfxInit();
   FillRect(0, 0, 639, 479, 0);
-  uint64_t before = front().clock;
-  Present();
-  EXPECT_GT(front().clock, before);  // the retrace port was read
+  struct Case {
+    const char* what;
+    uint64_t start;
+    uint64_t latestCopy;  // the clock at the copy's start is at most this
+  } cases[] = {{"begun outside", 16667 * 3 + 100, 16667 * 4}, {"begun inside", 16667 * 5 - 1000, 16667 * 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    front().clock = c.start;
+    uint32_t setsBefore = pc().windowSets;
+    Present();
+    // The retrace was last read before the first bank switch, at this clock.
+    EXPECT_EQ(front().windowSetsAtLastClockRead, setsBefore);
+    EXPECT_TRUE(InRetrace(front().clock)) << front().clock;
+    EXPECT_LE(front().clock, c.latestCopy);
+    EXPECT_EQ(pc().windowSets - setsBefore, 10u);
+  }
   GfxDone();
+}
+
+TEST_F(GameFormTest, TheStopAfterARefusedMoveWaitsForAKey) {
+  ChildResult r = InChild(
+      {},
+      [] {
+        GfxInit();
+        XmsMoveBytes(3, 0, WindowAddress, FrameHandle, 0);
+      },
+      false);
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_NE(r.output.find("doslo h chybe XMS (167)\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(NoKey), std::string::npos) << r.output;
 }
 
 }  // namespace

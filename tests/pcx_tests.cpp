@@ -83,6 +83,22 @@ TEST_F(PcxTest, TooLargeForTheLargestBlockGivesThree) {
   EXPECT_TRUE(pc().XmsBlocks().empty());
 }
 
+TEST_F(PcxTest, APictureNeedingExactlyTheLargestBlockLoads) {
+  struct Case {
+    uint32_t xmsKb;
+    uint8_t code;
+  } cases[] = {{126, 0}, {125, 3}};  // 320 x 200 needs 126 KB
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xmsKb);
+    Start(Settings([&](emu::MachineConfig& m) { m.xmsKb = c.xmsKb; }));
+    ASSERT_EQ(XmsDetect(), 0);
+    image = ImageRecord{};
+    EXPECT_EQ(Load(Picture(320, 200)), c.code);
+    EXPECT_EQ(pc().XmsBlocks().size(), c.code == 0 ? 1u : 0u);
+    if (c.code == 0) FreeImage(image);
+  }
+}
+
 TEST_F(PcxTest, MissingPaletteMarkerGivesFourAndGivesTheBlockBack) {
   Bytes file = Picture(4, 2);
   file[file.size() - 769] = 11;
@@ -146,15 +162,17 @@ TEST_F(PcxTest, TheCommittedDataFilesLoad) {
     const char* name;
     uint16_t w, h;
   } cases[] = {{"pozadi.pcx", 640, 480}, {"sirka.pcx", 14, 100}, {"krajina.pcx", 320, 200}, {"mozaika.pcx", 800, 600}};
+  uint16_t matchWidth = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ImageRecord record{};
     ASSERT_EQ(LoadPcx(ShortString(DATA_DIR "/").Append(c.name), record), 0);
     EXPECT_EQ(record.Width, c.w);
     EXPECT_EQ(record.Height, c.h);
+    if (std::string(c.name) == "sirka.pcx") matchWidth = record.Width;
     FreeImage(record);
   }
-  EXPECT_LE(14, 22);  // the match leaves the pile room to grow to 24
+  EXPECT_LE(matchWidth, 22);  // the match leaves the pile room to grow to 24
 }
 
 TEST_F(PcxTest, APictureWrittenByNetpbmDecodesToItsColours) {

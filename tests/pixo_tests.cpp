@@ -65,6 +65,33 @@ TEST(PixoProgram, ArrowsMoveThePictureByTenAndEveryEdgeClips) {
   EXPECT_TRUE(SameScreen(run.snapshots.rbegin()->second, ViewerFrame(400, 330)));
 }
 
+// Esc is answered with one more frame: the first frame (no rectangle) is
+// replaced before graphics ends, and the last move stays on the screen.
+TEST(PixoProgram, EscDrawsOneMoreFrameBeforeTextMode) {
+  struct Case {
+    std::string keys;
+    reference::Screen last;
+  } cases[] = {{"", ViewerFrame(0, 0)},
+               {"mouse 100 200\n" + Keys("left", 2) + Keys("down", 1), ViewerFrame(-20, 10, 100, 200)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ProgramRun run = RunProgram("pixo", "line krajina.pcx\n" + c.keys + "key esc\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.lastScreen.width, 640);
+    EXPECT_TRUE(SameScreen(run.lastScreen, c.last));
+  }
+}
+
+TEST(PixoProgram, BlocksLeftByAStoppedRunAreReported) {
+  // Stopped at its next key, with the picture's block and the frame's held.
+  ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(Lines(run.err),
+            (std::vector<std::string>{"pc: script: the program asks for a key after the script has ended",
+                                      "pc: XMS handle 1 (126 KB) still allocated at exit",
+                                      "pc: XMS handle 2 (640 KB) still allocated at exit"}));
+}
+
 TEST(PixoProgram, SixtyFourRightArrowsLeaveOnlyTheBackground) {
   ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n" + Keys("right", 64) + "key esc\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -107,6 +134,9 @@ TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Lines(run.out).back(), "nejaka chyba...");
     EXPECT_TRUE(run.snapshots.empty());
+    run = RunProgram("pixo", "line " + c.path + "\n", options);  // it does wait for that key
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(Lines(run.out).back(), "nejaka chyba...");
   }
   std::filesystem::remove_all(dir);
 }

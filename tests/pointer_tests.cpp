@@ -1,5 +1,6 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
+#include "gfx/bios.h"
 #include "gfx/pointer.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/support/reference_screen.h"
@@ -61,6 +62,24 @@ TEST_F(PointerTest, IsDrawnWholeAtTheTopLeftAndOnlyItsTipAtTheBottomRight) {
   EXPECT_EQ(ScreenPixel(639, 479), 0x0000);
   EXPECT_EQ(PointerX, 639);
   EXPECT_EQ(PointerY, 479);
+}
+
+TEST_F(PointerTest, MovementsPastTheRangesStopAtTheirEnds) {
+  struct Case {
+    int x, y, shownX, shownY;
+  } cases[] = {{700, 600, 639, 479}, {-40, -3, 0, 0}, {-1, 480, 0, 479}, {640, 10, 639, 10}};
+  PresentPattern(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    Move(c.x, c.y);
+    uint16_t x = 0, y = 0;
+    MouseGetPosition(x, y);
+    EXPECT_EQ(x, c.shownX);
+    EXPECT_EQ(y, c.shownY);
+    EXPECT_EQ(PointerX, c.shownX);  // what the event routine was handed
+    EXPECT_EQ(PointerY, c.shownY);
+  }
+  ExpectPatternWithArrowAt(639, 10);
 }
 
 TEST_F(PointerTest, MovingOverAnUnchangedFrameLeavesExactlyTheFrameBehind) {

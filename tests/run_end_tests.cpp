@@ -5,9 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "tests/support/launched_program.h"
 
@@ -27,11 +25,15 @@ TEST(RunEnd, AScriptThatIsAFolderIsAnError) {
 
 TEST(RunEnd, AConsoleThatCannotBeWrittenIsAFailedRun) {
   std::string script = ScriptFile("keys", "key a\nkey b\nkey c\nkey d\n");
-  LaunchedProgram::Options options({"PC_SCRIPT=" + script}, LaunchedProgram::Input::DevNull);
-  options.stdoutPath = "/dev/full";
-  LaunchedProgram program("colortest", options);
-  EXPECT_EQ(program.Wait(5000), 4);
-  EXPECT_EQ(program.Err(), "pc: the console output could not be written\n");
+  for (bool closed : {false, true}) {  // a full disk; a stdout the launcher closed
+    SCOPED_TRACE(closed);
+    LaunchedProgram::Options options({"PC_SCRIPT=" + script}, LaunchedProgram::Input::DevNull);
+    options.stdoutPath = "/dev/full";
+    options.stdoutClosed = closed;
+    LaunchedProgram program("colortest", options);
+    EXPECT_EQ(program.Wait(5000), 4);
+    EXPECT_EQ(program.Err(), "pc: the console output could not be written\n");
+  }
   std::remove(script.c_str());
 }
 
@@ -40,7 +42,9 @@ TEST(RunEnd, StopSignalsEndAHeadlessRunWithItsTranscriptSoFar) {
   for (int number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(number);
     LaunchedProgram program("ringdemo", LaunchedProgram::Options{{"PC_SCRIPT=" + script}});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Its first line (buffered, not yet in the file) is written long before a
+    // fifth of a second of drawing: CPU time, however loaded the machine.
+    ASSERT_TRUE(WaitUntil([&] { return program.CpuSeconds() >= 0.2; }, 20000));
     program.Signal(number);
     EXPECT_EQ(program.Wait(3000), 128 + number);
     EXPECT_EQ(program.Out().rfind("Graficky font 1 byl nahran do pameti...\n", 0), 0u) << program.Out();

@@ -59,6 +59,9 @@ TEST(Soak, Pixo10000RandomArrowsOverALargePicture) {
   ProgramRun run = RunProgram("pixo", PixoArrows(10000, offsets), options);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
+  static const reference::Picture mosaic = reference::LoadPicture(DATA_DIR "/mozaika.pcx");
+  auto [left, top] = offsets.back();
+  EXPECT_TRUE(SameScreen(run.lastScreen, demos_model::ViewerFrame(mosaic, left, top)));
 }
 
 TEST(Soak, Pixo1000RandomArrowsScreenByScreen) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/pcx_fixture.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/velmork_model.h"
 
@@ -111,6 +112,27 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail);
     EXPECT_EQ(run.out.find("verze XMS"), std::string::npos);
   }
+}
+
+// With a match 28 pixels wide the row of 21 would not fit: a win at 15
+// grows the pile to 18 and a win at 18 leaves it there.
+TEST(VelmorkProgram, AWideMatchStopsThePileWhereTheRowNoLongerFits) {
+  Bytes wide = Picture(28, 100);
+  RunOptions options;
+  options.cwd = DataFolderWith("sirka.pcx", &wide);
+  Session s;
+  s.match = reference::LoadPicture(options.cwd + "/sirka.pcx");
+  ASSERT_EQ(s.match.width, 28);
+  s.Key("space", IntroScreen());
+  s.Game({3, 3, 3, 3}, "", 'a');     // 15, won: 32 x 18 = 576 fits
+  s.Game({2, 3, 3, 3, 3}, "", 'a');  // 18, won: 32 x 21 = 672 does not
+  s.Game({2, 3, 3, 3, 3}, "", 'n');  // 18 again
+  EXPECT_EQ(s.pile, 18);
+  ProgramRun run = RunProgram("velmork", s.script, options);
+  std::filesystem::remove_all(options.cwd);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ExpectScreens(s, run);
 }
 
 TEST(VelmorkProgram, ATruncatedPictureEndsWithError100AndReleasesTheFirst) {

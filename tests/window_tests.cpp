@@ -256,19 +256,34 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   char pattern[] = "/tmp/window_shots_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string folder = pattern;
+  // A name in use is skipped, and a dangling symlink is not followed.
+  ASSERT_EQ(symlink((folder + "/elsewhere.png").c_str(), (folder + "/colortest-0001.png").c_str()), 0);
   WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + folder}});
   ASSERT_FALSE(program.window.empty());
   ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   program.Key("F12");
-  std::string line = "pc: screenshot " + folder + "/colortest-0001.png\n";
+  std::string line = "pc: screenshot " + folder + "/colortest-0002.png\n";
   for (int i = 0; i < 50 && !Contains(program.Err(), line); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(Contains(program.Err(), line)) << program.Err();
   std::vector<uint16_t> pixels;
   int width = 0, height = 0;
-  ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0001.png", pixels, width, height));
+  EXPECT_NE(access((folder + "/elsewhere.png").c_str(), F_OK), 0);
+  ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0002.png", pixels, width, height));
   ASSERT_EQ(width * height, 640 * 480);
   EXPECT_TRUE(ShowsColortestPicture(pixels, 1));
+  program.Key("a b c d");
+  EXPECT_EQ(program.Exit(), 0);
+  // A folder that is not there: a line, and the program plays on.
+  std::string missing = folder + "/missing";
+  WindowedProgram unsaved("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + missing}});
+  ASSERT_FALSE(unsaved.window.empty());
+  ASSERT_TRUE(unsaved.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  unsaved.Key("F12");
+  line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png\n";
+  EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); }, 5000)) << unsaved.Err();
+  unsaved.Key("a b c d");
+  EXPECT_EQ(unsaved.Exit(), 0);
   (void)!system(("rm -rf " + folder).c_str());
 }
 
@@ -293,7 +308,7 @@ TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
   LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
                                    LaunchedProgram::Input::Terminal);
   LaunchedProgram program("pixo", options);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:"); }, 20000));
   program.Signal(SIGTERM);
   EXPECT_EQ(program.Wait(3000), 143);
 }
@@ -352,14 +367,15 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
     const char* program;
     const char* setting;  // PC_VESA=refuse: ringdemo's key wait after its failure line is in text mode
   };
-  for (Case c : {Case{"pixo", "PC_VESA"}, Case{"ringdemo", "PC_VESA=refuse"}}) {
-    SCOPED_TRACE(c.program);
-    LaunchedProgram program(c.program,
-                            LaunchedProgram::Options{{"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting},
-                                                     LaunchedProgram::Input::DevNull});
-    EXPECT_EQ(program.Wait(5000), 3);
-    EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
-  }
+  // A closed stdin is an ended one too (not the next file opened, such as the X connection).
+  for (auto input : {LaunchedProgram::Input::DevNull, LaunchedProgram::Input::Closed})
+    for (Case c : {Case{"pixo", "PC_VESA"}, Case{"ringdemo", "PC_VESA=refuse"}}) {
+      SCOPED_TRACE(std::string(c.program) + (input == LaunchedProgram::Input::Closed ? " closed" : ""));
+      LaunchedProgram program(c.program, LaunchedProgram::Options{
+                                             {"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting}, input});
+      EXPECT_EQ(program.Wait(5000), 3);
+      EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
+    }
 }
 
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "gfx/xms.h"
+#include "pc/dos.h"
 #include "pc/pc.h"
+#include "tests/support/child_process.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -81,16 +83,17 @@ struct RefusedMove {
   const char* what;
   uint32_t length;
   bool badSourceHandle, badDestHandle;
-  uint32_t destOffset;
+  uint32_t sourceOffset, destOffset;
   uint8_t code;
 };
 
 TEST_F(XmsTest, RefusedMovesCopyNothingAndGiveTheStandardCodes) {
   const RefusedMove cases[] = {
-      {"odd length", 3, false, false, 0, 0xA7},
-      {"bad source handle", 2, true, false, 0, 0xA3},
-      {"bad destination handle", 2, false, true, 0, 0xA5},
-      {"past the block's end", 4, false, false, 1022, 0xA6},
+      {"odd length", 3, false, false, 0, 0, 0xA7},
+      {"bad source handle", 2, true, false, 0, 0, 0xA3},
+      {"bad destination handle", 2, false, true, 0, 0, 0xA5},
+      {"source past its block's end", 4, false, false, 1022, 0, 0xA4},
+      {"destination past its block's end", 4, false, false, 0, 1022, 0xA6},
   };
   ASSERT_EQ(XmsDetect(), 0);
   XmsHandle source = XmsAlloc(1), dest = XmsAlloc(1);
@@ -98,7 +101,7 @@ TEST_F(XmsTest, RefusedMovesCopyNothingAndGiveTheStandardCodes) {
   for (const RefusedMove& c : cases) {
     SCOPED_TRACE(c.what);
     XmsError = 0;
-    XmsMoveRecord record{c.length, static_cast<XmsHandle>(c.badSourceHandle ? 999 : source), 0,
+    XmsMoveRecord record{c.length, static_cast<XmsHandle>(c.badSourceHandle ? 999 : source), c.sourceOffset,
                          static_cast<XmsHandle>(c.badDestHandle ? 999 : dest), c.destOffset};
     XmsMove(record);  // common form: the refusal is not looked at
     EXPECT_EQ(XmsError, 0);
@@ -113,6 +116,35 @@ TEST_F(XmsTest, RefusedMovesCopyNothingAndGiveTheStandardCodes) {
     EXPECT_EQ(r.ax, 0);
     EXPECT_EQ(r.bl(), c.code);
   }
+}
+
+// A handle freed is not given out again at once, so a second free of it
+// is refused instead of freeing the block allocated next.
+TEST_F(XmsTest, AFreedHandleIsNotReusedByTheNextAllocation) {
+  ASSERT_EQ(XmsDetect(), 0);
+  XmsHandle first = XmsAlloc(10);
+  XmsFree(first);
+  XmsHandle next = XmsAlloc(10);
+  EXPECT_NE(next, 0);
+  EXPECT_NE(next, first);
+  XmsFree(first);
+  EXPECT_EQ(XmsError, 0xA2);
+  ASSERT_EQ(pc().XmsBlocks().size(), 1u);
+  EXPECT_EQ(pc().XmsBlocks()[0].handle, next);
+}
+
+TEST_F(XmsTest, BlocksLeftAtTheEndAreReportedOneLineEach) {
+  ChildResult r = RunInChild([] {
+    XmsDetect();
+    XmsAlloc(126);
+    XmsFree(XmsAlloc(1));
+    XmsAlloc(3);
+    Halt(0);
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output,
+            "pc: XMS handle 1 (126 KB) still allocated at exit\n"
+            "pc: XMS handle 3 (3 KB) still allocated at exit\n");
 }
 
 TEST_F(XmsTest, ReleaseAllFreesEveryBlockStillHeld) {

@@ -18,7 +18,9 @@ echo "\$*" >> "$WORK/cmake.log"
 case "\$*" in
   *--build*)  # two builds at once in one folder are the fault
     [ -e "$WORK/busy" ] && echo "overlapping builds" >> "$WORK/cmake.log"
-    touch "$WORK/busy"; sleep 1; rm -f "$WORK/busy" ;;
+    touch "$WORK/busy"
+    for i in \$(seq 200); do [ -e "$WORK/release" ] && break; sleep 0.1; done  # the test says when
+    rm -f "$WORK/busy" ;;
   -S*) touch "$WORK/build/CMakeCache.txt" ;;
 esac
 FAKE
@@ -32,11 +34,18 @@ fail() { echo "FAIL: $*"; exit 1; }
 cd "$WORK/caller"
 export PATH="$WORK/fake:$PATH" RUN_BUILD_DIR="$WORK/build"
 unset PC_SCREENSHOTS
+# Whatever the machine's load: the second starts while the first builds,
+# and the first's build ends only once the second has said it waits.
+until_seen() { for i in $(seq 200); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 "$ROOT/run" colortest > "$WORK/first.txt" 2>&1 &
 first=$!
-sleep 0.3
-timeout 20 "$ROOT/run" colortest > "$WORK/second.txt" 2>&1 || fail "the second ./run failed: $(cat "$WORK/second.txt")"
+until_seen '[ -e "$WORK/busy" ]' || fail "the first build did not start: $(cat "$WORK/first.txt")"
+"$ROOT/run" colortest > "$WORK/second.txt" 2>&1 &
+second=$!
+until_seen 'grep -q waiting "$WORK/second.txt"' || fail "the second did not wait: $(cat "$WORK/second.txt")"
+touch "$WORK/release"
 wait $first || fail "the first ./run failed: $(cat "$WORK/first.txt")"
+wait $second || fail "the second ./run failed: $(cat "$WORK/second.txt")"
 
 grep -qx "run: building colortest" "$WORK/first.txt" || fail "no building line: $(cat "$WORK/first.txt")"
 grep -qx "run: another ./run is building in this folder; waiting for it" "$WORK/second.txt" \

@@ -42,6 +42,15 @@ void StartAsJob() {
 }
 }  // namespace
 
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 LaunchedProgram::LaunchedProgram(const std::string& program, const Options& options) {
   char pattern[] = "/tmp/launched_XXXXXX";
   if (mkdtemp(pattern) == nullptr) return;
@@ -80,6 +89,10 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   if (out < 0 || err < 0) _exit(121);
   dup2(out, 1);
   dup2(err, 2);
+  close(out);
+  close(err);
+  if (options.input == Input::Closed) close(0);
+  if (options.stdoutClosed) close(1);
   std::string path = std::string(PROGRAM_DIR) + "/" + program;
   execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
   _exit(127);

@@ -4,12 +4,16 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+// Whether condition became true within timeoutMs (looked at every 20 ms).
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+
 class LaunchedProgram {
  public:
-  enum class Input { Text, DevNull, Terminal };
+  enum class Input { Text, DevNull, Terminal, Closed };
   struct Options {
     Options() = default;
     Options(std::vector<std::string> setEnv, Input from = Input::Text)
@@ -19,6 +23,7 @@ class LaunchedProgram {
     std::string text;  // Input::Text: written to a pipe that is then closed
     std::string cwd = DATA_DIR;
     std::string stdoutPath;  // default: a file of the launch's own
+    bool stdoutClosed = false;
   };
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running

@@ -56,6 +56,7 @@ void ResetLibraryState() {
 void PcTest::Start(const emu::MachineConfig& config) {
   machine_ = std::make_unique<emu::Machine>(config);
   frontend_ = TestFrontend();
+  frontend_.windowSets = &machine_->windowSets;
   machine_->Attach(&frontend_);
   emu::InstallMachine(machine_.get());
   ResetLibraryState();

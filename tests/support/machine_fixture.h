@@ -18,13 +18,20 @@ class TestFrontend : public emu::Frontend {
   bool echoToStdout = false;  // a child process shows its console this way, marking
                               // text written while a graphics mode is set
   uint64_t clock = 0;
+  // The machine's bank switches as the clock was last read: with no clock
+  // reads after a copy began, the clock stands where that copy began.
+  const uint32_t* windowSets = nullptr;
+  uint32_t windowSetsAtLastClockRead = 0;
 
   void ConsoleWrite(const std::string& bytes) override;
   void ConsoleClear() override { console += "<clear>"; }
   Key WaitKey() override;
   bool KeyWaiting() override { return !keys.empty(); }
   std::string ReadLine() override;
-  uint64_t ClockMicros() override { return clock += 5; }
+  uint64_t ClockMicros() override {
+    if (windowSets) windowSetsAtLastClockRead = *windowSets;
+    return clock += 5;
+  }
   bool markModes = false;  // console gets "<mode n>" at every mode change
   void ModeChanged(uint16_t mode) override {
     if (markModes) console += "<mode " + std::to_string(mode) + ">";

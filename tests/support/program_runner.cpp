@@ -57,9 +57,10 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
   if (pid == 0) {
     if (chdir(options.cwd.empty() ? DATA_DIR : options.cwd.c_str()) != 0) std::_Exit(120);
     for (const char* name : {"PC_XMS", "PC_XMS_KB", "PC_XMS_VERSION", "PC_XMS_REVISION", "PC_XMS_HMA",
-                             "PC_VESA", "PC_MOUSE", "PC_SNAPSHOTS"})
+                             "PC_VESA", "PC_MOUSE", "PC_SNAPSHOTS", "PC_LAST_SCREEN"})
       unsetenv(name);
     setenv("PC_SCRIPT", scriptPath.c_str(), 1);
+    setenv("PC_LAST_SCREEN", (folder + "/last.png").c_str(), 1);
     if (options.snapshots) setenv("PC_SNAPSHOTS", snapDir.c_str(), 1);
     for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
     if (!freopen((folder + "/out.txt").c_str(), "w", stdout)) std::_Exit(121);
@@ -79,6 +80,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = ReadAll(folder + "/out.txt");
   run.err = ReadAll(folder + "/err.txt");
+  Snapshot& last = run.lastScreen;
+  if (!emu::ReadPng(folder + "/last.png", last.pixels, last.width, last.height)) last = Snapshot{};
   if (DIR* dir = opendir(snapDir.c_str())) {
     while (dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;

@@ -18,6 +18,7 @@ struct ProgramRun {
   std::string out, err;
   std::map<int, Snapshot> snapshots;  // by event number (those decoded)
   size_t snapshotCount = 0;           // valid 640 x 480 PNG files written
+  Snapshot lastScreen;                // as graphics mode was last left (width 0: never, or DOS)
 };
 
 struct RunOptions {

@@ -22,8 +22,10 @@ const Assets& Data() {
   return assets;
 }
 
-int Pitch() { return Data().match.width + 4; }
+int Pitch(const reference::Picture& match) { return match.width + 4; }
 }  // namespace
+
+const reference::Picture& ShippedMatch() { return Data().match; }
 
 reference::Screen IntroScreen() {
   const Assets& a = Data();
@@ -48,12 +50,13 @@ reference::Screen IntroScreen() {
   return s;
 }
 
-reference::Screen TurnScreen(int count, int rowStart, int playerTake, int computerTake) {
+reference::Screen TurnScreen(int count, int rowStart, int playerTake, int computerTake,
+                             const reference::Picture& match) {
   const Assets& a = Data();
   reference::Screen s;
   s.Blit(a.background, 0, 0);
   s.Text(320, 10, Cp1250("aktuální stav: ") + std::to_string(count), a.fixedsys, 0);
-  for (int i = 0; i < count; ++i) s.Blit(a.match, rowStart + i * Pitch(), 300);
+  for (int i = 0; i < count; ++i) s.Blit(match, rowStart + i * Pitch(match), 300);
   s.Text(320, 40, Cp1250("hraje: hráč"), a.fixedsys, DarkRed);
   s.Text(320, 70, Cp1250("poslení tah"), a.fixedsys, 0);
   s.Text(320, 88, Cp1250(" - hráče:    ") + std::to_string(playerTake), a.fixedsys, 0);
@@ -70,14 +73,14 @@ reference::Screen EndScreen(bool playerWon) {
   return s;
 }
 
-int CountMatches(const Snapshot& snap, int rowStart) {
-  const reference::Picture& m = Data().match;
+int CountMatches(const Snapshot& snap, int rowStart, const reference::Picture& m) {
   int count = 0;
-  for (int i = 0; rowStart + i * Pitch() + m.width <= 640; ++i) {
+  for (int i = 0; rowStart + i * Pitch(m) + m.width <= 640; ++i) {
     bool same = true;
     for (int y = 0; y < m.height && same; ++y)
       for (int x = 0; x < m.width && same; ++x)
-        same = snap.at(rowStart + i * Pitch() + x, 300 + y) == m.pixels[static_cast<size_t>(y) * m.width + x];
+        same =
+            snap.at(rowStart + i * Pitch(m) + x, 300 + y) == m.pixels[static_cast<size_t>(y) * m.width + x];
     count += same;
   }
   return count;
@@ -91,11 +94,11 @@ void Session::Key(const std::string& key, const reference::Screen& screen, int m
 void Session::Game(const std::vector<int>& takes, const std::string& ignored, char answer,
                    std::mt19937* rng) {
   int count = pile, playerTake = 0, computerTake = 0;
-  int rowStart = 320 - count * Pitch() / 2;
+  int rowStart = 320 - count * Pitch(match) / 2;
   bool playerWon = false;
   for (size_t move = 0; rng != nullptr || move < takes.size(); ++move) {
     int take = rng ? static_cast<int>((*rng)() % 3) + 1 : takes[move];
-    reference::Screen turn = TurnScreen(count, rowStart, playerTake, computerTake);
+    reference::Screen turn = TurnScreen(count, rowStart, playerTake, computerTake, match);
     for (char c : ignored) Key(std::string(1, c), turn, count, rowStart);
     Key(std::to_string(take), turn, count, rowStart);
     count -= take;
@@ -113,7 +116,7 @@ void Session::Game(const std::vector<int>& takes, const std::string& ignored, ch
   Key("A", end);
   Key("N", end);
   Key(std::string(1, answer), end);
-  if (playerWon && Pitch() * (pile + 3) < 640) pile += 3;
+  if (playerWon && Pitch(match) * (pile + 3) < 640) pile += 3;
 }
 
 void ExpectScreens(const Session& session, const ProgramRun& run, size_t every) {
@@ -123,7 +126,7 @@ void ExpectScreens(const Session& session, const ProgramRun& run, size_t every) 
     const Snapshot& snap = run.snapshots.at(static_cast<int>(i + 1));
     const Session::Expected& e = session.screens[i];
     if (e.matches >= 0) {
-      EXPECT_EQ(CountMatches(snap, e.rowStart), e.matches);
+      EXPECT_EQ(CountMatches(snap, e.rowStart, session.match), e.matches);
     }
     EXPECT_TRUE(SameScreen(snap, e.screen));
   }

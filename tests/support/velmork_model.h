@@ -10,11 +10,13 @@
 
 namespace velmork_model {
 
+const reference::Picture& ShippedMatch();  // data/sirka.pcx
 reference::Screen IntroScreen();
-reference::Screen TurnScreen(int count, int rowStart, int playerTake, int computerTake);
+reference::Screen TurnScreen(int count, int rowStart, int playerTake, int computerTake,
+                             const reference::Picture& match = ShippedMatch());
 reference::Screen EndScreen(bool playerWon);
-// Matches standing in the row: places where the snapshot shows sirka.pcx.
-int CountMatches(const Snapshot& snap, int rowStart);
+// Matches standing in the row: places where the snapshot shows the match.
+int CountMatches(const Snapshot& snap, int rowStart, const reference::Picture& match = ShippedMatch());
 
 // A session: the script and, for every key event, the screen it must meet.
 struct Session {
@@ -26,6 +28,7 @@ struct Session {
   };
   std::vector<Expected> screens;
   int pile = 15;
+  reference::Picture match = ShippedMatch();  // the game's sirka.pcx; its width sets the pitch
 
   void Key(const std::string& key, const reference::Screen& screen, int matches = -1, int rowStart = 0);
   // One game by the rules: the player's takes, the computer leaving a

@@ -32,7 +32,8 @@ Frontend* StartFrontend(const char* programPath) {
     std::exit(2);
   }
   const char* snapshots = std::getenv("PC_SNAPSHOTS");
-  return new HeadlessFrontend(std::move(events), snapshots ? snapshots : "");
+  const char* lastScreen = std::getenv("PC_LAST_SCREEN");
+  return new HeadlessFrontend(std::move(events), snapshots ? snapshots : "", lastScreen ? lastScreen : "");
 }
 
 }  // namespace emu

@@ -75,6 +75,9 @@ class Frontend {
   virtual std::string ReadLine() = 0;
   // Called after every mode change (3 or 0111h).
   virtual void ModeChanged(uint16_t mode) { (void)mode; }
+  // Called when mode 0111h is about to be left, while video memory still
+  // holds the last graphics screen.
+  virtual void LeavingGraphics() {}
   // Whole frames: video memory holds a finished picture only while the
   // program is outside Present. A frontend that shows the screen as it goes
   // shows it only from its key, line and wait calls and from WholeFrame,

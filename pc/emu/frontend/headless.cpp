@@ -9,8 +9,9 @@
 
 namespace emu {
 
-HeadlessFrontend::HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir)
-    : events_(std::move(events)), snapshotDir_(std::move(snapshotDir)) {}
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir,
+                                   std::string lastScreen)
+    : events_(std::move(events)), snapshotDir_(std::move(snapshotDir)), lastScreen_(std::move(lastScreen)) {}
 
 void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -57,6 +58,14 @@ void HeadlessFrontend::Snapshot() {
   std::snprintf(name, sizeof name, "/%04u.png", events_[next_].number);
   if (!WritePng(snapshotDir_ + name, ScreenPixels(video()), 640, 480)) {
     std::fprintf(stderr, "pc: cannot write snapshot %s%s\n", snapshotDir_.c_str(), name);
+    PowerOff(4);
+  }
+}
+
+void HeadlessFrontend::LeavingGraphics() {
+  if (lastScreen_.empty()) return;
+  if (!WritePng(lastScreen_, ScreenPixels(video()), 640, 480)) {
+    std::fprintf(stderr, "pc: cannot write the last screen %s\n", lastScreen_.c_str());
     PowerOff(4);
   }
 }

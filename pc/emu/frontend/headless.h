@@ -15,7 +15,9 @@ namespace emu {
 
 class HeadlessFrontend : public Frontend, private script::Player {
  public:
-  HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir);
+  // snapshotDir: where key and line events save the screen; lastScreen: the
+  // file for the screen as it is when graphics mode is left (each empty: none).
+  HeadlessFrontend(std::vector<ScriptEvent> events, std::string snapshotDir, std::string lastScreen);
   void ConsoleWrite(const std::string& bytes) override;
   void ConsoleClear() override {}
   Key WaitKey() override;
@@ -23,6 +25,7 @@ class HeadlessFrontend : public Frontend, private script::Player {
   std::string ReadLine() override;
   uint64_t ClockMicros() override { return clock_ += 5; }
   void Shutdown() override;
+  void LeavingGraphics() override;
 
  private:
   // The script's events for the rules both PCs follow.
@@ -36,6 +39,7 @@ class HeadlessFrontend : public Frontend, private script::Player {
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   std::string snapshotDir_;
+  std::string lastScreen_;
   uint64_t clock_ = 0;
 };
 

@@ -1,5 +1,7 @@
 // The host program's entry: switches the emulated PC on with the settings
 // of the environment, picks the frontend and runs the DOS program on it.
+#include <fcntl.h>
+
 #include "pc/dos.h"
 #include "pc/emu/frontend/choice.h"
 #include "pc/emu/frontend/terminal.h"
@@ -9,8 +11,20 @@
 
 int PcProgramMain();  // the program's own main, renamed for the host build
 
+// A standard descriptor the launcher closed would go to the next file
+// opened (the X connection, a data file), which would then be read or
+// written as the console. Each is held instead by a stand-in that behaves
+// as closed: input at its end, console output failing, messages dropped.
+static void HoldClosedStandardDescriptors() {
+  const char* standIns[] = {"/dev/null", "/dev/full", "/dev/null"};
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0)
+      open(standIns[fd], fd == 0 ? O_RDONLY : O_WRONLY);  // takes fd, the lowest free
+}
+
 int main(int argc, char** argv) {
   (void)argc;
+  HoldClosedStandardDescriptors();
   emu::MachineConfig config = emu::ConfigFromEnvironment();
   static emu::Machine machine(config);
   emu::InstallMachine(&machine);

@@ -20,22 +20,31 @@ bool saved = false;
 volatile sig_atomic_t rawActive = 0;
 constexpr int WaitSliceMs = 50;  // a blocked read looks at the stop flag this often
 
+// sigaction, not signal: it is the one of the two that a handler may call.
+void SetHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
 void OnFatalSignal(int number) {
   RestoreTerminalModes();
-  std::signal(number, SIG_DFL);
-  std::raise(number);
+  SetHandler(number, SIG_DFL);
+  raise(number);
 }
 
 // Ctrl+Z: the shell gets its terminal back in normal mode, then the job stops.
 void OnSuspend(int) {
   if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
-  std::signal(SIGTSTP, SIG_DFL);
+  SetHandler(SIGTSTP, SIG_DFL);
   sigset_t suspend;
   sigemptyset(&suspend);
   sigaddset(&suspend, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);  // stops here until SIGCONT
-  std::signal(SIGTSTP, OnSuspend);
+  SetHandler(SIGTSTP, OnSuspend);
   if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
 }
 
@@ -58,9 +67,9 @@ Terminal::Terminal() {
   rawMode.c_cc[VMIN] = 0;
   rawMode.c_cc[VTIME] = 0;
   std::atexit(RestoreTerminalModes);
-  for (int s : {SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, OnFatalSignal);
-  std::signal(SIGTSTP, OnSuspend);
-  std::signal(SIGCONT, OnContinue);
+  for (int s : {SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) SetHandler(s, OnFatalSignal);
+  SetHandler(SIGTSTP, OnSuspend);
+  SetHandler(SIGCONT, OnContinue);
 }
 
 void Terminal::Raw() {

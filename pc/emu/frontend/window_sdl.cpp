@@ -3,6 +3,8 @@
 // lines on the terminal, key waits in text mode from the raw terminal.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -236,21 +238,28 @@ class WindowFrontend : public Frontend {
     redraw_ = true;
   }
 
+  // The first free name is taken by creating it (O_EXCL): a name in use,
+  // even a dangling symlink or another run's new screenshot, is skipped.
   void SaveScreenshot() {
     std::string folder = settings_.screenshotFolder;
     char full[PATH_MAX];
     if (realpath(folder.c_str(), full) != nullptr) folder = full;
+    std::string path;
     for (int n = 1; n < 10000; ++n) {
       char name[32];
       std::snprintf(name, sizeof name, "-%04d.png", n);
-      std::string path = folder + "/" + settings_.program + name;
-      if (access(path.c_str(), F_OK) == 0) continue;
-      if (WritePng(path, ScreenPixels(video()), ScreenW, ScreenH))
+      path = folder + "/" + settings_.program + name;
+      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd >= 0) close(fd);
+      if (fd >= 0 && WritePng(path, ScreenPixels(video()), ScreenW, ScreenH)) {
         std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
-      else
-        std::fprintf(stderr, "pc: cannot write the screenshot %s\n", path.c_str());
-      return;
+        return;
+      }
+      if (fd >= 0) unlink(path.c_str());
+      break;
     }
+    std::fprintf(stderr, "pc: cannot write the screenshot %s\n", path.c_str());
   }
 
   [[noreturn]] void InputEnded() {

@@ -100,20 +100,23 @@ bool KeyPressed() {
 
 namespace {
 // Only a regular file opens, as a DOS file would: a folder, a FIFO or a
-// device is refused at once (O_NONBLOCK: a FIFO with no writer does not
-// block the open), and so is one too large for a DOS file size.
+// device is refused at once, and so is one too large for a DOS file size.
+// A device or FIFO is refused before it is opened (opening one can act: a
+// FIFO's waiting writer would be let go); should one take the file's place
+// meanwhile, O_NONBLOCK keeps the open from waiting and fstat refuses it.
 bool OpenDiskFile(const std::string& path, OpenFile& opened) {
 #ifdef __EMSCRIPTEN__
   (void)opened;
   Front().FileMissing(path);  // the web page's machine has no disk, only the given files
   return false;
 #else
+  struct stat about;
+  if (!path.empty() && stat(path.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) return false;
   int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) Front().FileMissing(path);
     return false;
   }
-  struct stat about;
   if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || about.st_size > 0xFFFFFFFFll) {
     close(fd);
     return false;

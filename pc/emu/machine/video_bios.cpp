@@ -14,6 +14,7 @@ constexpr uint16_t VesaHighColor = VideoView::HighColorMode;
 void Machine::VideoBios(Regs& r) {
   if (r.ah() == 0x00) {
     ++modeSets;
+    if (frontend_ && mode == VesaHighColor) frontend_->LeavingGraphics();
     mode = r.al();
     std::fill(vram.begin(), vram.end(), 0);
     if (frontend_) frontend_->ModeChanged(mode);
