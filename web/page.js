@@ -314,7 +314,10 @@ $('line').addEventListener('submit', (e) => {
   if (current && current.waitingFor === LINE) typeLine($('line-input').value);
 });
 $('start').addEventListener('click', () => start($('program').value));
-$('file').addEventListener('change', (e) => openFile(e.target.files[0]));
+$('file').addEventListener('change', (e) => {
+  openFile(e.target.files[0]);
+  e.target.value = '';  // the same file chosen again is a change again
+});
 for (const button of document.querySelectorAll('.sample')) {
   button.addEventListener('click', () => openPicture(button.dataset.name, null));
 }

@@ -218,6 +218,13 @@ const cases = {
       await ended(host, 'the file button');
       check((await page.evaluate('keysKept')).every((kept) => kept), 'the arrow keys reached the browser too');
 
+      // The same file chosen again once that pixo has ended: a fresh pixo shows it.
+      await page.setFile('#file', own);
+      await waitKey(2, 'after the same file again');
+      check(differentPixels(await page.canvasRgb(), host.snapshots.get(2)) === null, 'the same file again is not shown');
+      await page.press('Escape');
+      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
+
       // A picture dropped on pixo's prompt, and a sample's button while
       // another program runs: pixo starts afresh and is given the sample.
       fs.copyFileSync(path.join(dataDir, 'krajina.pcx'), path.join(work, 'dropped.pcx'));
