@@ -61,29 +61,36 @@ function diskName(name) {
   return /^\.*$/.test(base) ? 'picture.pcx' : base;
 }
 
+// Each file and module is fetched once; a failed fetch is forgotten, so that
+// Run again tries it anew.
+function once(cache, key, load) {
+  if (!cache.has(key)) cache.set(key, load().catch((e) => {
+    cache.delete(key);
+    throw e;
+  }));
+  return cache.get(key);
+}
+
 const fileCache = new Map();
 function fetchData(name) {
-  if (!fileCache.has(name)) {
-    fileCache.set(name, fetch(name).then((r) => {
-      if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
-      return r.arrayBuffer();
-    }).then((b) => new Uint8Array(b)));
-  }
-  return fileCache.get(name);
+  return once(fileCache, name, () => fetch(name).then((r) => {
+    if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
+    return r.arrayBuffer();
+  }).then((b) => new Uint8Array(b)));
 }
 
 const factories = new Map();
 function loadModule(program) {
-  if (!factories.has(program)) {
-    factories.set(program, new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = `${program}.js`;
-      script.onload = () => resolve(window[`Program_${program}`]);
-      script.onerror = () => reject(new Error(`${program}.js could not be loaded`));
-      document.head.appendChild(script);
-    }));
-  }
-  return factories.get(program);
+  return once(factories, program, () => new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = `${program}.js`;
+    script.onload = () => resolve(window[`Program_${program}`]);
+    script.onerror = () => {
+      script.remove();
+      reject(new Error(`${program}.js could not be loaded`));
+    };
+    document.head.appendChild(script);
+  }));
 }
 
 // One run of one program on a fresh machine (a fresh module instance). The

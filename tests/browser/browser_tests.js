@@ -289,6 +289,10 @@ const cases = {
       await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'", 20000,
         'the page to give up');
       check(await stderrText(page) === 'sirka.pcx: 404 Not Found\n', `the page says: ${await stderrText(page)}`);
+      // The file back in place: Run again fetches it anew and velmork starts.
+      fs.copyFileSync(path.join(site, 'sirka.pcx'), path.join(partial, 'sirka.pcx'));
+      await page.evaluate("document.getElementById('start').click()");
+      await page.waitFor('(s => s.waits === 1)(window.pcPage.state())', 20000, 'velmork to start once its file is back');
     } finally {
       if (server) server.close();
       fs.rmSync(partial, { recursive: true, force: true });
