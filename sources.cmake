@@ -16,7 +16,7 @@ set(GFX_SOURCES gfx/bios.cpp gfx/xms.cpp gfx/frame.cpp gfx/pointer.cpp gfx/gfxin
 
 # The programs' own sources, the same for every build.
 set(COLORTEST_SOURCES demos/colortest.cpp)
-set(RINGDEMO_SOURCES demos/ringdemo.cpp demos/exponent_text.cpp)
+set(RINGDEMO_SOURCES demos/ringdemo.cpp demos/exponent_text.cpp demos/ring_radius.cpp)
 set(PIXO_SOURCES demos/pixo.cpp)
 set(VELMORK_SOURCES game/velmork.cpp game/matchplay.cpp)
 set(EVALUATION_SOURCES game/evaluate.cpp)

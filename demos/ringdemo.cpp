@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "demos/exponent_text.h"
+#include "demos/ring_radius.h"
 #include "gfx/circle.h"
 #include "gfx/font.h"
 #include "gfx/frame.h"
@@ -13,30 +14,13 @@
 namespace {
 FontRecord Font;
 
-// The square root of a + b, truncated toward zero, digit by binary digit:
-// exact, and with no floating point (a 386 without a coprocessor runs it).
-int32_t Radius(uint64_t a, uint64_t b) {
-  uint64_t rest = a + b, root = 0;
-  uint64_t bit = uint64_t{1} << 62;
-  while (bit > rest) bit >>= 2;
-  for (; bit != 0; bit >>= 2) {
-    if (rest >= root + bit) {
-      rest -= root + bit;
-      root = (root >> 1) + bit;
-    } else {
-      root >>= 1;
-    }
-  }
-  return static_cast<int32_t>(root);
-}
-
 void DrawFrame() {
   FillRect(0, 0, 639, 479, 0);
   int64_t dx = static_cast<int64_t>(static_cast<uint16_t>(PointerX)) - 319;
   int64_t dy = static_cast<int64_t>(static_cast<uint16_t>(PointerY)) - 239;
   uint64_t a = static_cast<uint64_t>(dx * dx), b = static_cast<uint64_t>(dy * dy);
-  DrawText(0, 0, ShortString("r=").AppendDecimal(Radius(a, b)), Font, 0xFFFF);
-  Circle(319, 239, Radius(a, b), 0xFFFF);
+  DrawText(0, 0, ShortString("r=").AppendDecimal(RingRadius(a, b)), Font, 0xFFFF);
+  Circle(319, 239, RingRadius(a, b), 0xFFFF);
   Present();
 }
 }  // namespace

@@ -221,6 +221,7 @@ class DosboxWindow {
     if (!input.empty()) std::ofstream(work_ + "/IN.TXT", std::ios::binary) << input;
     pid_ = fork();
     if (pid_ == 0) {
+      setpgid(0, 0);  // its own group, so that DOSBox under the runner ends with it
       setenv("DISPLAY", Server().display.c_str(), 1);
       if (!freopen((work_ + "/stdout.txt").c_str(), "w", stdout)) _exit(121);
       if (!freopen((work_ + "/stderr.txt").c_str(), "w", stderr)) _exit(122);
@@ -229,10 +230,10 @@ class DosboxWindow {
             static_cast<char*>(nullptr));
       _exit(123);
     }
-    window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^DOSBox' | head -1");
+    window = Server().X("timeout 60 xdotool search --sync --onlyvisible --name '^DOSBox' | head -1");
   }
   ~DosboxWindow() {
-    if (pid_ > 0 && !ended_) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
+    if (pid_ > 0 && !ended_) kill(-pid_, SIGTERM), waitpid(pid_, nullptr, 0);
     std::filesystem::remove_all(work_);
   }
   bool Screenshot(Pixels& pixels) { return WindowScreenshot(window, pixels); }
@@ -261,11 +262,12 @@ class DosboxWindow {
     kill(mover, SIGTERM), waitpid(mover, nullptr, 0);
   }
   void Key(const std::string& key) { Server().X("xdotool key " + key); }
-  // Waits (10 seconds at most) until two screenshots in a row are equal and
-  // show a rest frame; gives its pointer position.
+  // Waits (30 seconds at most: DOSBox on a loaded machine may lag far behind
+  // the X events) until two screenshots in a row are equal and show a rest
+  // frame; gives its pointer position.
   bool Rest(const std::function<reference::Screen(int, int)>& frameFor, int& x, int& y) {
     Pixels before, now;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       if (!Screenshot(now)) continue;
       if (now == before && LocateRest(now, frameFor, x, y)) return true;
@@ -273,9 +275,9 @@ class DosboxWindow {
     }
     return false;
   }
-  // The program's end (30 seconds at most), with its files.
+  // The program's end (60 seconds at most), with its files.
   bool End() {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 600; ++i) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         ended_ = true;

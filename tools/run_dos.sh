@@ -105,7 +105,7 @@ if [ "$mode" = --headless ]; then
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
 elif [ "$mode" = --window ]; then
-  SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  SDL_AUDIODRIVER=dummy timeout --foreground 300 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
   report_leak
 elif [ "$mode" = --script ]; then
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 600 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
