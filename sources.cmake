@@ -1,5 +1,9 @@
 # Source lists, relative to the repository's root: the code both PCs share,
-# the emulated machine, the graphics library and each program's own files.
+# the emulated machine, the graphics library and each program's own files;
+# and the flags of the portable code.
+
+# gfx/, game/ and demos/ must also build for real mode: freestanding rules.
+set(PORTABLE_FLAGS -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-math-errno)
 
 # Freestanding code built into the host and DOS ports.
 set(PC_SHARED_SOURCES pc/shared/run_error.cpp pc/shared/key_split.cpp pc/shared/script_rules.cpp)

@@ -6,10 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
+#include "tests/support/file_text.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/x_display.h"
@@ -82,13 +81,6 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos, testing::ValuesIn(Scenarios),
 
 // --- the disk that carries the programs ---
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class Distribution : public testing::Test {
  protected:
   void SetUp() override {
@@ -125,8 +117,8 @@ const std::pair<const char*, const char*> Carried[] = {
 };
 
 std::string SourceOf(const std::string& from) {
-  if (from.rfind("dos/", 0) == 0) return FileBytes(std::string(PROGRAM_DIR) + "/../" + from);
-  return FileBytes(std::string(DATA_DIR) + "/" + from);
+  if (from.rfind("dos/", 0) == 0) return FileText(std::string(PROGRAM_DIR) + "/../" + from);
+  return FileText(std::string(DATA_DIR) + "/" + from);
 }
 
 TEST_F(Distribution, ZipAndFloppyCarryTheProgramsDataAndReadme) {
@@ -145,7 +137,7 @@ TEST_F(Distribution, ZipAndFloppyCarryTheProgramsDataAndReadme) {
     EXPECT_EQ(files, std::size(Carried));  // nothing else on the disk
     for (auto [name, source] : Carried) {
       SCOPED_TRACE(name);
-      std::string bytes = FileBytes(out + "/" + name);
+      std::string bytes = FileText(out + "/" + name);
       ASSERT_FALSE(bytes.empty());
       if (*source) {
         EXPECT_TRUE(bytes == SourceOf(source));
@@ -178,7 +170,7 @@ TEST_F(Distribution, TheFloppysOwnVelmorkReadsItsDataFromDriveA) {
                             .c_str()),
             0);
   ProgramRun onHost = RunProgram("velmork", "", RunOptions{{"PC_XMS=off"}, "", false});
-  EXPECT_EQ(FileBytes(dir + "/out.txt"), onHost.out);
+  EXPECT_EQ(FileText(dir + "/out.txt"), onHost.out);
   EXPECT_NE(onHost.out.find("Graficky font 2 byl nahran do pameti..."), std::string::npos);
 }
 }  // namespace

@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "tests/support/demos_model.h"
+#include "tests/support/file_text.h"
 #include "tests/support/reference_screen.h"
 #include "tests/support/x_display.h"
 
@@ -287,12 +287,7 @@ class DosboxWindow {
     }
     return false;
   }
-  std::string File(const std::string& name) const {
-    std::ifstream in(work_ + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string File(const std::string& name) const { return FileText(work_ + "/" + name); }
   std::string window;
 
  private:

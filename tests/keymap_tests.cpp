@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/pointer_scale.h"
 
 namespace {
 using Key = emu::Frontend::Key;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "pc/emu/frontend/frontend.h"
 #include "pc/emu/frontend/snapshot.h"
 
 int main(int argc, char** argv) {
@@ -13,12 +14,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
-  std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), {});
-  if (raw.size() != 614400) {
-    std::fprintf(stderr, "raw_to_png: %s has %zu bytes, not 614400\n", argv[1], raw.size());
+  std::vector<uint8_t> raw((std::istreambuf_iterator<char>(in)), {});
+  const uint32_t screenBytes = emu::VideoView::Pitch * emu::VideoView::Height;
+  if (raw.size() != screenBytes) {
+    std::fprintf(stderr, "raw_to_png: %s has %zu bytes, not %u\n", argv[1], raw.size(), screenBytes);
     return 1;
   }
-  std::vector<uint16_t> pixels(640 * 480);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(raw[i * 2] | (raw[i * 2 + 1] << 8));
-  return emu::WritePng(argv[2], pixels, 640, 480) ? 0 : 1;
+  const uint16_t mode = emu::VideoView::HighColorMode;
+  std::vector<uint16_t> pixels = emu::ScreenPixels(emu::VideoView(raw, mode));
+  return emu::WritePng(argv[2], pixels, emu::VideoView::Width, emu::VideoView::Height) ? 0 : 1;
 }

@@ -2,8 +2,6 @@
 // event a line: "K ascii scan number", "L number text", "M x y", "I count".
 // The script is read by the host's own parser, so both PCs accept the same.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "pc/emu/frontend/script.h"
@@ -35,14 +33,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: script_to_events <script>\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "pc: cannot read the script %s\n", argv[1]);
-    return 2;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), {});
   std::string error;
-  std::vector<emu::ScriptEvent> events = emu::ParseScript(text, error);
+  std::vector<emu::ScriptEvent> events = emu::ReadScript(argv[1], error);
   if (!error.empty()) {
     std::fprintf(stderr, "pc: %s\n", error.c_str());
     return 2;

@@ -18,6 +18,9 @@ function serve(root, port, onListening) {
     try {
       urlPath = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     } catch (e) {
+      urlPath = null;
+    }
+    if (urlPath === null || urlPath.includes('\0')) {  // a NUL would make fs throw, ending the server
       res.writeHead(400).end();
       return;
     }

@@ -61,29 +61,36 @@ function diskName(name) {
   return /^\.*$/.test(base) ? 'picture.pcx' : base;
 }
 
+// Each file and module is fetched once; a failed fetch is forgotten, so that
+// Run again tries it anew.
+function once(cache, key, load) {
+  if (!cache.has(key)) cache.set(key, load().catch((e) => {
+    cache.delete(key);
+    throw e;
+  }));
+  return cache.get(key);
+}
+
 const fileCache = new Map();
 function fetchData(name) {
-  if (!fileCache.has(name)) {
-    fileCache.set(name, fetch(name).then((r) => {
-      if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
-      return r.arrayBuffer();
-    }).then((b) => new Uint8Array(b)));
-  }
-  return fileCache.get(name);
+  return once(fileCache, name, () => fetch(name).then((r) => {
+    if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
+    return r.arrayBuffer();
+  }).then((b) => new Uint8Array(b)));
 }
 
 const factories = new Map();
 function loadModule(program) {
-  if (!factories.has(program)) {
-    factories.set(program, new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = `${program}.js`;
-      script.onload = () => resolve(window[`Program_${program}`]);
-      script.onerror = () => reject(new Error(`${program}.js could not be loaded`));
-      document.head.appendChild(script);
-    }));
-  }
-  return factories.get(program);
+  return once(factories, program, () => new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = `${program}.js`;
+    script.onload = () => resolve(window[`Program_${program}`]);
+    script.onerror = () => {
+      script.remove();
+      reject(new Error(`${program}.js could not be loaded`));
+    };
+    document.head.appendChild(script);
+  }));
 }
 
 // One run of one program on a fresh machine (a fresh module instance). The
@@ -281,14 +288,17 @@ async function openFile(file) {
   openPicture(diskName(file.name), new Uint8Array(await file.arrayBuffer()));
 }
 
-// --- the screen's size: the largest whole scale that fits ---
+// --- the screen's size: the largest whole scale that fits, in the display's
+// own pixels (a page zoomed or on a dense display has several, or a part of
+// one, per CSS pixel; a whole scale in CSS pixels would blur there) ---
 function fitScreen() {
   const full = document.fullscreenElement === $('screen-box');
   const width = full ? window.innerWidth : Math.max(640, window.innerWidth - 400);
   const height = full ? window.innerHeight : window.innerHeight - 80;
-  const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
-  canvas.style.width = `${640 * scale}px`;
-  canvas.style.height = `${480 * scale}px`;
+  const ratio = window.devicePixelRatio || 1;
+  const scale = Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
+  canvas.style.width = `${640 * scale / ratio}px`;
+  canvas.style.height = `${480 * scale / ratio}px`;
 }
 
 // --- events ---
@@ -311,7 +321,10 @@ $('line').addEventListener('submit', (e) => {
   if (current && current.waitingFor === LINE) typeLine($('line-input').value);
 });
 $('start').addEventListener('click', () => start($('program').value));
-$('file').addEventListener('change', (e) => openFile(e.target.files[0]));
+$('file').addEventListener('change', (e) => {
+  openFile(e.target.files[0]);
+  e.target.value = '';  // the same file chosen again is a change again
+});
 for (const button of document.querySelectorAll('.sample')) {
   button.addEventListener('click', () => openPicture(button.dataset.name, null));
 }
@@ -335,6 +348,9 @@ $('screenshot').addEventListener('click', () => {
   }, 'image/png');
 });
 $('fullscreen').addEventListener('click', () => $('screen-box').requestFullscreen().then(() => canvas.focus()));
+// A button's work done, the keys go to the program again (a focused button
+// would take Space and Enter as another press, and the arrows not at all).
+for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => canvas.focus());
 document.addEventListener('fullscreenchange', fitScreen);
 window.addEventListener('resize', fitScreen);
 

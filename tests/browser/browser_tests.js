@@ -120,11 +120,12 @@ const cases = {
     check(differentPixels(await page.canvasRgb(), host.snapshots.get(1)) === null, 'the run again starts afresh');
     check(host.out.startsWith(await stdoutText(page)), 'the run again has its own console');
 
-    // The screenshot button: a PNG of the screen.
+    // The screenshot button, clicked with the mouse: a PNG of the screen,
+    // and the next key still goes to the program.
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-downloads-'));
     try {
       await page.browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-      await page.evaluate("document.getElementById('screenshot').click()");
+      await page.click('#screenshot');
       const saved = () => fs.readdirSync(downloads).filter((f) => f.endsWith('.png'));
       for (let waited = 0; saved().length === 0; waited += 50) {
         check(waited < 10000, 'no screenshot was downloaded');
@@ -133,6 +134,8 @@ const cases = {
       check(saved()[0].startsWith('colortest-'), `the screenshot is named ${saved()[0]}`);
       const shot = readPng(path.join(downloads, saved()[0]));
       check(differentPixels(shot.rgb, host.snapshots.get(1)) === null, 'the screenshot is not the screen');
+      await page.press('a');
+      await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 10000, 'the key after the screenshot button');
     } finally {
       fs.rmSync(downloads, { recursive: true, force: true });
     }
@@ -147,15 +150,23 @@ const cases = {
   },
 
   async ringdemo(page) {
-    // A window with room for the screen at twice its size.
-    await page.send('Emulation.setDeviceMetricsOverride', { width: 1800, height: 1100, deviceScaleFactor: 1, mobile: false });
-    await page.open(`${baseUrl}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
-    const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640, high: r.height / 480,
-      rendering: getComputedStyle(document.getElementById('screen')).imageRendering }))(
+    const screenBox = () => page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640,
+      high: r.height / 480, rendering: getComputedStyle(document.getElementById('screen')).imageRendering }))(
       document.getElementById('screen').getBoundingClientRect())`);
-    check(box.scale === 2 && box.high === 2 && box.rendering === 'pixelated',
-      `the screen is scaled ${box.scale} x ${box.high}, ${box.rendering}`);
+    // Whole scales in the display's pixels: on a dense display (1.5 display
+    // pixels to a CSS pixel) a window of 1400 x 900 has room for 2 of them.
+    for (const [width, height, ratio, scale] of [[1400, 900, 1.5, 2], [900, 700, 1.25, 1], [1800, 1100, 1, 2]]) {
+      await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+      await page.open(`${baseUrl}?program=ringdemo`);
+      const box = await screenBox();
+      const near = (a, b) => Math.abs(a - b) < 0.001;  // CSS sizes are kept in 1/64 pixels
+      check(near(box.scale * ratio, scale) && near(box.high * ratio, scale) && box.rendering === 'pixelated',
+        `${width} x ${height} at ${ratio}: the screen is scaled ${box.scale * ratio} x ${box.high * ratio}` +
+        ` display pixels, ${box.rendering}, not ${scale}`);
+    }
+    // The last window: room for the screen at twice its size.
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    const box = await screenBox();
     for (const [x, y] of [[470, 120], [319, 239], [0, 0], [639, 479], [100, 400]]) {
       await page.mouseTo(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
       // At rest: the movement taken and two frames drawn after it.
@@ -206,6 +217,13 @@ const cases = {
       }
       await ended(host, 'the file button');
       check((await page.evaluate('keysKept')).every((kept) => kept), 'the arrow keys reached the browser too');
+
+      // The same file chosen again once that pixo has ended: a fresh pixo shows it.
+      await page.setFile('#file', own);
+      await waitKey(2, 'after the same file again');
+      check(differentPixels(await page.canvasRgb(), host.snapshots.get(2)) === null, 'the same file again is not shown');
+      await page.press('Escape');
+      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
 
       // A picture dropped on pixo's prompt, and a sample's button while
       // another program runs: pixo starts afresh and is given the sample.
@@ -271,6 +289,10 @@ const cases = {
       await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'", 20000,
         'the page to give up');
       check(await stderrText(page) === 'sirka.pcx: 404 Not Found\n', `the page says: ${await stderrText(page)}`);
+      // The file back in place: Run again fetches it anew and velmork starts.
+      fs.copyFileSync(path.join(site, 'sirka.pcx'), path.join(partial, 'sirka.pcx'));
+      await page.evaluate("document.getElementById('start').click()");
+      await page.waitFor('(s => s.waits === 1)(window.pcPage.state())', 20000, 'velmork to start once its file is back');
     } finally {
       if (server) server.close();
       fs.rmSync(partial, { recursive: true, force: true });

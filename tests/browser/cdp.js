@@ -159,6 +159,15 @@ class Page {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
   }
 
+  // A click of the left button at the middle of the element, as a mouse gives it.
+  async click(selector) {
+    const { x, y } = await this.evaluate(`(r => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 }))(
+      document.querySelector('${selector}').getBoundingClientRect())`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    }
+  }
+
   async setFile(selector, file) {
     const { root } = await this.send('DOM.getDocument');
     const { nodeId } = await this.send('DOM.querySelector', { nodeId: root.nodeId, selector });

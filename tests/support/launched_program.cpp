@@ -11,18 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
-namespace {
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+#include "tests/support/file_text.h"
 
+namespace {
 // As a job-control shell starts a program: in its own process group, in the
 // foreground of the terminal, with a parent in the same session (so that
 // Ctrl+Z really stops it). The parent passes the program's status on.
@@ -127,11 +121,11 @@ int LaunchedProgram::Wait(int timeoutMs) {
   return -1;
 }
 
-std::string LaunchedProgram::Err() const { return ReadWhole(folder_ + "/err.txt"); }
-std::string LaunchedProgram::Out() const { return ReadWhole(stdoutPath_); }
+std::string LaunchedProgram::Err() const { return FileText(folder_ + "/err.txt"); }
+std::string LaunchedProgram::Out() const { return FileText(stdoutPath_); }
 
 double LaunchedProgram::CpuSeconds() const {
-  std::string stat = ReadWhole("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat = FileText("/proc/" + std::to_string(pid_) + "/stat");
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // after the name, which may hold spaces
   std::string field;
   long ticks = 0;

@@ -14,17 +14,12 @@
 #include <sstream>
 
 #include "pc/emu/frontend/snapshot.h"
+#include "tests/support/file_text.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 // A PNG file whose header says 640 x 480, 8-bit RGB.
 bool IsScreenPng(const std::string& path) {
-  std::string bytes = ReadAll(path).substr(0, 26);
+  std::string bytes = FileText(path).substr(0, 26);
   const std::string signature = "\x89PNG\r\n\x1a\n";
   if (bytes.size() < 26 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
     return false;
@@ -78,8 +73,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
   int status = 0;
   waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(folder + "/out.txt");
-  run.err = ReadAll(folder + "/err.txt");
+  run.out = FileText(folder + "/out.txt");
+  run.err = FileText(folder + "/err.txt");
   Snapshot& last = run.lastScreen;
   if (!emu::ReadPng(folder + "/last.png", last.pixels, last.width, last.height)) last = Snapshot{};
   if (DIR* dir = opendir(snapDir.c_str())) {

@@ -1,12 +1,8 @@
 // Picks the frontend: PC_SCRIPT selects the headless one.
 #include "pc/emu/frontend/choice.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "pc/emu/frontend/headless.h"
 #include "pc/emu/frontend/window.h"
@@ -16,17 +12,8 @@ namespace emu {
 Frontend* StartFrontend(const char* programPath) {
   const char* scriptPath = std::getenv("PC_SCRIPT");
   if (scriptPath == nullptr) return StartWindowFrontend(programPath);
-  struct stat about;
-  std::ifstream in(scriptPath);
-  std::stringstream text;
-  // A folder opens as a stream but reads as nothing: it is no script.
-  if (stat(scriptPath, &about) != 0 || S_ISDIR(about.st_mode) || !in) {
-    std::fprintf(stderr, "pc: cannot read the script %s\n", scriptPath);
-    std::exit(2);
-  }
-  text << in.rdbuf();
   std::string error;
-  std::vector<ScriptEvent> events = ParseScript(text.str(), error);
+  std::vector<ScriptEvent> events = ReadScript(scriptPath, error);
   if (!error.empty()) {
     std::fprintf(stderr, "pc: %s\n", error.c_str());
     std::exit(2);

@@ -23,7 +23,4 @@ bool MapSdlText(const char* utf8, Frontend::Key& key);
 // more; a lone Esc is a key once no more bytes follow).
 size_t DecodeTerminalKey(const std::string& bytes, bool moreMayFollow, Frontend::Key& key);
 
-// The window's pointer position (0..639, 0..479) in the driver's ranges.
-int32_t ScaleToRange(int32_t position, int32_t screenSize, int32_t low, int32_t high);
-
 }  // namespace emu

@@ -1,6 +1,6 @@
 // Pointer positions of a frontend's screen in the mouse driver's ranges,
 // shared by the window and the web page.
-#include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/pointer_scale.h"
 
 namespace emu {
 

@@ -1,7 +1,10 @@
 // Parser of the headless script (see README: "Scripts and snapshots").
 #include "pc/emu/frontend/script.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace emu {
@@ -95,6 +98,19 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error
     events.push_back(e);
   }
   return events;
+}
+
+std::vector<ScriptEvent> ReadScript(const std::string& path, std::string& error) {
+  struct stat about;
+  std::ifstream in(path);
+  // A folder opens as a stream but reads as nothing: it is no script.
+  if (stat(path.c_str(), &about) != 0 || S_ISDIR(about.st_mode) || !in) {
+    error = "cannot read the script " + path;
+    return {};
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str(), error);
 }
 
 }  // namespace emu

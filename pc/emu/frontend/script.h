@@ -25,5 +25,8 @@ struct ScriptEvent {
 
 // Parses a script; on a malformed line sets error to a readable message.
 std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error);
+// Reads and parses the script file at path; a file that cannot be read (a
+// folder among them) or a malformed line sets error to the message.
+std::vector<ScriptEvent> ReadScript(const std::string& path, std::string& error);
 
 }  // namespace emu

@@ -1,12 +1,12 @@
-// The web page's frontend: the screen on the page's canvas, keys, lines and
-// mouse movements from the page, console text to the page's console panel.
+// The web page's frontend and the page's entry: the screen on the canvas,
+// keys, lines, mouse movements and files from the page, console text to its panel.
 #include <emscripten.h>
 
 #include <string>
 #include <vector>
 
 #include "pc/dos.h"
-#include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/pointer_scale.h"
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"

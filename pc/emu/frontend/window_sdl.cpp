@@ -17,6 +17,7 @@
 #include <string>
 
 #include "pc/emu/frontend/keymap.h"
+#include "pc/emu/frontend/pointer_scale.h"
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/frontend/window.h"
