@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pc/dos.h"
+#include "tests/support/child_process.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -26,6 +30,21 @@ class FileServiceTest : public PcTest {
   void TearDown() override { (void)!system(("rm -rf " + dir_).c_str()); }
   std::string dir_;
 };
+
+// A file whose every byte differs from its neighbours', so that a read from
+// the wrong offset shows.
+std::vector<uint8_t> Pattern(uint32_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (uint32_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+  return bytes;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+}
 
 long MaxRssKb() {
   rusage usage{};
@@ -95,6 +114,68 @@ TEST_F(FileServiceTest, AHugeSparseFileIsReadWhereTheProgramReads) {
   FileClose(file);
   EXPECT_LT(MaxRssKb() - rssBefore, 16 * 1024);
   EXPECT_EQ(emu::OpenFileCount(), 0);
+}
+
+TEST_F(FileServiceTest, ReadsGiveTheFilesBytesWhereverTheyStartAndEnd) {
+  const uint32_t size = 30001;
+  std::vector<uint8_t> pattern = Pattern(size);
+  std::string path = dir_ + "/pattern.bin";
+  WriteFile(path, pattern);
+  struct Read {
+    int32_t seek;  // -1: read on from where the last read ended
+    uint16_t count;
+  } reads[] = {{0, 128},    {-1, 1},     {-1, 1},      {8190, 1},   {-1, 1},  {-1, 1},
+               {8000, 400}, {-1, 20000}, {100, 0},     {16383, 2},  {5, 3},   {29990, 11},
+               {0, 1},      {1, 30000},  {20000, 100}, {19990, 20}, {size, 0}};
+  DosFile file;
+  ASSERT_TRUE(FileOpen(file, ShortString(path.c_str())));
+  uint32_t position = 0;
+  for (const Read& r : reads) {
+    if (r.seek >= 0) FileSeek(file, position = static_cast<uint32_t>(r.seek));
+    SCOPED_TRACE(std::to_string(position) + "+" + std::to_string(r.count));
+    std::vector<uint8_t> got(r.count + 1, 0xEE);
+    FileRead(file, got.data(), r.count);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + r.count, pattern.begin() + position));
+    EXPECT_EQ(got[r.count], 0xEE);  // nothing written past the count
+    position += r.count;
+  }
+  FileClose(file);
+}
+
+TEST_F(FileServiceTest, ReadingPastTheEndOrIntoWhatTheFileLostIsError100) {
+  std::string path = dir_ + "/pattern.bin";
+  struct Case {
+    const char* what;
+    std::function<void(DosFile&)> act;
+  } cases[] = {
+      {"a read past the end",
+       [](DosFile& f) {
+         FileSeek(f, 29990);
+         uint8_t b[11];
+         FileRead(f, b, 11);
+       }},
+      {"a seek past the end", [](DosFile& f) { FileSeek(f, 30001); }},
+      {"a read of bytes the file lost after it was opened",
+       [&](DosFile& f) {
+         uint8_t b[1];
+         FileRead(f, b, 1);
+         ASSERT_EQ(truncate(path.c_str(), 20000), 0);
+         FileSeek(f, 25000);
+         FileRead(f, b, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(path, Pattern(30000));
+    ChildResult r = RunInChild([&] {
+      front().echoToStdout = true;
+      DosFile file;
+      if (!FileOpen(file, ShortString(path.c_str()))) return;
+      c.act(file);
+    });
+    EXPECT_EQ(r.exitCode, 100);
+    EXPECT_NE(r.output.find("Runtime error 100"), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

@@ -18,12 +18,16 @@
 #include "pc/shared/run_error.h"
 
 namespace {
-// A disk file is read where the program reads it (descriptor), a given
-// one from its bytes; either way only the size is known at open.
+// A disk file is read where the program reads it (descriptor) through a
+// small window of its bytes, so that the loaders' one-byte reads cost no
+// system call each; a given file is read from its bytes. Either way only
+// the size is known at open, and memory stays bounded by the window.
+constexpr uint32_t ReadWindowSize = 8192;
 struct OpenFile {
   bool open = false;
   int descriptor = -1;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> bytes;  // a given file's bytes, or a disk file's window
+  uint32_t windowStart = 0;    // a disk file's offset of bytes[0]
   uint32_t size = 0;
   uint32_t position = 0;
 };
@@ -158,13 +162,26 @@ bool FileOpen(DosFile& file, const ShortString& name) {
 }
 
 namespace {
-__attribute__((noinline)) void ReadFromDisk(const OpenFile& f, uint8_t* into, uint16_t count) {
-  for (uint16_t done = 0; done < count;) {
-    ssize_t n = pread(f.descriptor, into + done, count - done, static_cast<off_t>(f.position) + done);
+// Reads count bytes at offset, all of them: fewer means the file shrank
+// since it was opened or the disk failed.
+void ReadExactly(int descriptor, uint8_t* into, uint32_t count, uint32_t offset) {
+  for (uint32_t done = 0; done < count;) {
+    ssize_t n = pread(descriptor, into + done, count - done, static_cast<off_t>(offset) + done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RunError(100);  // the file shrank or the disk failed
-    done = static_cast<uint16_t>(done + n);
+    if (n <= 0) RunError(100);
+    done += static_cast<uint32_t>(n);
   }
+}
+
+// A read the window does not hold: a large one goes straight to the
+// caller, a small one refills the window from the read's start.
+__attribute__((noinline)) void ReadFromDisk(OpenFile& f, uint8_t* into, uint16_t count) {
+  if (count >= ReadWindowSize) return ReadExactly(f.descriptor, into, count, f.position);
+  uint32_t length = f.size - f.position < ReadWindowSize ? f.size - f.position : ReadWindowSize;
+  f.bytes.resize(length);
+  f.windowStart = f.position;
+  ReadExactly(f.descriptor, f.bytes.data(), length, f.position);
+  std::memcpy(into, f.bytes.data(), count);
 }
 }  // namespace
 
@@ -173,12 +190,14 @@ void FileRead(DosFile& file, void* buffer, uint16_t count) {
   OpenFile& f = Opened(file);
   if (f.position > f.size || f.size - f.position < count) RunError(100);
   uint8_t* into = static_cast<uint8_t*>(buffer);
-  if (f.descriptor >= 0)
+  uint32_t at = f.position - f.windowStart;
+  bool inWindow = f.position >= f.windowStart && at <= f.bytes.size() && f.bytes.size() - at >= count;
+  if (!inWindow)
     ReadFromDisk(f, into, count);
   else if (count == 1)  // the loaders' byte reader
-    *into = f.bytes[f.position];
+    *into = f.bytes[at];
   else
-    std::memcpy(into, f.bytes.data() + f.position, count);
+    std::memcpy(into, f.bytes.data() + at, count);
   f.position += count;
 }
 
