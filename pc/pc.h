@@ -19,7 +19,8 @@ struct Regs {
 void Intr(uint8_t vector, Regs& r);
 
 // Far call to a driver entry (segment * 65536 + offset), e.g. the XMS entry.
-// Called by gfx/xms only.
+// Called by gfx/xms only, once per pixel by LoadPcx: inline on the
+// emulated PC, in its inline_calls.h.
 void FarCall(uint32_t entry, Regs& r);
 
 // Reads an I/O port (the library reads only 3DAh, the retrace status).
@@ -29,19 +30,15 @@ uint8_t PortIn(uint16_t port);
 // Word at A000h:offset, through the VESA window that is selected now.
 // Called by gfx/pointer only (the frame reaches the screen by XMS moves).
 // Inline, as the pointer's redraw makes 768 of them: defined in the
-// platform's inline_calls.h.
+// platform's inline_calls.h (included at the end).
 inline uint16_t VideoPeek(uint16_t offset);
 inline void VideoPoke(uint16_t offset, uint16_t value);
-#ifdef PC_REAL_MODE
-#include "pc/dos/inline_calls.h"
-#else
-#include "pc/emu/machine/inline_calls.h"
-#endif
 
 // Real-mode address (segment * 65536 + offset) of a program object of
 // static storage or of a block from GetMem, as a move record's handle-0
 // offset takes it. size is the object's length in bytes. Called by
-// gfx/gfxinit (the page cache) and, through RealAddressOf, gfx/xms and gfx/pcx.
+// gfx/gfxinit (the page cache) and, through RealAddressOf, gfx/xms (once
+// per move) and gfx/pcx: inline on the emulated PC, like FarCall.
 uint32_t RealAddress(const volatile void* object, uint32_t size);
 
 template <class T>
@@ -54,3 +51,9 @@ uint32_t RealAddressOf(const volatile T& object) {
 // to a private stack, calls body with the position and returns far.
 // Called by gfx/gfxinit only.
 uint32_t MouseEntry(void (*body)(uint16_t x, uint16_t y));
+
+#ifdef PC_REAL_MODE
+#include "pc/dos/inline_calls.h"
+#else
+#include "pc/emu/machine/inline_calls.h"
+#endif

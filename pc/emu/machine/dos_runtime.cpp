@@ -56,6 +56,8 @@ inline OpenFile& Opened(DosFile& file) {
 }  // namespace
 
 namespace emu {
+QuickRead quickRead;
+
 void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   virtualFiles[name] = bytes;
 }
@@ -135,6 +137,7 @@ bool OpenDiskFile(const std::string& path, OpenFile& opened) {
 }
 
 void CloseFile(OpenFile& f) {
+  emu::quickRead = {};
   if (f.descriptor >= 0) close(f.descriptor);
   f = OpenFile();
 }
@@ -155,6 +158,7 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   while (slot < openFiles.size() && openFiles[slot].open) ++slot;  // DOS reuses closed handles
   if (slot == openFiles.size()) openFiles.emplace_back();
   opened.open = true;
+  emu::quickRead = {};  // openFiles may move
   openFiles[slot] = std::move(opened);
   file.handle = static_cast<uint16_t>(FirstFileHandle + slot);
   file.open = true;
@@ -185,7 +189,7 @@ __attribute__((noinline)) void ReadFromDisk(OpenFile& f, uint8_t* into, uint16_t
 }
 }  // namespace
 
-void FileRead(DosFile& file, void* buffer, uint16_t count) {
+void emu::FullFileRead(DosFile& file, void* buffer, uint16_t count) {
   emu::Pc().Enter();
   OpenFile& f = Opened(file);
   if (f.position > f.size || f.size - f.position < count) RunError(100);
@@ -199,6 +203,8 @@ void FileRead(DosFile& file, void* buffer, uint16_t count) {
   else
     std::memcpy(into, f.bytes.data() + at, count);
   f.position += count;
+  emu::quickRead = {file.handle, &f.position, f.bytes.data(), f.windowStart,
+                    static_cast<uint32_t>(f.bytes.size())};
 }
 
 void FileSeek(DosFile& file, uint32_t position) {

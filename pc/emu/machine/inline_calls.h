@@ -1,8 +1,8 @@
-// The calls made for every pixel, inline on the emulated PC. A VideoPeek or
-// VideoPoke with nothing to do on entry but be counted (no movement
-// pending, no stop signal, not inside the event routine) reads or writes
-// the selected bank at once; any other takes the full way through Enter.
-// BlockPoke is a plain store, as it never was a call into the PC.
+// The calls made for every pixel, inline on the emulated PC. A call with
+// nothing to do on entry but be counted (no movement pending, no stop
+// signal, not inside the event routine) takes a quick path when there is
+// one: the selected bank's window, the object mapped last, a move like the
+// last good one. Any other takes the full way through Enter.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
@@ -10,22 +10,96 @@
 #include <signal.h>
 #include <stdint.h>
 
+#include "pc/emu/machine/memory_map.h"
+#include "pc/pc.h"
+
 namespace emu {
 extern volatile sig_atomic_t stopSignal;  // stop_signals.h
-// Kept by the current machine whenever its bank or the entry conditions
-// change; the window is never kept across a bank change.
-struct QuickVideo {
+
+// The object mapped last, which RealAddress answers at once; forgotten at
+// every allocation and free.
+struct MappedObject {
+  const volatile void* object = nullptr;
+  uint32_t size = 0;
+  uint32_t address = 0;
+};
+
+// A good move between conventional memory and a block, whose record and
+// conventional side lie where they never move (not the video window).
+struct QuickMove {
+  uint32_t recordAt = 0;
+  const uint8_t* record = nullptr;  // nullptr: no move to follow
+  uint32_t length = 0;
+  uint16_t srcHandle = 0, dstHandle = 0;
+  uint32_t conventional = 0;  // seg:off of the conventional side
+  uint8_t* conventionalHost = nullptr;
+  uint32_t blockBytes = 0;
+  uint8_t* blockHost = nullptr;
+};
+
+// Kept by the current machine whenever its bank, its lookups or the entry
+// conditions change; the window is never kept across a bank change.
+struct QuickCalls {
   uint8_t* window = nullptr;  // the selected bank's 64 KB; nullptr: the full way
   uint64_t* calls = nullptr;  // the machine's count of calls into the PC
   bool quiet = false;         // a call has nothing to do on entry but be counted
+  const MappedObject* mapped = nullptr;
+  const QuickMove* move = nullptr;
+  uint32_t* moveCount = nullptr;
 };
-extern QuickVideo quickVideo;
+extern QuickCalls quickCalls;
 uint16_t FullVideoPeek(uint16_t offset);
 void FullVideoPoke(uint16_t offset, uint16_t value);
+void FullFarCall(uint32_t entry, Regs& r);
+uint32_t FullRealAddress(const volatile void* object, uint32_t size);
+
+inline bool QuickEntry() { return quickCalls.quiet && stopSignal == 0; }
+
+// The copy of a move; most are one pixel's word.
+inline void CopyMoveBytes(uint8_t* to, const uint8_t* from, uint32_t length) {
+  if (length != 2) return (void)__builtin_memmove(to, from, length);
+  uint8_t low = from[0], high = from[1];
+  to[0] = low;
+  to[1] = high;
+}
+
+// A move like the last good one: the same record, length and handles and
+// the same conventional address (a pixel's colour, a line's buffer), only
+// the block's offset differing, and that within the block. Such a move
+// passes the driver's checks as that one did. Answers false for any other.
+__attribute__((always_inline)) inline bool TryQuickMove(const QuickMove& q, uint32_t& moveCount, Regs& r) {
+  if (q.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != q.recordAt) return false;
+  // The record was just written field by field: one test per field keeps
+  // the compiler from reading two handles in one load across two stores,
+  // which would wait for both.
+  uint32_t length, srcOffset, dstOffset;
+  uint16_t srcHandle, dstHandle;
+  __builtin_memcpy(&length, q.record + 0, 4);
+  if (length != q.length) return false;
+  __builtin_memcpy(&srcHandle, q.record + 4, 2);
+  if (srcHandle != q.srcHandle) return false;
+  __builtin_memcpy(&dstHandle, q.record + 10, 2);
+  if (dstHandle != q.dstHandle) return false;
+  __builtin_memcpy(&srcOffset, q.record + 6, 4);
+  __builtin_memcpy(&dstOffset, q.record + 12, 4);
+  bool toBlock = dstHandle != 0;
+  uint32_t conventional = toBlock ? srcOffset : dstOffset;
+  uint32_t blockOffset = toBlock ? dstOffset : srcOffset;
+  if (conventional != q.conventional || static_cast<uint64_t>(blockOffset) + length > q.blockBytes)
+    return false;
+  uint8_t* inBlock = q.blockHost + blockOffset;
+  uint8_t* to = toBlock ? inBlock : q.conventionalHost;
+  const uint8_t* from = toBlock ? q.conventionalHost : inBlock;
+  ++moveCount;
+  CopyMoveBytes(to, from, length);
+  r.ax = 1;
+  r.SetBl(0);
+  return true;
+}
 }  // namespace emu
 
 inline uint16_t VideoPeek(uint16_t offset) {
-  emu::QuickVideo& quick = emu::quickVideo;
+  emu::QuickCalls& quick = emu::quickCalls;
   if (quick.window == nullptr || emu::stopSignal != 0) return emu::FullVideoPeek(offset);
   ++*quick.calls;
   const uint8_t* at = quick.window + offset;
@@ -33,7 +107,7 @@ inline uint16_t VideoPeek(uint16_t offset) {
 }
 
 inline void VideoPoke(uint16_t offset, uint16_t value) {
-  emu::QuickVideo& quick = emu::quickVideo;
+  emu::QuickCalls& quick = emu::quickCalls;
   if (quick.window == nullptr || emu::stopSignal != 0) return emu::FullVideoPoke(offset, value);
   ++*quick.calls;
   uint8_t* at = quick.window + offset;
@@ -45,4 +119,23 @@ inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
   uint8_t* bytes = static_cast<uint8_t*>(block) + offset;
   bytes[0] = static_cast<uint8_t>(value);
   bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+
+inline void FarCall(uint32_t entry, Regs& r) {
+  emu::QuickCalls& quick = emu::quickCalls;
+  if (emu::QuickEntry() && entry == emu::XmsEntryAddress && r.ah() == 0x0B &&
+      emu::TryQuickMove(*quick.move, *quick.moveCount, r)) {
+    ++*quick.calls;
+    return;
+  }
+  emu::FullFarCall(entry, r);
+}
+
+inline uint32_t RealAddress(const volatile void* object, uint32_t size) {
+  emu::QuickCalls& quick = emu::quickCalls;
+  if (emu::QuickEntry() && object == quick.mapped->object && size == quick.mapped->size) {
+    ++*quick.calls;
+    return quick.mapped->address;
+  }
+  return emu::FullRealAddress(object, size);
 }

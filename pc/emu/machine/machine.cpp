@@ -17,28 +17,32 @@ Machine::Machine(const MachineConfig& config)
       xmsMemory_(config.xms ? static_cast<size_t>(config.xmsKb) * 1024 : 0, 0) {}
 
 Machine::~Machine() {
-  if (currentMachine == this) quickVideo = {};
+  if (currentMachine == this) quickCalls = {};
 }
 
 void Machine::Attach(Frontend* frontend) {
   frontend_ = frontend;
   if (frontend_ != nullptr) frontend_->Attach(video_, *this);
-  UpdateQuickVideo();
+  UpdateQuickCalls();
 }
 
 void Machine::SelectBank(uint16_t newBank) {
   bank = newBank;
-  UpdateQuickVideo();
+  UpdateQuickCalls();
 }
 
 // The last bank's final word wraps to the start of video memory, so that
 // bank always takes the full way.
-void Machine::UpdateQuickVideo() {
+void Machine::UpdateQuickCalls() {
   if (currentMachine != this) return;
   bool quiet = !inHandler_ && movements_.empty();
   bool whole = (static_cast<uint32_t>(bank) + 1) * BankBytes < VideoBytes;
-  quickVideo = {quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr, &calls,
-                quiet};
+  quickCalls = {quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr,
+                &calls,
+                quiet,
+                &lastMapped,
+                &quickMove_,
+                &xmsMoveCount};
 }
 
 }  // namespace emu

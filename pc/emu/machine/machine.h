@@ -12,8 +12,7 @@
 #include "pc/emu/frontend/frontend.h"
 #include "pc/emu/machine/config.h"
 #include "pc/emu/machine/stop_signals.h"
-
-struct Regs;
+#include "pc/pc.h"
 
 namespace emu {
 
@@ -37,13 +36,7 @@ class Machine : public MachineInput {
   // Host pointer for len bytes at the real-mode address seg:off, or nullptr.
   uint8_t* Translate(uint32_t segOff, uint32_t len);
   uint32_t MapProgramObject(const volatile void* object, uint32_t size);
-  // The object mapped last, which RealAddress answers at once when the
-  // call has nothing else to do; forgotten at every allocation and free.
-  struct MappedObject {
-    const volatile void* object = nullptr;
-    uint32_t size = 0;
-    uint32_t address = 0;
-  } lastMapped;
+  MappedObject lastMapped;                   // inline_calls.h
   void* ArenaAlloc(uint16_t size);           // nullptr when none is free
   bool ArenaFree(void* block, uint16_t size);
   uint32_t ArenaBytesInUse() const;
@@ -94,10 +87,10 @@ class Machine : public MachineInput {
     if (!movements_.empty()) DeliverMovements();
   }
   uint64_t calls = 0;
-  // Tells the inline video calls (inline_calls.h) whether a call may skip
-  // Enter, and where the selected bank is. Only the current machine does;
+  // Tells the inline calls (inline_calls.h) whether a call may skip Enter,
+  // where the selected bank is and where the lookups are kept. Only the current machine does;
   // InstallMachine and every change of those conditions call it.
-  void UpdateQuickVideo();
+  void UpdateQuickCalls();
 
   // The user side; it is shown the screen and given the input interface.
   void Attach(Frontend* frontend);
@@ -130,20 +123,10 @@ class Machine : public MachineInput {
   XmsBlock* FindBlock(uint16_t handle);
   uint8_t* MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8_t badHandle,
                     uint8_t badOffset, uint8_t& error);
-  // The quick path of moves like the last good one (xms_driver.cpp).
+  // The quick path of moves like the last good one is TryQuickMove
+  // (inline_calls.h); the others are checked in full.
   struct MoveFields;
-  struct QuickMove {
-    uint32_t recordAt = 0;
-    const uint8_t* record = nullptr;  // nullptr: no move to follow
-    uint32_t length = 0;
-    uint16_t srcHandle = 0, dstHandle = 0;
-    uint32_t conventional = 0;  // seg:off of the conventional side
-    uint8_t* conventionalHost = nullptr;
-    uint32_t blockBytes = 0;
-    uint8_t* blockHost = nullptr;
-  };
   static MoveFields ReadRecord(const uint8_t* record);
-  bool TryQuickMove(Regs& r);
   __attribute__((noinline)) void CheckedMove(Regs& r);
   void RememberMove(uint32_t recordAt, const MoveFields& m);
   // Host bytes of len bytes at linear in a program object or the arena,

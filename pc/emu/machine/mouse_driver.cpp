@@ -74,21 +74,21 @@ uint32_t Machine::RegisterMouseBody(void (*body)(uint16_t, uint16_t)) {
 
 void Machine::QueueMovement(int32_t x, int32_t y) {
   movements_.push_back({0, x, y});
-  UpdateQuickVideo();
+  UpdateQuickCalls();
 }
 
 void Machine::ScheduleMovement(uint32_t afterCalls, int32_t x, int32_t y) {
   movements_.push_back({calls + afterCalls, x, y});
-  UpdateQuickVideo();
+  UpdateQuickCalls();
 }
 
 void Machine::RunHandler() {
   if (!HandlerInstalled() || (handlerMask_ & 1) == 0) return;
   inHandler_ = true;
-  UpdateQuickVideo();
+  UpdateQuickCalls();
   handler_(mouseX, mouseY);
   inHandler_ = false;
-  UpdateQuickVideo();
+  UpdateQuickCalls();
 }
 
 void Machine::DeliverMovements() {
@@ -105,7 +105,7 @@ void Machine::DeliverMovements() {
     mouseY = static_cast<uint16_t>(std::clamp<int32_t>(m.y, minY_, maxY_));
     RunHandler();
   }
-  UpdateQuickVideo();
+  UpdateQuickCalls();
 }
 
 }  // namespace emu

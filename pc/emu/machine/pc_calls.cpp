@@ -45,7 +45,7 @@ void Intr(uint8_t vector, Regs& r) {
   }
 }
 
-void FarCall(uint32_t entry, Regs& r) {
+void emu::FullFarCall(uint32_t entry, Regs& r) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
   if (entry != XmsEntryAddress || !pc.config().xms) Fault("far call to nothing at", entry >> 16);
@@ -62,7 +62,7 @@ uint8_t PortIn(uint16_t port) {
 // Video memory is 1 MB: a word at the very end wraps to its start.
 constexpr uint32_t VideoMask = emu::VideoBytes - 1;
 
-emu::QuickVideo emu::quickVideo;
+emu::QuickCalls emu::quickCalls;
 
 uint16_t emu::FullVideoPeek(uint16_t offset) {
   emu::Machine& pc = emu::Pc();
@@ -81,13 +81,8 @@ void emu::FullVideoPoke(uint16_t offset, uint16_t value) {
   vram[(at + 1) & VideoMask] = static_cast<uint8_t>(value >> 8);
 }
 
-uint32_t RealAddress(const volatile void* object, uint32_t size) {
+uint32_t emu::FullRealAddress(const volatile void* object, uint32_t size) {
   emu::Machine& pc = emu::Pc();
-  const emu::Machine::MappedObject& last = pc.lastMapped;
-  if (emu::quickVideo.quiet && emu::stopSignal == 0 && object == last.object && size == last.size) {
-    ++pc.calls;
-    return last.address;
-  }
   pc.Enter();
   return pc.MapProgramObject(object, size);
 }

@@ -19,8 +19,8 @@ void (*powerOffHook)(int) = nullptr;
 
 void InstallMachine(Machine* machine) {
   currentMachine = machine;
-  quickVideo = {};
-  if (machine != nullptr) machine->UpdateQuickVideo();
+  quickCalls = {};
+  if (machine != nullptr) machine->UpdateQuickCalls();
   ResetDosRuntime();
 }
 

@@ -169,49 +169,6 @@ Machine::MoveFields Machine::ReadRecord(const uint8_t* record) {
   return m;
 }
 
-namespace {
-// The copy of a move; most are one pixel's word.
-inline void CopyBytes(uint8_t* dst, const uint8_t* src, uint32_t length) {
-  if (length == 2) {
-    uint8_t low = src[0], high = src[1];
-    dst[0] = low;
-    dst[1] = high;
-    return;
-  }
-  std::memmove(dst, src, length);
-}
-}  // namespace
-
-// A move like the last good one: the same record, length and handles and
-// the same conventional address (a pixel's colour, a line's buffer), only
-// the block's offset differing, and that within the block. Such a move
-// passes the driver's checks as that one did. Answers false for any other.
-inline bool Machine::TryQuickMove(Regs& r) {
-  const QuickMove& q = quickMove_;
-  if (q.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != q.recordAt) return false;
-  // The record was just written field by field: one test per field keeps
-  // the compiler from reading two handles in one load across two stores,
-  // which would wait for both.
-  MoveFields m = ReadRecord(q.record);
-  if (m.length != q.length) return false;
-  if (m.srcHandle != q.srcHandle) return false;
-  if (m.dstHandle != q.dstHandle) return false;
-  bool toBlock = m.dstHandle != 0;
-  uint32_t conventional = toBlock ? m.srcOffset : m.dstOffset;
-  uint32_t blockOffset = toBlock ? m.dstOffset : m.srcOffset;
-  if (conventional != q.conventional || static_cast<uint64_t>(blockOffset) + m.length > q.blockBytes)
-    return false;
-  uint8_t* inBlock = q.blockHost + blockOffset;
-  ++xmsMoveCount;
-  if (toBlock)
-    CopyBytes(inBlock, q.conventionalHost, m.length);
-  else
-    CopyBytes(q.conventionalHost, inBlock, m.length);
-  r.ax = 1;
-  r.SetBl(0);
-  return true;
-}
-
 // After a good move between conventional memory and a block: its record
 // and conventional side, where they lie in a program object or the arena
 // (never the video window, which moves with the bank), and its block.
@@ -234,7 +191,7 @@ void Machine::RememberMove(uint32_t recordAt, const MoveFields& m) {
 }
 
 void Machine::XmsMove(Regs& r) {
-  if (!TryQuickMove(r)) CheckedMove(r);
+  if (!TryQuickMove(quickMove_, xmsMoveCount, r)) CheckedMove(r);
 }
 
 // The move with every check of the driver, remembered for the quick path
@@ -259,7 +216,7 @@ void Machine::CheckedMove(Regs& r) {
     r.SetBl(error);
     return;
   }
-  CopyBytes(dst, src, m.length);
+  CopyMoveBytes(dst, src, m.length);
   r.ax = 1;
   r.SetBl(0);
   RememberMove(recordAt, m);
