@@ -15,7 +15,7 @@ Color pixelColor;  // the conventional-memory source of each pixel's move
 // pad bytes (bytes per line above the width) drop them; pixels past the
 // picture's end are dropped, so no move ever leaves the block.
 struct PixelSink {
-  const uint8_t* palette;
+  const Color* colours;  // the palette, packed
   XmsHandle handle;
   uint16_t width;
   uint16_t stride;  // decoded bytes per row
@@ -28,8 +28,7 @@ struct PixelSink {
     if (++column == stride) column = 0;
     if (!isPixel) return;
     if (stored < pixels) {
-      const uint8_t* rgb = palette + index * 3;
-      pixelColor = Rgb(rgb[0], rgb[1], rgb[2]);
+      pixelColor = colours[index];
       XmsMoveBytes(2, 0, sourceAddress, handle, stored * 2);
     }
     ++stored;
@@ -74,11 +73,13 @@ uint8_t LoadPcx(const ShortString& name, ImageRecord& image) {
   }
   uint8_t palette[PaletteBytes];
   FileRead(file, palette, PaletteBytes);
+  Color colours[256];
+  for (uint16_t i = 0; i < 256; ++i) colours[i] = Rgb(palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]);
   FileSeek(file, 128);
   uint16_t bytesPerLine = header.BytesPerLine();
-  PixelSink sink{palette, image.Handle, image.Width,
-                 bytesPerLine > image.Width ? bytesPerLine : image.Width, pixels,
-                 RealAddressOf(pixelColor)};
+  PixelSink sink{colours,     image.Handle,
+                 image.Width, bytesPerLine > image.Width ? bytesPerLine : image.Width,
+                 pixels,      RealAddressOf(pixelColor)};
   PcxByteReader read{file};
   DecodePcxRuns(read, sink);
   return Closed(file, 0);

@@ -33,7 +33,8 @@ struct QuickMove {
   uint16_t srcHandle = 0, dstHandle = 0;
   uint32_t conventional = 0;  // seg:off of the conventional side
   uint8_t* conventionalHost = nullptr;
-  uint32_t blockBytes = 0;
+  bool toBlock = false;
+  uint32_t lastBlockOffset = 0;  // the block's size less the length
   uint8_t* blockHost = nullptr;
 };
 
@@ -72,7 +73,7 @@ __attribute__((always_inline)) inline bool TryQuickMove(const QuickMove& q, uint
   // The record was just written field by field: one test per field keeps
   // the compiler from reading two handles in one load across two stores,
   // which would wait for both.
-  uint32_t length, srcOffset, dstOffset;
+  uint32_t length, conventional, blockOffset;
   uint16_t srcHandle, dstHandle;
   __builtin_memcpy(&length, q.record + 0, 4);
   if (length != q.length) return false;
@@ -80,16 +81,12 @@ __attribute__((always_inline)) inline bool TryQuickMove(const QuickMove& q, uint
   if (srcHandle != q.srcHandle) return false;
   __builtin_memcpy(&dstHandle, q.record + 10, 2);
   if (dstHandle != q.dstHandle) return false;
-  __builtin_memcpy(&srcOffset, q.record + 6, 4);
-  __builtin_memcpy(&dstOffset, q.record + 12, 4);
-  bool toBlock = dstHandle != 0;
-  uint32_t conventional = toBlock ? srcOffset : dstOffset;
-  uint32_t blockOffset = toBlock ? dstOffset : srcOffset;
-  if (conventional != q.conventional || static_cast<uint64_t>(blockOffset) + length > q.blockBytes)
-    return false;
+  __builtin_memcpy(&conventional, q.record + (q.toBlock ? 6 : 12), 4);
+  __builtin_memcpy(&blockOffset, q.record + (q.toBlock ? 12 : 6), 4);
+  if (conventional != q.conventional || blockOffset > q.lastBlockOffset) return false;
   uint8_t* inBlock = q.blockHost + blockOffset;
-  uint8_t* to = toBlock ? inBlock : q.conventionalHost;
-  const uint8_t* from = toBlock ? q.conventionalHost : inBlock;
+  uint8_t* to = q.toBlock ? inBlock : q.conventionalHost;
+  const uint8_t* from = q.toBlock ? q.conventionalHost : inBlock;
   ++moveCount;
   CopyMoveBytes(to, from, length);
   r.ax = 1;
@@ -121,7 +118,7 @@ inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
   bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
-inline void FarCall(uint32_t entry, Regs& r) {
+__attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
   emu::QuickCalls& quick = emu::quickCalls;
   if (emu::QuickEntry() && entry == emu::XmsEntryAddress && r.ah() == 0x0B &&
       emu::TryQuickMove(*quick.move, *quick.moveCount, r)) {
@@ -131,7 +128,7 @@ inline void FarCall(uint32_t entry, Regs& r) {
   emu::FullFarCall(entry, r);
 }
 
-inline uint32_t RealAddress(const volatile void* object, uint32_t size) {
+__attribute__((always_inline)) inline uint32_t RealAddress(const volatile void* object, uint32_t size) {
   emu::QuickCalls& quick = emu::quickCalls;
   if (emu::QuickEntry() && object == quick.mapped->object && size == quick.mapped->size) {
     ++*quick.calls;

@@ -25,7 +25,7 @@ extern QuickRead quickRead;
 void FullFileRead(DosFile& file, void* buffer, uint16_t count);
 }  // namespace emu
 
-inline void FileRead(DosFile& file, void* buffer, uint16_t count) {
+__attribute__((always_inline)) inline void FileRead(DosFile& file, void* buffer, uint16_t count) {
   const emu::QuickRead& q = emu::quickRead;
   if (!emu::QuickEntry() || !file.open || file.handle != q.handle)
     return emu::FullFileRead(file, buffer, count);

@@ -185,7 +185,8 @@ void Machine::RememberMove(uint32_t recordAt, const MoveFields& m) {
   q.srcHandle = m.srcHandle;
   q.dstHandle = m.dstHandle;
   const XmsBlock* block = FindBlock(toBlock ? m.dstHandle : m.srcHandle);
-  q.blockBytes = block->sizeKb * 1024;
+  q.toBlock = toBlock;
+  q.lastBlockOffset = block->sizeKb * 1024 - m.length;  // a good move is no longer than its block
   q.blockHost = xmsMemory_.data() + static_cast<size_t>(block->startKb) * 1024;
   quickMove_ = q;
 }
