@@ -3,6 +3,8 @@
 #pragma once
 
 namespace texts {
+// One text a line, split only where a hex escape must end:
+// clang-format off
 // VELMORK 1.2
 inline constexpr char TitleText[] = "VELMORK 1.2";
 // ===========
@@ -43,4 +45,5 @@ inline constexpr char PlayerWon[] = "Vyhr\xE1l jste!";
 inline constexpr char ComputerWon[] = "Vyhral pocitac!";
 // Pokračovat? (a/n)
 inline constexpr char Continue[] = "Pokra\xE8ovat? (a/n)";
+// clang-format on
 }  // namespace texts

@@ -52,6 +52,8 @@ TEST_F(FontTest, RefusalsLeaveTheRecordAndCloseTheFile) {
     Bytes file;
     uint8_t code;
   } cases[] = {
+      // One case a line:
+      // clang-format off
       {"manufacturer", [] { Bytes f = FontFile(8, 4096, {}); f[0] = 11; return f; }(), 2},
       {"version", [] { Bytes f = FontFile(8, 4096, {}); f[1] = 3; return f; }(), 2},
       {"encoding", [] { Bytes f = FontFile(8, 4096, {}); f[2] = 0; return f; }(), 2},
@@ -61,6 +63,7 @@ TEST_F(FontTest, RefusalsLeaveTheRecordAndCloseTheFile) {
       {"height 255", FontFile(8, 255, {}), 3},
       {"height 4352", FontFile(8, 4352, {}), 3},
       {"height 300", FontFile(8, 300, {}), 3},
+      // clang-format on
   };
   std::memset(&font, 0xAB, sizeof font);
   FontRecord before = font;

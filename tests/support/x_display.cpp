@@ -1,6 +1,7 @@
-// Xvfb on a free display number, and window screenshots through xwd.
+// Xvfb on a display number of its own choice, and window screenshots through xwd.
 #include "tests/support/x_display.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,24 +31,35 @@ XServer::XServer() {
     problem = "Xvfb, xdotool, xwd, xwdtopnm or xprop is not installed";
     return;
   }
-  for (int n = 90; n < 110 && display.empty(); ++n) {
-    std::string name = ":" + std::to_string(n);
-    if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) continue;
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (!freopen("/dev/null", "w", stderr)) _exit(127);
-      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    for (int i = 0; i < 50; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (Shell("DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1 && echo up") == "up") {
-        display = name;
-        break;
-      }
-    }
-    if (display.empty()) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0), pid_ = -1;
+  // Xvfb chooses a free display itself and writes its number to a pipe, so
+  // two test programs starting servers at once never share one.
+  int ready[2];
+  if (pipe(ready) != 0) {
+    problem = "no pipe for Xvfb";
+    return;
   }
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(ready[0]);
+    if (!freopen("/dev/null", "w", stderr)) _exit(127);
+    std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+           nullptr);
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  pollfd wait{ready[0], POLLIN, 0};
+  char c;
+  while (poll(&wait, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  for (int i = 0; i < 100 && !number.empty() && display.empty(); ++i) {
+    if (Shell("DISPLAY=:" + number + " xdotool getmouselocation >/dev/null 2>&1 && echo up") == "up")
+      display = ":" + number;
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (display.empty() && pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0), pid_ = -1;
   if (display.empty()) problem = "Xvfb could not start";
 }
 
