@@ -1,9 +1,11 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
 #include "gfx/bios.h"
+#include "gfx/pcx.h"
 #include "gfx/pointer.h"
 #include "pc/pc.h"
 #include "tests/support/graphics_fixture.h"
+#include "tests/support/pcx_fixture.h"
 #include "tests/support/reference_screen.h"
 #include "tests/support/screen_compare.h"
 
@@ -209,6 +211,34 @@ TEST_F(PointerTest, AMovementAtAnyCallDuringARedrawLeavesAConsistentScreen) {
     Present();  // the next redraw takes the newest position
     ExpectPatternWithArrowAt(x, y);
     if (HasFatalFailure()) return;
+  }
+}
+
+// The loader's calls (file reads, address lookups, moves) take quick paths
+// when nothing is pending; each must still count, and a movement due at
+// any of them must be delivered at that very call.
+TEST_F(PointerTest, AMovementDueAtAnyCallOfLoadPcxIsDeliveredAtThatCall) {
+  GiveFile("tiny.pcx", Concat({PcxHeader(5, 3, 8), Literal({1, 2, 200, 4, 5}), RunOf(10, 7), PaletteTail()}));
+  uint16_t xAfterLoad = 0;
+  auto calls = [&] {
+    ImageRecord image{};
+    uint64_t before = pc().calls;
+    EXPECT_EQ(LoadPcx("tiny.pcx", image), 0);
+    uint64_t made = pc().calls - before;
+    xAfterLoad = PointerX;
+    FreeImage(image);
+    return made;
+  };
+  uint64_t inLoad = calls();
+  ASSERT_GT(inLoad, 45u);  // 15 moves and their lookups, the bytes read one by one
+  for (uint64_t n = 1; n <= inLoad + 1; ++n) {
+    SCOPED_TRACE(n);
+    Move(100, 100);
+    pc().ScheduleMovement(static_cast<uint32_t>(n), 200, 150);
+    uint64_t made = calls();
+    EXPECT_EQ(made, inLoad);
+    EXPECT_EQ(xAfterLoad, n <= inLoad ? 200 : 100);
+    pc().DeliverMovements();
   }
 }
 
