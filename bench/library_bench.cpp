@@ -120,8 +120,8 @@ void RedrawPointer(benchmark::State& state) {
 void LoadsAndStores768(benchmark::State& state) {
   static uint16_t screen[16 * 16 * 4], saved[256], mask[256], colour[256];
   for (auto _ : state) {
-    for (int i = 0; i < 256; ++i) screen[i] = saved[i];                       // put back
-    for (int i = 0; i < 256; ++i) saved[i] = screen[i + 256];                 // save
+    for (int i = 0; i < 256; ++i) screen[i] = saved[i];                                // put back
+    for (int i = 0; i < 256; ++i) saved[i] = screen[i + 256];                          // save
     for (int i = 0; i < 256; ++i) screen[i + 256] = colour[i] | (saved[i] & mask[i]);  // draw
     benchmark::ClobberMemory();
   }

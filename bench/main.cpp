@@ -37,7 +37,8 @@ class FastestRunReporter : public benchmark::BenchmarkReporter {
 };
 }  // namespace
 
-void RegisterRatio(const std::string& name, void (*work)(benchmark::State&), void (*limit)(benchmark::State&)) {
+void RegisterRatio(const std::string& name, void (*work)(benchmark::State&),
+                   void (*limit)(benchmark::State&)) {
   for (auto [side, function] : {std::pair{"/work", work}, std::pair{"/limit", limit}})
     benchmark::RegisterBenchmark((name + side).c_str(), function)
         ->Repetitions(Repetitions)

@@ -8,6 +8,7 @@
 #include <string>
 
 // Registers "<name>/work" and "<name>/limit"; prints name: work / limit.
-void RegisterRatio(const std::string& name, void (*work)(benchmark::State&), void (*limit)(benchmark::State&));
+void RegisterRatio(const std::string& name, void (*work)(benchmark::State&),
+                   void (*limit)(benchmark::State&));
 // An extra figure printed as "name: value" after the ratios.
 void RegisterFigure(const std::string& name, std::function<std::string()> value);

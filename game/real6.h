@@ -14,7 +14,6 @@ constexpr Real6 Real6Zero = {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
 constexpr Real6 Real6One = {{0x81, 0x00, 0x00, 0x00, 0x00, 0x00}};
 constexpr Real6 Real6Sentinel = {{0x88, 0x00, 0x00, 0x00, 0x00, 0x7F}};  // 255
 
-
 // The arithmetic, bit for bit, with integer operations only (no 64-bit
 // division: the real-mode build has none, so quotients are long division).
 // Inline, because the evaluation's walk makes millions of sums.
@@ -24,7 +23,7 @@ constexpr uint64_t Top64 = uint64_t{1} << 63;
 
 struct Unpacked {
   bool negative;
-  int16_t exponent;  // 0: the value is zero
+  int16_t exponent;      // 0: the value is zero
   uint64_t significand;  // 40 bits with the leading 1 at bit 39
 };
 
@@ -99,8 +98,8 @@ inline Real6 Round(bool negative, int16_t exponent, uint64_t significand64) {
   }
   if (exponent <= 0) return Real6Zero;
   if (exponent > 255) exponent = 255;
-  uint64_t image = static_cast<uint64_t>(exponent) | ((kept & (Hidden40 - 1)) << 8) |
-                   (negative ? uint64_t{1} << 47 : 0);
+  uint64_t image =
+      static_cast<uint64_t>(exponent) | ((kept & (Hidden40 - 1)) << 8) | (negative ? uint64_t{1} << 47 : 0);
   Real6 r;
   __builtin_memcpy(r.bytes, &image, 6);
   return r;

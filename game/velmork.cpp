@@ -27,13 +27,26 @@ void LoadFontOrStop(const char* file, FontRecord& font, const char* success) {
 void ReportPicture(uint8_t result, const char* file) {
   ShortString soubor = ShortString("Soubor ").Append(file);
   switch (result) {
-    case 0: WriteLn("OK"); break;
-    case 1: WriteLn(soubor.Append(" nebyl nalezen.")); break;
-    case 2: WriteLn(soubor.Append(" ma nespravny format.")); break;
-    case 3: WriteLn(soubor.Append(" je prilis velky vzhledem k pameti. (Povolte vice pameti XMS.)")); break;
-    case 4: WriteLn(soubor.Append(" ma zrejme nespravny format.")); break;
-    case 5: WriteLn("Neni nainstalovana nebo povolena pamet XMS."); break;
-    default: break;
+    case 0:
+      WriteLn("OK");
+      break;
+    case 1:
+      WriteLn(soubor.Append(" nebyl nalezen."));
+      break;
+    case 2:
+      WriteLn(soubor.Append(" ma nespravny format."));
+      break;
+    case 3:
+      WriteLn(soubor.Append(" je prilis velky vzhledem k pameti. (Povolte vice pameti XMS.)"));
+      break;
+    case 4:
+      WriteLn(soubor.Append(" ma zrejme nespravny format."));
+      break;
+    case 5:
+      WriteLn("Neni nainstalovana nebo povolena pamet XMS.");
+      break;
+    default:
+      break;
   }
 }
 

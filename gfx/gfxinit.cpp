@@ -8,8 +8,7 @@
 #include "pc/dos.h"
 #include "pc/pc.h"
 
-const char DigitTable[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
-                             '8', '9', 'X', 'X', 'X', 'X', 'X', ' '};
+const char DigitTable[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'X', 'X', 'X', 'X', 'X', ' '};
 uint16_t FreeTotalKb, FreeLargestKb;
 
 namespace {

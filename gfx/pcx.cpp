@@ -21,8 +21,8 @@ struct PixelSink {
   uint16_t stride;  // decoded bytes per row
   uint32_t pixels;  // Width x Height
   uint32_t sourceAddress;
-  uint32_t stored = 0;   // pixels in the block so far (p - 1)
-  uint16_t column = 0;   // position of the next decoded byte in its row
+  uint32_t stored = 0;  // pixels in the block so far (p - 1)
+  uint16_t column = 0;  // position of the next decoded byte in its row
   void Store(uint8_t index) {
     bool isPixel = column < width;
     if (++column == stride) column = 0;

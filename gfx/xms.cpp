@@ -94,8 +94,8 @@ void XmsMove(XmsMoveRecord& record) {
   XmsFatalError();
 }
 
-void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset,
-                  XmsHandle destHandle, uint32_t destOffset) {
+void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset, XmsHandle destHandle,
+                  uint32_t destOffset) {
   MoveRecord.Length = length;
   MoveRecord.SourceHandle = sourceHandle;
   MoveRecord.SourceOffset = sourceOffset;

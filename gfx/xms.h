@@ -37,8 +37,8 @@ void XmsMove(XmsMoveRecord& record);
 [[noreturn]] void XmsFatalError();
 
 // Fills the library's MoveRecord and moves.
-void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset,
-                  XmsHandle destHandle, uint32_t destOffset);
+void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset, XmsHandle destHandle,
+                  uint32_t destOffset);
 
 // Frees every block that XmsAlloc gave and XmsFree has not taken back: the
 // library's release for ends that do not free their blocks themselves.

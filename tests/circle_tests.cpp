@@ -7,8 +7,8 @@
 namespace {
 
 TEST(CeilSqrt, IsTheSmallestRootNotBelowTheValue) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {24, 5}, {25, 5}, {-7, 0}, {26, 6},
-                                               {2147395600, 46340}};
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},  {1, 1},  {2, 2},  {24, 5},
+                                               {25, 5}, {-7, 0}, {26, 6}, {2147395600, 46340}};
   for (auto [value, root] : cases) EXPECT_EQ(CeilSqrt(value), root) << value;
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> WithoutDriverValues(const std::string& transcript) {
   static const std::regex driverLine(
-      "^(verze ovladace XMS|je dostupna HMA|velikost XMS|maximalni celikost bloku|maimalni celikost bloku): .*");
+      "^(verze ovladace XMS|je dostupna HMA|velikost XMS|maximalni celikost bloku|maimalni celikost bloku): "
+      ".*");
   std::vector<std::string> kept;
   for (const std::string& line : Lines(transcript))
     if (!std::regex_match(line, driverLine)) kept.push_back(line);
@@ -75,7 +76,8 @@ const Scenario Scenarios[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos, testing::ValuesIn(Scenarios),
                          [](const testing::TestParamInfo<Scenario>& info) {
-                           std::string name = std::string(info.param.program) + "_" + std::to_string(info.index);
+                           std::string name =
+                               std::string(info.param.program) + "_" + std::to_string(info.index);
                            return name;
                          });
 

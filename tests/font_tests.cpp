@@ -125,7 +125,8 @@ class TextTest : public GraphicsTest {
  protected:
   FontRecord font{};
   void LoadRows(uint16_t width, uint16_t height, uint8_t fileRow) {
-    GiveFile("f.pcx", FontFile(width, static_cast<uint16_t>(height * 256), Literal(Bytes(height * 256, fileRow))));
+    GiveFile("f.pcx",
+             FontFile(width, static_cast<uint16_t>(height * 256), Literal(Bytes(height * 256, fileRow))));
     ASSERT_EQ(LoadFont("f.pcx", font), 0);
     FillRect(0, 0, 639, 479, 0);
   }

@@ -74,7 +74,7 @@ TEST_F(FrameTest, RgbKeepsTheTopBitsOfEachChannel) {
   struct Case {
     uint16_t r, g, b;
     Color expected;
-  } cases[] = {{255, 0, 0, 0xF800}, {0, 255, 0, 0x07E0},     {0, 0, 255, 0x001F},
+  } cases[] = {{255, 0, 0, 0xF800},     {0, 255, 0, 0x07E0},  {0, 0, 255, 0x001F},
                {255, 255, 255, 0xFFFF}, {57, 38, 21, 0x3922}, {256, 0, 0, 0x0000}};
   for (const Case& c : cases) EXPECT_EQ(Rgb(c.r, c.g, c.b), c.expected) << c.r << "," << c.g << "," << c.b;
 }

@@ -41,9 +41,9 @@ TEST(KeyMap, TerminalSequencesDecodeToExtendedKeys) {
     const char* bytes;
     uint8_t ascii, scan;
     size_t used;
-  } cases[] = {{"\x1b[A", 0, 72, 3},  {"\x1b[D", 0, 75, 3},  {"\x1b[5~", 0, 73, 4}, {"\x1bOP", 0, 59, 3},
-               {"\x1b[21~", 0, 68, 5}, {"\r", 13, 0, 1},     {"\n", 13, 0, 1},     {"\x7f", 8, 0, 1},
-               {"q", 'q', 0, 1},      {"\x1b", 27, 0, 1},    {"\x1bx", 27, 0, 1}};
+  } cases[] = {{"\x1b[A", 0, 72, 3},   {"\x1b[D", 0, 75, 3}, {"\x1b[5~", 0, 73, 4}, {"\x1bOP", 0, 59, 3},
+               {"\x1b[21~", 0, 68, 5}, {"\r", 13, 0, 1},     {"\n", 13, 0, 1},      {"\x7f", 8, 0, 1},
+               {"q", 'q', 0, 1},       {"\x1b", 27, 0, 1},   {"\x1bx", 27, 0, 1}};
   for (const auto& c : cases) {
     Key key;
     EXPECT_EQ(emu::DecodeTerminalKey(c.bytes, false, key), c.used) << c.bytes + 1;

@@ -128,7 +128,8 @@ TEST_F(PcxTest, RunsCrossRowsAndTheLongRunStores256) {
 TEST_F(PcxTest, ALastRunPastThePictureStoresNothingBehindIt) {
   // 3 x 3 = 9 pixels; the block holds 1 KB. A run of 60 after 8 pixels.
   uint32_t movesBefore = pc().xmsMoveCount;
-  ASSERT_EQ(Load(Concat({PcxHeader(3, 3, 8), Literal({1, 2, 3, 4, 5, 6, 7, 8}), RunOf(60, 9), PaletteTail()})), 0);
+  ASSERT_EQ(
+      Load(Concat({PcxHeader(3, 3, 8), Literal({1, 2, 3, 4, 5, 6, 7, 8}), RunOf(60, 9), PaletteTail()})), 0);
   EXPECT_EQ(BlockPixel(8), Pack565(Palette(9)));
   for (uint32_t i = 9; i < 512; ++i) ASSERT_EQ(BlockPixel(i), 0) << i;
   EXPECT_EQ(pc().xmsMoveCount - movesBefore, 9u);
@@ -161,7 +162,8 @@ TEST_F(PcxTest, TheCommittedDataFilesLoad) {
   struct Case {
     const char* name;
     uint16_t w, h;
-  } cases[] = {{"pozadi.pcx", 640, 480}, {"sirka.pcx", 14, 100}, {"krajina.pcx", 320, 200}, {"mozaika.pcx", 800, 600}};
+  } cases[] = {
+      {"pozadi.pcx", 640, 480}, {"sirka.pcx", 14, 100}, {"krajina.pcx", 320, 200}, {"mozaika.pcx", 800, 600}};
   uint16_t matchWidth = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,14 +178,16 @@ TEST_F(PcxTest, TheCommittedDataFilesLoad) {
 }
 
 TEST_F(PcxTest, APictureWrittenByNetpbmDecodesToItsColours) {
-  if (std::system("command -v ppmtopcx >/dev/null 2>&1") != 0) GTEST_SKIP() << "netpbm's ppmtopcx is not installed";
+  if (std::system("command -v ppmtopcx >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "netpbm's ppmtopcx is not installed";
   const int w = 7, h = 5;  // odd: the writer pads every row
   std::string ppm = "/tmp/netpbm_fixture.ppm", pcx = "/tmp/netpbm_fixture.pcx";
   {
     std::ofstream out(ppm, std::ios::binary);
     out << "P6\n" << w << " " << h << "\n255\n";
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) out << static_cast<char>(x * 36) << static_cast<char>(y * 60) << static_cast<char>(200 - x * 20);
+      for (int x = 0; x < w; ++x)
+        out << static_cast<char>(x * 36) << static_cast<char>(y * 60) << static_cast<char>(200 - x * 20);
   }
   ASSERT_EQ(std::system(("ppmtopcx -8bit " + ppm + " > " + pcx + " 2>/dev/null").c_str()), 0);
   ASSERT_EQ(LoadPcx(ShortString(pcx.c_str()), image), 0);
@@ -225,8 +229,8 @@ TEST_F(DrawImageTest, ClipsOnAllFourSides) {
   struct Case {
     uint16_t w, h;
     int16_t x, y;
-  } cases[] = {{641, 10, 0, 0},    {641, 10, -1, 0},  {800, 600, -100, -50}, {100, 100, 600, 450},
-               {100, 100, 640, 0}, {100, 100, 0, 480}, {100, 100, -100, 0},   {100, 100, -150, 0},
+  } cases[] = {{641, 10, 0, 0},     {641, 10, -1, 0},   {800, 600, -100, -50}, {100, 100, 600, 450},
+               {100, 100, 640, 0},  {100, 100, 0, 480}, {100, 100, -100, 0},   {100, 100, -150, 0},
                {100, 100, 0, -100}, {100, 100, 20, -30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.x << "," << c.y);

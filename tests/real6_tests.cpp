@@ -81,7 +81,8 @@ TEST(Real6, QuotientsRoundHalfAwayFromZero) {
 
 TEST(Real6, ComparisonFollowsTheValues) {
   EXPECT_GT(Real6Compare(Real6Divide(Integer(2), Integer(3)), Real6Divide(Real6One, Integer(3))), 0);
-  EXPECT_LT(Real6Compare(Real6Divide(Integer(600), Integer(1201)), Real6Divide(Integer(1104), Integer(2209))), 0);
+  EXPECT_LT(Real6Compare(Real6Divide(Integer(600), Integer(1201)), Real6Divide(Integer(1104), Integer(2209))),
+            0);
   EXPECT_EQ(Real6Compare(Real6Divide(Integer(2), Integer(4)), Real6Divide(Integer(3), Integer(6))), 0);
   EXPECT_LT(Real6Compare(Real6Zero, Real6One), 0);
   EXPECT_GT(Real6Compare(Real6One, Real6Zero), 0);

@@ -30,7 +30,8 @@ TEST(Soak, RingdemoFollows100000RandomMovements) {
   EXPECT_EQ(run.err, "");
   ASSERT_EQ(run.snapshotCount, 1u);
   int px = std::clamp(x, 0, 639), py = std::clamp(y, 0, 479);
-  int radius = static_cast<int>(std::sqrt(static_cast<double>((px - 319) * (px - 319) + (py - 239) * (py - 239))));
+  int radius =
+      static_cast<int>(std::sqrt(static_cast<double>((px - 319) * (px - 319) + (py - 239) * (py - 239))));
   EXPECT_TRUE(SameScreen(run.snapshots[1], demos_model::RingFrame(radius, px, py)));
 }
 

@@ -32,12 +32,12 @@ const std::vector<std::string> LoadingReport = {
 TEST(VelmorkProgram, AWholeSessionFromTheIntroToTheEnd) {
   Session s;
   s.Key("space", IntroScreen());
-  s.Game({3, 3, 3, 3}, "", 'a');              // 15: the player wins, the pile grows
-  s.Game({2, 3, 3, 3, 3}, "409", 'a');        // 18: digits outside 1 to 3 are dropped
-  s.Game({1, 3, 3, 3, 3, 3}, "", 'a');        // 21: won again, 24 next
-  s.Game({1, 2, 3, 1, 1, 1}, "", 'a');        // 24: the computer empties 3
-  s.Game({2, 1, 1, 1, 1, 2}, "", 'a');        // the computer empties 2
-  s.Game({3, 3, 3, 3, 3, 3}, "", 'n');        // the computer empties 1; "n" ends
+  s.Game({3, 3, 3, 3}, "", 'a');        // 15: the player wins, the pile grows
+  s.Game({2, 3, 3, 3, 3}, "409", 'a');  // 18: digits outside 1 to 3 are dropped
+  s.Game({1, 3, 3, 3, 3, 3}, "", 'a');  // 21: won again, 24 next
+  s.Game({1, 2, 3, 1, 1, 1}, "", 'a');  // 24: the computer empties 3
+  s.Game({2, 1, 1, 1, 1, 2}, "", 'a');  // the computer empties 2
+  s.Game({3, 3, 3, 3, 3, 3}, "", 'n');  // the computer empties 1; "n" ends
   EXPECT_EQ(s.pile, 24);
   ProgramRun run = RunProgram("velmork", s.script);
   EXPECT_EQ(run.exitCode, 0);
@@ -61,7 +61,10 @@ std::string DataFolderWith(const std::string& file, const std::vector<uint8_t>* 
   std::string folder = mkdtemp(pattern);
   std::system(("cp " DATA_DIR "/*.pcx " + folder).c_str());
   std::remove((folder + "/" + file).c_str());
-  if (contents) std::ofstream(folder + "/" + file, std::ios::binary).write(reinterpret_cast<const char*>(contents->data()), static_cast<std::streamsize>(contents->size()));
+  if (contents)
+    std::ofstream(folder + "/" + file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(contents->data()),
+               static_cast<std::streamsize>(contents->size()));
   return folder;
 }
 
@@ -88,13 +91,36 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
       {"no fixedsys", "fixedsys.pcx", nullptr, "", {font, "fixedsys.pcx"}},
       {"no arial", "arial.pcx", nullptr, "", {"Graficky font 1 byl nahran do pameti...", font, "arial.pcx"}},
       {"arial too wide", "arial.pcx", &badFont, "", {font, "arial.pcx"}},
-      {"no pozadi", "pozadi.pcx", nullptr, "", {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx nebyl nalezen."}},
-      {"pozadi version 3", "pozadi.pcx", &badHeader, "", {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx ma nespravny format."}},
-      {"pozadi too large", "", nullptr, "PC_XMS_KB=600",
-       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx je prilis velky vzhledem k pameti. (Povolte vice pameti XMS.)"}},
-      {"pozadi without marker", "pozadi.pcx", &noMarker, "", {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx ma zrejme nespravny format."}},
-      {"no XMS", "", nullptr, "PC_XMS=off", {"Nacitam grafiku (1/2) .... Neni nainstalovana nebo povolena pamet XMS."}},
-      {"no sirka", "sirka.pcx", nullptr, "",
+      {"no pozadi",
+       "pozadi.pcx",
+       nullptr,
+       "",
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx nebyl nalezen."}},
+      {"pozadi version 3",
+       "pozadi.pcx",
+       &badHeader,
+       "",
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx ma nespravny format."}},
+      {"pozadi too large",
+       "",
+       nullptr,
+       "PC_XMS_KB=600",
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx je prilis velky vzhledem k pameti. (Povolte vice "
+        "pameti XMS.)"}},
+      {"pozadi without marker",
+       "pozadi.pcx",
+       &noMarker,
+       "",
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx ma zrejme nespravny format."}},
+      {"no XMS",
+       "",
+       nullptr,
+       "PC_XMS=off",
+       {"Nacitam grafiku (1/2) .... Neni nainstalovana nebo povolena pamet XMS."}},
+      {"no sirka",
+       "sirka.pcx",
+       nullptr,
+       "",
        {"Nacitam grafiku (1/2) .... OK", "Nacitam grafiku (2/2) .... Soubor sirka.pcx nebyl nalezen."}},
   };
   for (const Case& c : cases) {

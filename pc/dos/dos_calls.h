@@ -32,7 +32,9 @@ inline uint16_t HandleCall(uint16_t ax, uint16_t bx, uint16_t cx, const void* bu
 
 inline uint16_t Open(const char* path) { return HandleCall(0x3D00, 0, 0, path); }  // read only
 inline uint16_t Create(const char* path) { return HandleCall(0x3C00, 0, 0, path); }
-inline uint16_t Read(uint16_t handle, void* into, uint16_t count) { return HandleCall(0x3F00, handle, count, into); }
+inline uint16_t Read(uint16_t handle, void* into, uint16_t count) {
+  return HandleCall(0x3F00, handle, count, into);
+}
 inline uint16_t Write(uint16_t handle, const void* bytes, uint16_t count) {
   return HandleCall(0x4000, handle, count, bytes);
 }

@@ -4,7 +4,6 @@
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
 #include "pc/dos.h"
-
 #include "pc/dos/dos_calls.h"
 #include "pc/dos/input.h"
 #include "pc/pc.h"
@@ -105,7 +104,8 @@ void FileSeek(DosFile& file, uint32_t position) {
 }
 
 uint32_t FileSize(DosFile& file) {
-  uint32_t here = DosSeek(file.handle, 1, 0) - (buffer.handle == file.handle ? buffer.length - buffer.next : 0);
+  uint32_t here =
+      DosSeek(file.handle, 1, 0) - (buffer.handle == file.handle ? buffer.length - buffer.next : 0);
   uint32_t size = DosSeek(file.handle, 2, 0);
   DosSeek(file.handle, 0, here);
   buffer.length = buffer.next = 0;

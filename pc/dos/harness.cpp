@@ -35,7 +35,8 @@ uint16_t Field(uint8_t index) {
   for (uint8_t i = 0;; ++i) {
     while (p < length && events[p] == ' ') ++p;
     uint16_t value = 0;
-    while (p < length && events[p] >= '0' && events[p] <= '9') value = static_cast<uint16_t>(value * 10 + (events[p++] - '0'));
+    while (p < length && events[p] >= '0' && events[p] <= '9')
+      value = static_cast<uint16_t>(value * 10 + (events[p++] - '0'));
     if (i == index) return value;
   }
 }
@@ -51,7 +52,8 @@ bool GraphicsModeSet() {
 void SaveScreen(uint16_t number) {
   if (!GraphicsModeSet()) return;
   char name[] = "E:\\S0000.RAW";
-  for (int8_t i = 7; i >= 4; --i, number = static_cast<uint16_t>(number / 10)) name[i] = static_cast<char>('0' + number % 10);
+  for (int8_t i = 7; i >= 4; --i, number = static_cast<uint16_t>(number / 10))
+    name[i] = static_cast<char>('0' + number % 10);
   uint16_t handle = dos::Create(name);
   if (handle == dos::Refused) return;
   Regs r;
@@ -81,10 +83,14 @@ class EventsFile : public script::Player {
   bool AtEnd() override { return at >= length; }
   script::Kind Current() override {
     switch (events[at]) {
-      case 'K': return script::Kind::Key;
-      case 'L': return script::Kind::Line;
-      case 'M': return script::Kind::Mouse;
-      default: return script::Kind::Idle;
+      case 'K':
+        return script::Kind::Key;
+      case 'L':
+        return script::Kind::Line;
+      case 'M':
+        return script::Kind::Mouse;
+      default:
+        return script::Kind::Idle;
     }
   }
   uint32_t CurrentIdleCount() override { return Field(0); }
@@ -138,7 +144,8 @@ void Line(ShortString& line) {
   while (p < length && events[p] != ' ') ++p;  // past the number
   ++p;
   line = ShortString();
-  while (p < length && events[p] != '\n' && events[p] != '\r') line.AppendChar(static_cast<uint8_t>(events[p++]));
+  while (p < length && events[p] != '\n' && events[p] != '\r')
+    line.AppendChar(static_cast<uint8_t>(events[p++]));
   player.Take();
   WriteLn(line);  // the console shows what was typed
 }

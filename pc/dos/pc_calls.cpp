@@ -46,12 +46,23 @@ void Intr(uint8_t vector, Regs& r) {
     return;
   }
   switch (vector) {
-    case 0x10: pc_int_10(&r); break;
-    case 0x16: pc_int_16(&r); break;
-    case 0x21: pc_int_21(&r); break;
-    case 0x2F: pc_int_2f(&r); break;
-    case 0x33: pc_int_33(&r); break;
-    default: break;  // the library calls no other vector
+    case 0x10:
+      pc_int_10(&r);
+      break;
+    case 0x16:
+      pc_int_16(&r);
+      break;
+    case 0x21:
+      pc_int_21(&r);
+      break;
+    case 0x2F:
+      pc_int_2f(&r);
+      break;
+    case 0x33:
+      pc_int_33(&r);
+      break;
+    default:
+      break;  // the library calls no other vector
   }
 }
 

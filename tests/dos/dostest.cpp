@@ -58,7 +58,8 @@ void ExtendedMemory() {
   for (uint8_t i = 0; i < 64; ++i) same = same && words[i] == static_cast<uint8_t>(i * 5 + 1);
   Check(same, "the bytes came back");
   Check(RawMove(64, 0, here, block, 4096 - 62, error) == 0, "a move past the block's end is refused", error);
-  Check(RawMove(2, 0, here, 0x7777, 0, error) == 0 && error == 0xA5, "a bad destination handle gives A5h", error);
+  Check(RawMove(2, 0, here, 0x7777, 0, error) == 0 && error == 0xA5, "a bad destination handle gives A5h",
+        error);
   RawMove(3, 0, here, block, 0, error);
   WriteLn(ShortString("note an odd length move answers BL ").AppendDecimal(error));
   XmsFree(block);

@@ -29,10 +29,14 @@ void HeadlessFrontend::Shutdown() {
 script::Kind HeadlessFrontend::Current() {
   switch (events_[next_].kind) {
     case ScriptEvent::Kind::Key:
-    case ScriptEvent::Kind::Ext: return script::Kind::Key;
-    case ScriptEvent::Kind::Line: return script::Kind::Line;
-    case ScriptEvent::Kind::Mouse: return script::Kind::Mouse;
-    case ScriptEvent::Kind::Idle: break;
+    case ScriptEvent::Kind::Ext:
+      return script::Kind::Key;
+    case ScriptEvent::Kind::Line:
+      return script::Kind::Line;
+    case ScriptEvent::Kind::Mouse:
+      return script::Kind::Mouse;
+    case ScriptEvent::Kind::Idle:
+      break;
   }
   return script::Kind::Idle;
 }

@@ -11,10 +11,10 @@ struct Scan {
 };
 // Extended keys: 0, then the PC's scan code.
 constexpr Scan ExtendedKeys[] = {
-    {SDLK_UP, 72},     {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},   {SDLK_HOME, 71},
-    {SDLK_END, 79},    {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},  {SDLK_DELETE, 83},
-    {SDLK_F1, 59},     {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},      {SDLK_F5, 63},
-    {SDLK_F6, 64},     {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},      {SDLK_F10, 68},
+    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
+    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_F1, 59},  {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
+    {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
 };
 struct Sequence {
   const char* bytes;
@@ -32,11 +32,20 @@ constexpr Sequence TerminalSequences[] = {
 bool MapSdlKey(int32_t sdlKeycode, Frontend::Key& key) {
   switch (sdlKeycode) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: key = {13, 0}; return true;
-    case SDLK_ESCAPE: key = {27, 0}; return true;
-    case SDLK_BACKSPACE: key = {8, 0}; return true;
-    case SDLK_TAB: key = {9, 0}; return true;
-    default: break;
+    case SDLK_KP_ENTER:
+      key = {13, 0};
+      return true;
+    case SDLK_ESCAPE:
+      key = {27, 0};
+      return true;
+    case SDLK_BACKSPACE:
+      key = {8, 0};
+      return true;
+    case SDLK_TAB:
+      key = {9, 0};
+      return true;
+    default:
+      break;
   }
   for (const Scan& s : ExtendedKeys)
     if (s.sdl == sdlKeycode) {
@@ -57,9 +66,12 @@ size_t DecodeTerminalKey(const std::string& bytes, bool moreMayFollow, Frontend:
   if (bytes.empty()) return 0;
   unsigned char c = static_cast<unsigned char>(bytes[0]);
   if (c != 0x1b) {
-    if (c == '\n' || c == '\r') key = {13, 0};
-    else if (c == 127) key = {8, 0};
-    else key = {c, 0};
+    if (c == '\n' || c == '\r')
+      key = {13, 0};
+    else if (c == 127)
+      key = {8, 0};
+    else
+      key = {c, 0};
     return 1;
   }
   bool partial = false;

@@ -14,8 +14,8 @@ struct NamedKey {
   uint8_t ascii, scan;
 };
 constexpr NamedKey NamedKeys[] = {
-    {"esc", 27, 0},  {"enter", 13, 0}, {"space", 32, 0}, {"tab", 9, 0},    {"backspace", 8, 0},
-    {"up", 0, 72},   {"down", 0, 80},  {"left", 0, 75},  {"right", 0, 77},
+    {"esc", 27, 0}, {"enter", 13, 0}, {"space", 32, 0}, {"tab", 9, 0},    {"backspace", 8, 0},
+    {"up", 0, 72},  {"down", 0, 80},  {"left", 0, 75},  {"right", 0, 77},
 };
 
 bool ParseNumber(const std::string& word, long low, long high, long& value) {

@@ -20,7 +20,7 @@ struct ScriptEvent {
   uint32_t count = 0;    // Idle: key tests left to answer "no key"
   uint32_t number = 0;   // Key, Ext, Line: position among them, from 1
   int sourceLine = 0;
-  std::string source;    // the line as written, for messages
+  std::string source;  // the line as written, for messages
 };
 
 // Parses a script; on a malformed line sets error to a readable message.

@@ -24,8 +24,10 @@ MachineConfig ConfigFromEnvironment() {
   MachineConfig config;
   unsigned long n;
   if (const char* v = std::getenv("PC_XMS")) {
-    if (std::strcmp(v, "off") == 0) config.xms = false;
-    else if (std::strcmp(v, "on") != 0) BadSetting("PC_XMS", v, "off or on");
+    if (std::strcmp(v, "off") == 0)
+      config.xms = false;
+    else if (std::strcmp(v, "on") != 0)
+      BadSetting("PC_XMS", v, "off or on");
   }
   if (const char* v = std::getenv("PC_XMS_KB")) {
     if (!ParseUnsigned(v, 10, 262144, n)) BadSetting("PC_XMS_KB", v, "kilobytes, 0 to 262144");
@@ -40,16 +42,22 @@ MachineConfig ConfigFromEnvironment() {
     config.xmsRevision = static_cast<uint16_t>(n);
   }
   if (const char* v = std::getenv("PC_XMS_HMA")) {
-    if (std::strcmp(v, "off") == 0) config.hma = false;
-    else if (std::strcmp(v, "on") != 0) BadSetting("PC_XMS_HMA", v, "off or on");
+    if (std::strcmp(v, "off") == 0)
+      config.hma = false;
+    else if (std::strcmp(v, "on") != 0)
+      BadSetting("PC_XMS_HMA", v, "off or on");
   }
   if (const char* v = std::getenv("PC_VESA")) {
-    if (std::strcmp(v, "off") == 0) config.vesa = VesaSupport::Off;
-    else if (std::strcmp(v, "refuse") == 0) config.vesa = VesaSupport::Refuse;
-    else if (std::strcmp(v, "on") != 0) BadSetting("PC_VESA", v, "off, refuse or on");
+    if (std::strcmp(v, "off") == 0)
+      config.vesa = VesaSupport::Off;
+    else if (std::strcmp(v, "refuse") == 0)
+      config.vesa = VesaSupport::Refuse;
+    else if (std::strcmp(v, "on") != 0)
+      BadSetting("PC_VESA", v, "off, refuse or on");
   }
   if (const char* v = std::getenv("PC_MOUSE")) {
-    if (std::strcmp(v, "off") == 0) config.mouse = false;
+    if (std::strcmp(v, "off") == 0)
+      config.mouse = false;
     else if (std::strcmp(v, "null") == 0)
       config.mouse = false, config.nullMouseVector = true;
     else if (std::strcmp(v, "on") != 0)

@@ -1,5 +1,7 @@
 // dos.h on the emulated PC: console and keys through the frontend, files
 // from the host's disk (or given bytes), GetMem from the DOS arena.
+#include "pc/emu/machine/dos_runtime.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 #include <map>
 
 #include "pc/dos.h"
-#include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/power.h"
 #include "pc/shared/key_split.h"

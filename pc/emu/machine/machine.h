@@ -36,8 +36,8 @@ class Machine : public MachineInput {
   // Host pointer for len bytes at the real-mode address seg:off, or nullptr.
   uint8_t* Translate(uint32_t segOff, uint32_t len);
   uint32_t MapProgramObject(const volatile void* object, uint32_t size);
-  MappedObject lastMapped;                   // inline_calls.h
-  void* ArenaAlloc(uint16_t size);           // nullptr when none is free
+  MappedObject lastMapped;          // inline_calls.h
+  void* ArenaAlloc(uint16_t size);  // nullptr when none is free
   bool ArenaFree(void* block, uint16_t size);
   uint32_t ArenaBytesInUse() const;
 
@@ -121,8 +121,8 @@ class Machine : public MachineInput {
   void ForgetLookups();
   void SelectBank(uint16_t newBank);
   XmsBlock* FindBlock(uint16_t handle);
-  uint8_t* MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8_t badHandle,
-                    uint8_t badOffset, uint8_t& error);
+  uint8_t* MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8_t badHandle, uint8_t badOffset,
+                    uint8_t& error);
   // The quick path of moves like the last good one is TryQuickMove
   // (inline_calls.h); the others are checked in full.
   struct MoveFields;

@@ -10,9 +10,7 @@
 
 namespace emu {
 
-uint8_t* Machine::Translate(uint32_t segOff, uint32_t len) {
-  return TranslateLinear(Linear(segOff), len);
-}
+uint8_t* Machine::Translate(uint32_t segOff, uint32_t len) { return TranslateLinear(Linear(segOff), len); }
 
 uint8_t* Machine::TranslateLinear(uint32_t linear, uint32_t len) {
   uint64_t end = static_cast<uint64_t>(linear) + len;

@@ -17,7 +17,7 @@ constexpr uint32_t WindowStart = 0xA0000, WindowEnd = 0xB0000;
 constexpr uint32_t HmaEnd = 0x110000;
 
 // Entry points as seg:off.
-constexpr uint32_t XmsEntryAddress = 0xF0000100;  // F000:0100
+constexpr uint32_t XmsEntryAddress = 0xF0000100;   // F000:0100
 constexpr uint32_t MouseDriverEntry = 0xF0000200;  // F000:0200
 constexpr uint32_t BiosIret = 0xF000FF53;          // an IRET in the BIOS
 // Mouse event routines are numbered entries F100:<n>.

@@ -46,8 +46,10 @@ void Machine::MouseDriver(Regs& r) {
     case 0x0007:
     case 0x0008: {
       int32_t low = std::min(r.cx, r.dx), high = std::max(r.cx, r.dx);
-      if (r.ax == 7) minX_ = low, maxX_ = high;
-      else minY_ = low, maxY_ = high;
+      if (r.ax == 7)
+        minX_ = low, maxX_ = high;
+      else
+        minY_ = low, maxY_ = high;
       ClampMouse();
       return;
     }

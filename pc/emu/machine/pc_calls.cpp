@@ -25,7 +25,8 @@ void Intr(uint8_t vector, Regs& r) {
       pc.VideoBios(r);
       return;
     case 0x2F:
-      if (r.ax == 0x4300 && pc.config().xms) r.ax = 0x4380;
+      if (r.ax == 0x4300 && pc.config().xms)
+        r.ax = 0x4380;
       else if (r.ax == 0x4310 && pc.config().xms) {
         r.es = static_cast<uint16_t>(XmsEntryAddress >> 16);
         r.bx = static_cast<uint16_t>(XmsEntryAddress);

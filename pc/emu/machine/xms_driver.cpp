@@ -78,8 +78,7 @@ void Machine::XmsFreeBlock(Regs& r) {
 }
 
 // Gaps between blocks, in KB, in address order.
-static std::vector<std::pair<uint32_t, uint32_t>> FreeGaps(std::vector<XmsBlock> blocks,
-                                                            uint32_t totalKb) {
+static std::vector<std::pair<uint32_t, uint32_t>> FreeGaps(std::vector<XmsBlock> blocks, uint32_t totalKb) {
   std::sort(blocks.begin(), blocks.end(),
             [](const XmsBlock& a, const XmsBlock& b) { return a.startKb < b.startKb; });
   std::vector<std::pair<uint32_t, uint32_t>> gaps;
@@ -136,8 +135,8 @@ uint8_t* Machine::MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8
     }
     uint8_t* host = Translate(offset, len);
     if (host == nullptr) {
-      std::fprintf(stderr, "pc: XMS move touches unmapped memory at %04X:%04X (%u bytes)\n",
-                   offset >> 16, offset & 0xFFFF, len);
+      std::fprintf(stderr, "pc: XMS move touches unmapped memory at %04X:%04X (%u bytes)\n", offset >> 16,
+                   offset & 0xFFFF, len);
       PowerOff(4);
     }
     return host;
@@ -226,8 +225,8 @@ void Machine::CheckedMove(Regs& r) {
 std::vector<std::string> Machine::LeakReport() const {
   std::vector<std::string> lines;
   for (const XmsBlock& block : xmsBlocks_)
-    lines.push_back("pc: XMS handle " + std::to_string(block.handle) + " (" +
-                    std::to_string(block.sizeKb) + " KB) still allocated at exit");
+    lines.push_back("pc: XMS handle " + std::to_string(block.handle) + " (" + std::to_string(block.sizeKb) +
+                    " KB) still allocated at exit");
   return lines;
 }
 
