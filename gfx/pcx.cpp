@@ -13,23 +13,33 @@ Color pixelColor;  // the conventional-memory source of each pixel's move
 
 // Stores decoded palette indices as colours, row by row. Rows that carry
 // pad bytes (bytes per line above the width) drop them; pixels past the
-// picture's end are dropped, so no move ever leaves the block.
+// picture's end are dropped, so no move ever leaves the block. Every
+// pixel's move goes through MoveRecord, whose fields but the offset in the
+// block are the same for the whole picture: they and the record's address
+// are set once.
 struct PixelSink {
   const Color* colours;  // the palette, packed
-  XmsHandle handle;
   uint16_t width;
   uint16_t stride;  // decoded bytes per row
   uint32_t pixels;  // Width x Height
-  uint32_t sourceAddress;
+  uint32_t recordAddress = 0;
   uint32_t stored = 0;  // pixels in the block so far (p - 1)
   uint16_t column = 0;  // position of the next decoded byte in its row
+  void Start(XmsHandle handle) {
+    MoveRecord.Length = 2;
+    MoveRecord.SourceHandle = 0;
+    MoveRecord.SourceOffset = RealAddressOf(pixelColor);
+    MoveRecord.DestHandle = handle;
+    recordAddress = RealAddressOf(MoveRecord);
+  }
   void Store(uint8_t index) {
     bool isPixel = column < width;
     if (++column == stride) column = 0;
     if (!isPixel) return;
     if (stored < pixels) {
       pixelColor = colours[index];
-      XmsMoveBytes(2, 0, sourceAddress, handle, stored * 2);
+      MoveRecord.DestOffset = stored * 2;
+      XmsMoveRecordAt(recordAddress);
     }
     ++stored;
   }
@@ -77,9 +87,8 @@ uint8_t LoadPcx(const ShortString& name, ImageRecord& image) {
   for (uint16_t i = 0; i < 256; ++i) colours[i] = Rgb(palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]);
   FileSeek(file, 128);
   uint16_t bytesPerLine = header.BytesPerLine();
-  PixelSink sink{colours,     image.Handle,
-                 image.Width, bytesPerLine > image.Width ? bytesPerLine : image.Width,
-                 pixels,      RealAddressOf(pixelColor)};
+  PixelSink sink{colours, image.Width, bytesPerLine > image.Width ? bytesPerLine : image.Width, pixels};
+  sink.Start(image.Handle);
   PcxByteReader read{file};
   DecodePcxRuns(read, sink);
   return Closed(file, 0);

@@ -82,12 +82,13 @@ void XmsFree(XmsHandle handle) {
   if (XmsError == 0) Unhold(handle);
 }
 
-void XmsMove(XmsMoveRecord& record) {
+void XmsMove(XmsMoveRecord& record) { XmsMoveRecordAt(RealAddressOf(record)); }
+
+void XmsMoveRecordAt(uint32_t recordAddress) {
   Regs r = DriverCall(0x0B);
   r.SetBl(0);
-  uint32_t address = RealAddressOf(record);
-  r.ds = static_cast<uint16_t>(address >> 16);
-  r.si = static_cast<uint16_t>(address);
+  r.ds = static_cast<uint16_t>(recordAddress >> 16);
+  r.si = static_cast<uint16_t>(recordAddress);
   FarCall(XmsEntry, r);
   if (!FormChecksMoves || r.ax == 1) return;
   XmsError = r.bl();

@@ -34,6 +34,9 @@ void XmsFree(XmsHandle handle);
 // Copies as the record says; in the game form a refused move ends the
 // program through XmsFatalError.
 void XmsMove(XmsMoveRecord& record);
+// The same for the record at recordAddress (from RealAddressOf): a loop of
+// moves through one record looks its address up once.
+void XmsMoveRecordAt(uint32_t recordAddress);
 [[noreturn]] void XmsFatalError();
 
 // Fills the library's MoveRecord and moves.

@@ -230,7 +230,7 @@ TEST_F(PointerTest, AMovementDueAtAnyCallOfLoadPcxIsDeliveredAtThatCall) {
     return made;
   };
   uint64_t inLoad = calls();
-  ASSERT_GT(inLoad, 45u);  // 15 moves and their lookups, the bytes read one by one
+  ASSERT_GT(inLoad, 30u);  // 15 moves, the bytes read one by one
   for (uint64_t n = 1; n <= inLoad + 1; ++n) {
     SCOPED_TRACE(n);
     Move(100, 100);
