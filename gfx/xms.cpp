@@ -84,17 +84,6 @@ void XmsFree(XmsHandle handle) {
 
 void XmsMove(XmsMoveRecord& record) { XmsMoveRecordAt(RealAddressOf(record)); }
 
-void XmsMoveRecordAt(uint32_t recordAddress) {
-  Regs r = DriverCall(0x0B);
-  r.SetBl(0);
-  r.ds = static_cast<uint16_t>(recordAddress >> 16);
-  r.si = static_cast<uint16_t>(recordAddress);
-  FarCall(XmsEntry, r);
-  if (!FormChecksMoves || r.ax == 1) return;
-  XmsError = r.bl();
-  XmsFatalError();
-}
-
 void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset, XmsHandle destHandle,
                   uint32_t destOffset) {
   MoveRecord.Length = length;

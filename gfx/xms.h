@@ -5,6 +5,9 @@
 #pragma once
 #include <stdint.h>
 
+#include "gfx/form.h"
+#include "pc/pc.h"
+
 typedef uint16_t XmsHandle;
 
 struct __attribute__((packed)) XmsMoveRecord {
@@ -34,10 +37,20 @@ void XmsFree(XmsHandle handle);
 // Copies as the record says; in the game form a refused move ends the
 // program through XmsFatalError.
 void XmsMove(XmsMoveRecord& record);
-// The same for the record at recordAddress (from RealAddressOf): a loop of
-// moves through one record looks its address up once.
-void XmsMoveRecordAt(uint32_t recordAddress);
 [[noreturn]] void XmsFatalError();
+// The same for the record at recordAddress (from RealAddressOf): a loop of
+// moves through one record looks its address up once. Inline, as LoadPcx
+// moves each pixel through it.
+inline void XmsMoveRecordAt(uint32_t recordAddress) {
+  Regs r;
+  r.SetAh(0x0B);
+  r.ds = static_cast<uint16_t>(recordAddress >> 16);
+  r.si = static_cast<uint16_t>(recordAddress);
+  FarCall(XmsEntry, r);
+  if (!FormChecksMoves || r.ax == 1) return;
+  XmsError = r.bl();
+  XmsFatalError();
+}
 
 // Fills the library's MoveRecord and moves.
 void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset, XmsHandle destHandle,

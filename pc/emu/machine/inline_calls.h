@@ -25,13 +25,17 @@ struct MappedObject {
 };
 
 // A good move between conventional memory and a block, whose record and
-// conventional side lie where they never move (not the video window).
+// conventional side lie where they never move (not the video window). The
+// record is kept as its three words (bytes 0-7, 8-11, 12-15) with masks of
+// the bits that must stay: all but the offset in the block.
 struct QuickMove {
   uint32_t recordAt = 0;
   const uint8_t* record = nullptr;  // nullptr: no move to follow
+  uint64_t head = 0, headMask = 0;
+  uint32_t middle = 0, middleMask = 0;
+  uint32_t tail = 0, tailMask = 0;
+  uint8_t blockOffsetAt = 0;  // 12 for a move into the block, 6 out of it
   uint32_t length = 0;
-  uint16_t srcHandle = 0, dstHandle = 0;
-  uint32_t conventional = 0;  // seg:off of the conventional side
   uint8_t* conventionalHost = nullptr;
   bool toBlock = false;
   uint32_t lastBlockOffset = 0;  // the block's size less the length
@@ -68,27 +72,24 @@ inline void CopyMoveBytes(uint8_t* to, const uint8_t* from, uint32_t length) {
 // the same conventional address (a pixel's colour, a line's buffer), only
 // the block's offset differing, and that within the block. Such a move
 // passes the driver's checks as that one did. Answers false for any other.
+// The record is compared as a whole: a loop of moves through one record
+// writes only the offset, so the loads do not wait on smaller stores.
 __attribute__((always_inline)) inline bool TryQuickMove(const QuickMove& q, uint32_t& moveCount, Regs& r) {
-  if (q.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != q.recordAt) return false;
-  // The record was just written field by field: one test per field keeps
-  // the compiler from reading two handles in one load across two stores,
-  // which would wait for both.
-  uint32_t length, conventional, blockOffset;
-  uint16_t srcHandle, dstHandle;
-  __builtin_memcpy(&length, q.record + 0, 4);
-  if (length != q.length) return false;
-  __builtin_memcpy(&srcHandle, q.record + 4, 2);
-  if (srcHandle != q.srcHandle) return false;
-  __builtin_memcpy(&dstHandle, q.record + 10, 2);
-  if (dstHandle != q.dstHandle) return false;
-  __builtin_memcpy(&conventional, q.record + (q.toBlock ? 6 : 12), 4);
-  __builtin_memcpy(&blockOffset, q.record + (q.toBlock ? 12 : 6), 4);
-  if (conventional != q.conventional || blockOffset > q.lastBlockOffset) return false;
+  if (((static_cast<uint32_t>(r.ds) << 16) | r.si) != q.recordAt || q.record == nullptr) return false;
+  uint64_t head;
+  uint32_t middle, tail, blockOffset;
+  __builtin_memcpy(&head, q.record + 0, 8);
+  __builtin_memcpy(&middle, q.record + 8, 4);
+  __builtin_memcpy(&tail, q.record + 12, 4);
+  uint64_t changed =
+      ((head ^ q.head) & q.headMask) | ((middle ^ q.middle) & q.middleMask) | ((tail ^ q.tail) & q.tailMask);
+  __builtin_memcpy(&blockOffset, q.record + q.blockOffsetAt, 4);
+  if (changed != 0 || blockOffset > q.lastBlockOffset) return false;
   uint8_t* inBlock = q.blockHost + blockOffset;
   uint8_t* to = q.toBlock ? inBlock : q.conventionalHost;
   const uint8_t* from = q.toBlock ? q.conventionalHost : inBlock;
   ++moveCount;
-  CopyMoveBytes(to, from, length);
+  CopyMoveBytes(to, from, q.length);
   r.ax = 1;
   r.SetBl(0);
   return true;

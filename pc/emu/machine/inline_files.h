@@ -29,9 +29,10 @@ __attribute__((always_inline)) inline void FileRead(DosFile& file, void* buffer,
   const emu::QuickRead& q = emu::quickRead;
   if (!emu::QuickEntry() || !file.open || file.handle != q.handle)
     return emu::FullFileRead(file, buffer, count);
+  // A position before the held bytes wraps to above their length: the
+  // held bytes never reach the end of the 32-bit range.
   uint32_t at = *q.position - q.start;
-  if (*q.position < q.start || at > q.length || q.length - at < count)
-    return emu::FullFileRead(file, buffer, count);
+  if (at > q.length || q.length - at < count) return emu::FullFileRead(file, buffer, count);
   ++*emu::quickCalls.calls;
   uint8_t* into = static_cast<uint8_t*>(buffer);
   if (count == 1)  // the loaders' byte reader

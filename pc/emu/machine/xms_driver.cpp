@@ -176,13 +176,24 @@ void Machine::RememberMove(uint32_t recordAt, const MoveFields& m) {
   bool toBlock = m.dstHandle != 0;
   QuickMove q;
   q.recordAt = recordAt;
-  q.conventional = toBlock ? m.srcOffset : m.dstOffset;
   q.record = StableBytes(Linear(recordAt), 16);
-  q.conventionalHost = StableBytes(Linear(q.conventional), m.length);
+  q.conventionalHost = StableBytes(Linear(toBlock ? m.srcOffset : m.dstOffset), m.length);
   if (q.record == nullptr || q.conventionalHost == nullptr) return;
+  uint8_t fields[16];  // as read before the copy, which may have overwritten the record
+  std::memcpy(fields + 0, &m.length, 4);
+  std::memcpy(fields + 4, &m.srcHandle, 2);
+  std::memcpy(fields + 6, &m.srcOffset, 4);
+  std::memcpy(fields + 10, &m.dstHandle, 2);
+  std::memcpy(fields + 12, &m.dstOffset, 4);
+  std::memcpy(&q.head, fields + 0, 8);
+  std::memcpy(&q.middle, fields + 8, 4);
+  std::memcpy(&q.tail, fields + 12, 4);
+  // Bytes 12-15 into a block, 6-9 out of it, are the offset that may change.
+  q.headMask = toBlock ? ~uint64_t{0} : 0x0000FFFFFFFFFFFFu;
+  q.middleMask = toBlock ? ~uint32_t{0} : 0xFFFF0000u;
+  q.tailMask = toBlock ? 0 : ~uint32_t{0};
+  q.blockOffsetAt = toBlock ? 12 : 6;
   q.length = m.length;
-  q.srcHandle = m.srcHandle;
-  q.dstHandle = m.dstHandle;
   const XmsBlock* block = FindBlock(toBlock ? m.dstHandle : m.srcHandle);
   q.toBlock = toBlock;
   q.lastBlockOffset = block->sizeKb * 1024 - m.length;  // a good move is no longer than its block
