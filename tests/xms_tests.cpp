@@ -1,6 +1,7 @@
 // The XMS interface on the emulated driver: detection, queries, blocks,
 // moves and their refusals (common form: a refused move is not checked).
 #include <cstring>
+#include <vector>
 
 #include "gfx/xms.h"
 #include "pc/dos.h"
@@ -115,6 +116,67 @@ TEST_F(XmsTest, RefusedMovesCopyNothingAndGiveTheStandardCodes) {
     FarCall(XmsEntry, r);
     EXPECT_EQ(r.ax, 0);
     EXPECT_EQ(r.bl(), c.code);
+  }
+}
+
+// Moves through one record like the last good one take a quick way; a move
+// that differs in anything but the block's offset, or whose offset leaves
+// the block, still gets every check and copies from and to where it says.
+struct FollowingMove {
+  const char* what;
+  bool toBlock;
+  uint32_t length, blockOffset, conventionalShift;
+  bool badHandle;
+  uint8_t code;  // 0: a good move
+};
+
+TEST_F(XmsTest, AMoveThatDiffersFromTheLastGoodOneIsCheckedAndCopiedAsItSays) {
+  const FollowingMove cases[] = {
+      {"into the block at another offset", true, 2, 100, 0, false, 0},
+      {"into the block from another conventional address", true, 2, 0, 2, false, 0},
+      {"into the block, longer", true, 4, 0, 0, false, 0},
+      {"into the block, odd length", true, 3, 0, 0, false, 0xA7},
+      {"into a bad handle", true, 2, 0, 0, true, 0xA5},
+      {"into the block past its end", true, 2, 1023, 0, false, 0xA6},
+      {"out of the block at another offset", false, 2, 100, 0, false, 0},
+      {"out of the block to another conventional address", false, 2, 0, 2, false, 0},
+      {"out of a bad handle", false, 2, 0, 0, true, 0xA3},
+      {"out of the block past its end", false, 2, 1023, 0, false, 0xA4},
+  };
+  ASSERT_EQ(XmsDetect(), 0);
+  XmsHandle h = XmsAlloc(1);
+  uint32_t address = RealAddressOf(conventional);
+  static XmsMoveRecord record;
+  auto move = [&](bool toBlock, uint32_t length, XmsHandle handle, uint32_t blockOffset, uint32_t at) {
+    record = toBlock ? XmsMoveRecord{length, 0, at, handle, blockOffset}
+                     : XmsMoveRecord{length, handle, blockOffset, 0, at};
+    Regs r;
+    r.SetAh(0x0B);
+    uint32_t recordAt = RealAddressOf(record);
+    r.ds = static_cast<uint16_t>(recordAt >> 16);
+    r.si = static_cast<uint16_t>(recordAt);
+    FarCall(XmsEntry, r);
+    return r;
+  };
+  for (const FollowingMove& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 64; ++i) conventional[i] = static_cast<uint8_t>(i * 3 + 1);
+    for (int i = 0; i < 1024; ++i) pc().XmsData(h)[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_EQ(move(c.toBlock, 2, h, 10, address).ax, 1);  // the good move to follow
+    std::vector<uint8_t> block(pc().XmsData(h), pc().XmsData(h) + 1024);
+    std::vector<uint8_t> memory(conventional, conventional + 64);
+    Regs r = move(c.toBlock, c.length, c.badHandle ? 999 : h, c.blockOffset, address + c.conventionalShift);
+    if (c.code == 0) {
+      EXPECT_EQ(r.ax, 1);
+      uint8_t* to = c.toBlock ? block.data() + c.blockOffset : memory.data() + c.conventionalShift;
+      const uint8_t* from = c.toBlock ? memory.data() + c.conventionalShift : block.data() + c.blockOffset;
+      std::memcpy(to, from, c.length);
+    } else {
+      EXPECT_EQ(r.ax, 0);
+      EXPECT_EQ(r.bl(), c.code);
+    }
+    EXPECT_EQ(std::vector<uint8_t>(pc().XmsData(h), pc().XmsData(h) + 1024), block);
+    EXPECT_EQ(std::vector<uint8_t>(conventional, conventional + 64), memory);
   }
 }
 
