@@ -38,7 +38,8 @@ inline void VideoPoke(uint16_t offset, uint16_t value);
 // static storage or of a block from GetMem, as a move record's handle-0
 // offset takes it. size is the object's length in bytes. Called by
 // gfx/gfxinit (the page cache) and, through RealAddressOf, gfx/xms (once
-// per move) and gfx/pcx: inline on the emulated PC, like FarCall.
+// per move) and gfx/pcx (once per picture for its pixels' moves): inline
+// on the emulated PC, like FarCall.
 uint32_t RealAddress(const volatile void* object, uint32_t size);
 
 template <class T>
