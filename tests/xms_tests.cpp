@@ -7,6 +7,7 @@
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "tests/support/child_process.h"
+#include "tests/support/driver_move.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -107,13 +108,7 @@ TEST_F(XmsTest, RefusedMovesCopyNothingAndGiveTheStandardCodes) {
     XmsMove(record);  // common form: the refusal is not looked at
     EXPECT_EQ(XmsError, 0);
     EXPECT_EQ(pc().XmsData(dest)[c.destOffset], 0);
-    // The driver's own answer, asked directly:
-    Regs r;
-    r.SetAh(0x0B);
-    uint32_t at = RealAddressOf(record);
-    r.ds = static_cast<uint16_t>(at >> 16);
-    r.si = static_cast<uint16_t>(at);
-    FarCall(XmsEntry, r);
+    Regs r = DriverMove(record);  // the driver's own answer, asked directly
     EXPECT_EQ(r.ax, 0);
     EXPECT_EQ(r.bl(), c.code);
   }
@@ -150,13 +145,7 @@ TEST_F(XmsTest, AMoveThatDiffersFromTheLastGoodOneIsCheckedAndCopiedAsItSays) {
   auto move = [&](bool toBlock, uint32_t length, XmsHandle handle, uint32_t blockOffset, uint32_t at) {
     record = toBlock ? XmsMoveRecord{length, 0, at, handle, blockOffset}
                      : XmsMoveRecord{length, handle, blockOffset, 0, at};
-    Regs r;
-    r.SetAh(0x0B);
-    uint32_t recordAt = RealAddressOf(record);
-    r.ds = static_cast<uint16_t>(recordAt >> 16);
-    r.si = static_cast<uint16_t>(recordAt);
-    FarCall(XmsEntry, r);
-    return r;
+    return DriverMove(record);
   };
   for (const FollowingMove& c : cases) {
     SCOPED_TRACE(c.what);

@@ -11,6 +11,7 @@
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "tests/real6_reference.h"
+#include "tests/support/driver_move.h"
 
 namespace {
 uint16_t passed, failed;
@@ -27,12 +28,7 @@ void Check(bool ok, const char* what, int32_t seen = 0) {
 uint16_t RawMove(uint32_t length, XmsHandle from, uint32_t fromOffset, XmsHandle to, uint32_t toOffset,
                  uint8_t& error) {
   MoveRecord = {length, from, fromOffset, to, toOffset};
-  Regs r;
-  r.SetAh(0x0B);
-  uint32_t address = RealAddressOf(MoveRecord);
-  r.ds = static_cast<uint16_t>(address >> 16);
-  r.si = static_cast<uint16_t>(address);
-  FarCall(XmsEntry, r);
+  Regs r = DriverMove(MoveRecord);
   error = r.bl();
   return r.ax;
 }
