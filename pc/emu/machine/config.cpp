@@ -20,15 +20,24 @@ void BadSetting(const char* name, const char* value, const char* expected) {
   std::exit(2);
 }
 
+namespace {
+// A setting that is off or on; unset leaves the default.
+void ReadSwitch(const char* name, bool& value) {
+  const char* v = std::getenv(name);
+  if (v == nullptr) return;
+  if (std::strcmp(v, "off") == 0)
+    value = false;
+  else if (std::strcmp(v, "on") == 0)
+    value = true;
+  else
+    BadSetting(name, v, "off or on");
+}
+}  // namespace
+
 MachineConfig ConfigFromEnvironment() {
   MachineConfig config;
   unsigned long n;
-  if (const char* v = std::getenv("PC_XMS")) {
-    if (std::strcmp(v, "off") == 0)
-      config.xms = false;
-    else if (std::strcmp(v, "on") != 0)
-      BadSetting("PC_XMS", v, "off or on");
-  }
+  ReadSwitch("PC_XMS", config.xms);
   if (const char* v = std::getenv("PC_XMS_KB")) {
     if (!ParseUnsigned(v, 10, 262144, n)) BadSetting("PC_XMS_KB", v, "kilobytes, 0 to 262144");
     config.xmsKb = static_cast<uint32_t>(n);
@@ -41,12 +50,7 @@ MachineConfig ConfigFromEnvironment() {
     if (!ParseUnsigned(v, 16, 0xFFFF, n)) BadSetting("PC_XMS_REVISION", v, "hexadecimal, e.g. 035F");
     config.xmsRevision = static_cast<uint16_t>(n);
   }
-  if (const char* v = std::getenv("PC_XMS_HMA")) {
-    if (std::strcmp(v, "off") == 0)
-      config.hma = false;
-    else if (std::strcmp(v, "on") != 0)
-      BadSetting("PC_XMS_HMA", v, "off or on");
-  }
+  ReadSwitch("PC_XMS_HMA", config.hma);
   if (const char* v = std::getenv("PC_VESA")) {
     if (std::strcmp(v, "off") == 0)
       config.vesa = VesaSupport::Off;
