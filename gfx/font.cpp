@@ -48,7 +48,7 @@ uint8_t LoadFont(const ShortString& name, FontRecord& font) {
   }
   font.GlyphWidth = width;
   font.GlyphHeight = static_cast<uint16_t>(height / 256);
-  PcxByteReader read{file};
+  PcxByteReader read{file, FileSize(file) - 128};
   GlyphSink sink{font, height};
   DecodePcxRuns(read, sink);
   FileClose(file);

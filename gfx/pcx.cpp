@@ -74,7 +74,8 @@ uint8_t LoadPcx(const ShortString& name, ImageRecord& image) {
     image.Handle = 0;
     return Closed(file, 3);
   }
-  FileSeek(file, FileSize(file) - 769);  // a file under 769 bytes: run-time error 100
+  uint32_t fileSize = FileSize(file);
+  FileSeek(file, fileSize - 769);  // a file under 769 bytes: run-time error 100
   uint8_t marker;
   FileRead(file, &marker, 1);
   if (marker != 12) {
@@ -89,7 +90,7 @@ uint8_t LoadPcx(const ShortString& name, ImageRecord& image) {
   uint16_t bytesPerLine = header.BytesPerLine();
   PixelSink sink{colours, image.Width, bytesPerLine > image.Width ? bytesPerLine : image.Width, pixels};
   sink.Start(image.Handle);
-  PcxByteReader read{file};
+  PcxByteReader read{file, fileSize - 128};
   DecodePcxRuns(read, sink);
   return Closed(file, 0);
 }

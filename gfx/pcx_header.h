@@ -19,14 +19,32 @@ struct PcxHeader {
   uint16_t BytesPerLine() const { return Word(66); }
 };
 
-// Reads the file byte by byte; a short read ends the program (error 100).
-struct PcxByteReader {
-  DosFile& file;
+// Hands the file out byte by byte from chunks read as the decoder needs
+// them. It never asks for more than the file still holds, so a decoder that
+// runs past the end asks for one byte there, and that short read ends the
+// program (error 100) as a read of each byte would.
+class PcxByteReader {
+ public:
+  // bytesLeft: the bytes from the file's position to its end.
+  PcxByteReader(DosFile& file, uint32_t bytesLeft) : file_(file), left_(bytesLeft) {}
   uint8_t operator()() {
-    uint8_t b;
-    FileRead(file, &b, 1);
-    return b;
+    if (next_ == held_) Refill();
+    return chunk_[next_++];
   }
+
+ private:
+  static constexpr uint16_t ChunkBytes = 512;
+  void Refill() {
+    held_ = left_ < ChunkBytes ? static_cast<uint16_t>(left_) : ChunkBytes;
+    if (held_ == 0) held_ = 1;  // past the end
+    FileRead(file_, chunk_, held_);
+    left_ -= left_ < held_ ? left_ : held_;
+    next_ = 0;
+  }
+  DosFile& file_;
+  uint32_t left_;
+  uint16_t next_ = 0, held_ = 0;
+  uint8_t chunk_[ChunkBytes];
 };
 
 // PCX run-length coding: a byte of 192 or more is a run of (byte AND 63)

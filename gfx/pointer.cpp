@@ -100,14 +100,12 @@ void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
     uint16_t y = static_cast<uint16_t>(top + row);
     if (y >= ScreenHeight) continue;
     uint32_t linear = Linear(static_cast<uint16_t>(left + first), y);
-    uint16_t index = static_cast<uint16_t>(row * 16 + first), rowEnd = static_cast<uint16_t>(row * 16 + end);
+    unsigned index = row * 16u + first, rowEnd = row * 16u + end;
     while (index < rowEnd) {
       uint16_t bank = static_cast<uint16_t>(linear >> 16);
       SelectBank(bank, selected);
       uint32_t inBank = ((static_cast<uint32_t>(bank) + 1) << 16) - linear;  // bytes left in the bank
-      uint16_t run = inBank / 2 < static_cast<uint32_t>(rowEnd - index)
-                         ? static_cast<uint16_t>(inBank / 2)
-                         : static_cast<uint16_t>(rowEnd - index);
+      unsigned run = inBank / 2 < rowEnd - index ? inBank / 2 : rowEnd - index;
       for (; run > 0; --run, ++index, linear += 2) access(index, static_cast<uint16_t>(linear));
     }
   }
@@ -140,14 +138,14 @@ void RefreshPointer() {
   PointerReady = 0;
   if (PointerDrawn == 1)
     EachSquarePixel(SquareLeft(), SquareTop(),
-                    [](uint16_t i, uint16_t offset) { VideoPoke(offset, SaveUnder[i]); });
+                    [](unsigned i, uint16_t offset) { VideoPoke(offset, SaveUnder[i]); });
   PointerDrawn = 0;
   if (PointerVisible == 1) {
     PointerX = MouseX;
     PointerY = MouseY;
     uint16_t left = SquareLeft(), top = SquareTop();
-    EachSquarePixel(left, top, [](uint16_t i, uint16_t offset) { SaveUnder[i] = VideoPeek(offset); });
-    EachSquarePixel(left, top, [](uint16_t i, uint16_t offset) {
+    EachSquarePixel(left, top, [](unsigned i, uint16_t offset) { SaveUnder[i] = VideoPeek(offset); });
+    EachSquarePixel(left, top, [](unsigned i, uint16_t offset) {
       VideoPoke(offset, static_cast<Color>(PointerColor[i] | (SaveUnder[i] & PointerMask[i])));
     });
     PointerDrawn = 1;

@@ -28,7 +28,6 @@ struct DosFile {
   bool open = false;
 };
 bool FileOpen(DosFile& file, const ShortString& name);
-// Inline on the emulated PC, in its inline_files.h (included at the end).
 void FileRead(DosFile& file, void* buffer, uint16_t count);
 void FileSeek(DosFile& file, uint32_t position);
 uint32_t FileSize(DosFile& file);
@@ -62,7 +61,3 @@ inline void BlockPoke(void* block, uint16_t offset, uint16_t value);
 // The library's release of what it holds, run by RunError before the end.
 // Called by gfx/xms only.
 void SetErrorCleanup(void (*cleanup)());
-
-#ifndef PC_REAL_MODE
-#include "pc/emu/machine/inline_files.h"
-#endif

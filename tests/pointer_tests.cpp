@@ -1,9 +1,13 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
+#include <csignal>
+
 #include "gfx/bios.h"
 #include "gfx/pcx.h"
 #include "gfx/pointer.h"
+#include "pc/emu/machine/stop_signals.h"
 #include "pc/pc.h"
+#include "tests/support/child_process.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/support/pcx_fixture.h"
 #include "tests/support/reference_screen.h"
@@ -150,6 +154,31 @@ TEST_F(PointerTest, AMovementDueAtAVideoOrAddressCallArrivesAtThatCall) {
   }
 }
 
+// A stop signal closes the quick paths as well: the very next call, of any
+// kind, ends the run with 128 + the signal.
+TEST_F(PointerTest, AStopSignalEndsTheRunAtTheNextCallEvenOnAQuickPath) {
+  static uint16_t object;
+  static uint32_t recordAt;
+  MoveRecord = {2, 0, RealAddressOf(object), FrameHandle, 0};
+  recordAt = RealAddressOf(MoveRecord);
+  const std::pair<const char*, void (*)()> calls[] = {
+      {"VideoPeek", [] { VideoPeek(100); }},
+      {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
+      {"RealAddress", [] { RealAddressOf(object); }},
+      {"an XMS move", [] { XmsMoveRecordAt(recordAt); }},
+  };
+  for (auto [name, call] : calls) {
+    SCOPED_TRACE(name);
+    ChildResult r = RunInChild([call = call] {
+      emu::InstallStopSignals(nullptr);
+      call();  // once before, so that any quick answer is in place
+      raise(SIGTERM);
+      call();
+    });
+    EXPECT_EQ(r.exitCode, 143) << r.output;
+  }
+}
+
 TEST_F(PointerTest, HidingPutsTheSquareBackAndShowingDrawsAtTheNewestPosition) {
   PresentPattern(3);
   Move(200, 150);
@@ -214,7 +243,7 @@ TEST_F(PointerTest, AMovementAtAnyCallDuringARedrawLeavesAConsistentScreen) {
   }
 }
 
-// The loader's calls (file reads, address lookups, moves) take quick paths
+// The loader's calls (address lookups, moves) take quick paths
 // when nothing is pending; each must still count, and a movement due at
 // any of them must be delivered at that very call.
 TEST_F(PointerTest, AMovementDueAtAnyCallOfLoadPcxIsDeliveredAtThatCall) {
@@ -230,7 +259,7 @@ TEST_F(PointerTest, AMovementDueAtAnyCallOfLoadPcxIsDeliveredAtThatCall) {
     return made;
   };
   uint64_t inLoad = calls();
-  ASSERT_GT(inLoad, 30u);  // 15 moves, the bytes read one by one
+  ASSERT_GT(inLoad, 30u);  // 15 moves, the reads, seeks and look-ups around them
   for (uint64_t n = 1; n <= inLoad + 1; ++n) {
     SCOPED_TRACE(n);
     Move(100, 100);

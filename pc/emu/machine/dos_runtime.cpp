@@ -20,7 +20,7 @@
 
 namespace {
 // A disk file is read where the program reads it (descriptor) through a
-// small window of its bytes, so that the loaders' one-byte reads cost no
+// small window of its bytes, so that the loaders' small reads cost no
 // system call each; a given file is read from its bytes. Either way only
 // the size is known at open, and memory stays bounded by the window.
 constexpr uint32_t ReadWindowSize = 8192;
@@ -57,8 +57,6 @@ inline OpenFile& Opened(DosFile& file) {
 }  // namespace
 
 namespace emu {
-QuickRead quickRead;
-
 void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   virtualFiles[name] = bytes;
 }
@@ -138,7 +136,6 @@ bool OpenDiskFile(const std::string& path, OpenFile& opened) {
 }
 
 void CloseFile(OpenFile& f) {
-  emu::quickRead = {};
   if (f.descriptor >= 0) close(f.descriptor);
   f = OpenFile();
 }
@@ -159,7 +156,6 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   while (slot < openFiles.size() && openFiles[slot].open) ++slot;  // DOS reuses closed handles
   if (slot == openFiles.size()) openFiles.emplace_back();
   opened.open = true;
-  emu::quickRead = {};  // openFiles may move
   openFiles[slot] = std::move(opened);
   file.handle = static_cast<uint16_t>(FirstFileHandle + slot);
   file.open = true;
@@ -190,22 +186,18 @@ __attribute__((noinline)) void ReadFromDisk(OpenFile& f, uint8_t* into, uint16_t
 }
 }  // namespace
 
-void emu::FullFileRead(DosFile& file, void* buffer, uint16_t count) {
+void FileRead(DosFile& file, void* buffer, uint16_t count) {
   emu::Pc().Enter();
   OpenFile& f = Opened(file);
   if (f.position > f.size || f.size - f.position < count) RunError(100);
   uint8_t* into = static_cast<uint8_t*>(buffer);
   uint32_t at = f.position - f.windowStart;
   bool inWindow = f.position >= f.windowStart && at <= f.bytes.size() && f.bytes.size() - at >= count;
-  if (!inWindow)
-    ReadFromDisk(f, into, count);
-  else if (count == 1)  // the loaders' byte reader
-    *into = f.bytes[at];
-  else
+  if (inWindow)
     std::memcpy(into, f.bytes.data() + at, count);
+  else
+    ReadFromDisk(f, into, count);
   f.position += count;
-  emu::quickRead = {file.handle, &f.position, f.bytes.data(), f.windowStart,
-                    static_cast<uint32_t>(f.bytes.size())};
 }
 
 void FileSeek(DosFile& file, uint32_t position) {

@@ -7,14 +7,14 @@
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
-#include <signal.h>
 #include <stdint.h>
+
+#include <atomic>
 
 #include "pc/emu/machine/memory_map.h"
 #include "pc/pc.h"
 
 namespace emu {
-extern volatile sig_atomic_t stopSignal;  // stop_signals.h
 
 // The object mapped last, which RealAddress answers at once; forgotten at
 // every allocation and free.
@@ -43,22 +43,32 @@ struct QuickMove {
 };
 
 // Kept by the current machine whenever its bank, its lookups or the entry
-// conditions change; the window is never kept across a bank change.
+// conditions change; the window is never kept across a bank change. The
+// gate (window and quiet) is closed by a stop signal's handler too, so a
+// quick call tests one word and never the signal: the gate's fields are
+// lock-free atomics, which a handler may store.
 struct QuickCalls {
-  uint8_t* window = nullptr;  // the selected bank's 64 KB; nullptr: the full way
-  uint64_t* calls = nullptr;  // the machine's count of calls into the PC
-  bool quiet = false;         // a call has nothing to do on entry but be counted
+  std::atomic<uint8_t*> window{nullptr};  // the selected bank's 64 KB; nullptr: the full way
+  std::atomic<bool> quiet{false};         // a call has nothing to do on entry but be counted
+  uint64_t* calls = nullptr;              // the machine's count of calls into the PC
   const MappedObject* mapped = nullptr;
   const QuickMove* move = nullptr;
   uint32_t* moveCount = nullptr;
 };
 extern QuickCalls quickCalls;
+static_assert(std::atomic<uint8_t*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// Sends every call the full way; safe in a signal handler.
+inline void CloseQuickCalls() {
+  quickCalls.window.store(nullptr, std::memory_order_relaxed);
+  quickCalls.quiet.store(false, std::memory_order_relaxed);
+}
 uint16_t FullVideoPeek(uint16_t offset);
 void FullVideoPoke(uint16_t offset, uint16_t value);
 void FullFarCall(uint32_t entry, Regs& r);
 uint32_t FullRealAddress(const volatile void* object, uint32_t size);
 
-inline bool QuickEntry() { return quickCalls.quiet && stopSignal == 0; }
+inline bool QuickEntry() { return quickCalls.quiet.load(std::memory_order_relaxed); }
 
 // The copy of a move; most are one pixel's word.
 inline void CopyMoveBytes(uint8_t* to, const uint8_t* from, uint32_t length) {
@@ -98,17 +108,19 @@ __attribute__((always_inline)) inline bool TryQuickMove(const QuickMove& q, uint
 
 inline uint16_t VideoPeek(uint16_t offset) {
   emu::QuickCalls& quick = emu::quickCalls;
-  if (quick.window == nullptr || emu::stopSignal != 0) return emu::FullVideoPeek(offset);
+  const uint8_t* window = quick.window.load(std::memory_order_relaxed);
+  if (window == nullptr) return emu::FullVideoPeek(offset);
   ++*quick.calls;
-  const uint8_t* at = quick.window + offset;
+  const uint8_t* at = window + offset;
   return static_cast<uint16_t>(at[0] | (at[1] << 8));
 }
 
 inline void VideoPoke(uint16_t offset, uint16_t value) {
   emu::QuickCalls& quick = emu::quickCalls;
-  if (quick.window == nullptr || emu::stopSignal != 0) return emu::FullVideoPoke(offset, value);
+  uint8_t* window = quick.window.load(std::memory_order_relaxed);
+  if (window == nullptr) return emu::FullVideoPoke(offset, value);
   ++*quick.calls;
-  uint8_t* at = quick.window + offset;
+  uint8_t* at = window + offset;
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
 }

@@ -5,6 +5,7 @@
 #include "pc/emu/machine/inline_calls.h"
 #include "pc/emu/machine/memory_map.h"
 #include "pc/emu/machine/power.h"
+#include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
 
@@ -17,7 +18,7 @@ Machine::Machine(const MachineConfig& config)
       xmsMemory_(config.xms ? static_cast<size_t>(config.xmsKb) * 1024 : 0, 0) {}
 
 Machine::~Machine() {
-  if (currentMachine == this) quickCalls = {};
+  if (currentMachine == this) CloseQuickCalls();
 }
 
 void Machine::Attach(Frontend* frontend) {
@@ -37,12 +38,16 @@ void Machine::UpdateQuickCalls() {
   if (currentMachine != this) return;
   bool quiet = !inHandler_ && movements_.empty();
   bool whole = (static_cast<uint32_t>(bank) + 1) * BankBytes < VideoBytes;
-  quickCalls = {quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr,
-                &calls,
-                quiet,
-                &lastMapped,
-                &quickMove_,
-                &xmsMoveCount};
+  quickCalls.calls = &calls;
+  quickCalls.mapped = &lastMapped;
+  quickCalls.move = &quickMove_;
+  quickCalls.moveCount = &xmsMoveCount;
+  quickCalls.window.store(quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr,
+                          std::memory_order_relaxed);
+  quickCalls.quiet.store(quiet, std::memory_order_relaxed);
+  // A signal that came while the gate was being opened closes it again here;
+  // one that comes later closes it itself.
+  if (stopSignal != 0) CloseQuickCalls();
 }
 
 }  // namespace emu

@@ -19,7 +19,7 @@ void (*powerOffHook)(int) = nullptr;
 
 void InstallMachine(Machine* machine) {
   currentMachine = machine;
-  quickCalls = {};
+  CloseQuickCalls();
   if (machine != nullptr) machine->UpdateQuickCalls();
   ResetDosRuntime();
 }
