@@ -366,7 +366,12 @@ window.pcPage = {
 };
 
 fitScreen();
-const settingsText = Object.entries(address.env).map(([k, v]) => `${k}=${v}`).join(' ');
+// Each setting under the address's name and the machine's, which its
+// messages use.
+const settingsText = Object.entries(SETTINGS)
+  .filter(([, machineName]) => machineName in address.env)
+  .map(([name, machineName]) => `${name}=${address.env[machineName]} (${machineName})`)
+  .join(' ');
 $('settings').textContent = settingsText ? `Machine settings from the address: ${settingsText}` : '';
 if (address.errors.length) {
   $('errors').hidden = false;

@@ -278,6 +278,8 @@ const cases = {
     await playSession(page, 'program=velmork&vesa=refuse', 'velmork', keys('x'), { PC_VESA: 'refuse' });
     await playSession(page, 'program=velmork&xms_kb=lots', 'velmork', [], { PC_XMS_KB: 'lots' });
     check((await stderrText(page)).includes('PC_XMS_KB=lots is not a setting'), 'the malformed value is reported');
+    const settingsLine = await page.evaluate("document.getElementById('settings').textContent");
+    check(settingsLine.includes('xms_kb=lots (PC_XMS_KB)'), `the settings line names both: ${settingsLine}`);
     // A site with a data file missing: the page says so, nothing runs.
     const partial = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-site-'));
     let server;
