@@ -155,7 +155,9 @@ TEST_F(PointerTest, AMovementDueAtAVideoOrAddressCallArrivesAtThatCall) {
 }
 
 // A stop signal closes the quick paths as well: the very next call, of any
-// kind, ends the run with 128 + the signal.
+// kind, ends the run with 128 + the signal. So does one that came while a
+// pending movement held them closed and its delivery (as in a wait's turn)
+// opened them again.
 TEST_F(PointerTest, AStopSignalEndsTheRunAtTheNextCallEvenOnAQuickPath) {
   static uint16_t object;
   static uint32_t recordAt;
@@ -167,16 +169,20 @@ TEST_F(PointerTest, AStopSignalEndsTheRunAtTheNextCallEvenOnAQuickPath) {
       {"RealAddress", [] { RealAddressOf(object); }},
       {"an XMS move", [] { XmsMoveRecordAt(recordAt); }},
   };
-  for (auto [name, call] : calls) {
-    SCOPED_TRACE(name);
-    ChildResult r = RunInChild([call = call] {
-      emu::InstallStopSignals(nullptr);
-      call();  // once before, so that any quick answer is in place
-      raise(SIGTERM);
-      call();
-    });
-    EXPECT_EQ(r.exitCode, 143) << r.output;
-  }
+  HidePointer(true);  // the event routine then makes no calls of its own
+  for (bool whileClosed : {false, true})
+    for (auto [name, call] : calls) {
+      SCOPED_TRACE(std::string(name) + (whileClosed ? ", the signal while a movement was pending" : ""));
+      ChildResult r = RunInChild([this, call = call, whileClosed] {
+        emu::InstallStopSignals(nullptr);
+        call();  // once before, so that any quick answer is in place
+        if (whileClosed) pc().QueueMovement(5, 5);
+        raise(SIGTERM);
+        if (whileClosed) pc().DeliverMovements();
+        call();
+      });
+      EXPECT_EQ(r.exitCode, 143) << r.output;
+    }
 }
 
 TEST_F(PointerTest, HidingPutsTheSquareBackAndShowingDrawsAtTheNewestPosition) {

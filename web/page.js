@@ -33,9 +33,9 @@ function readAddress() {
   const result = { program: null, env: {}, errors: [] };
   for (const [name, value] of new URLSearchParams(location.search)) {
     if (name === 'program') {
-      if (value in PROGRAMS) result.program = value;
+      if (Object.hasOwn(PROGRAMS, value)) result.program = value;
       else result.errors.push(`program=${value}: not a program of this page (${Object.keys(PROGRAMS).join(', ')})`);
-    } else if (name in SETTINGS) {
+    } else if (Object.hasOwn(SETTINGS, name)) {
       result.env[SETTINGS[name]] = value;
     } else {
       result.errors.push(`${name}: not a setting of this machine (${Object.keys(SETTINGS).join(', ')})`);
@@ -49,8 +49,8 @@ const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xFF);
 
 function dosKey(e) {
   if (e.ctrlKey || e.metaKey || e.altKey) return null;
-  if (e.key in PLAIN_KEYS) return [PLAIN_KEYS[e.key], 0];
-  if (e.key in EXTENDED_KEYS) return [0, EXTENDED_KEYS[e.key]];
+  if (Object.hasOwn(PLAIN_KEYS, e.key)) return [PLAIN_KEYS[e.key], 0];
+  if (Object.hasOwn(EXTENDED_KEYS, e.key)) return [0, EXTENDED_KEYS[e.key]];
   if (e.key.length === 1 && e.key >= ' ' && e.key <= '~') return [e.key.charCodeAt(0), 0];
   return null;
 }

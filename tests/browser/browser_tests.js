@@ -300,11 +300,18 @@ const cases = {
       fs.rmSync(partial, { recursive: true, force: true });
     }
 
-    // A name the machine does not have: an error on the page, nothing runs.
-    await page.open(`${baseUrl}?program=colortest&colour=red`);
-    const error = await page.evaluate("document.getElementById('errors').textContent");
-    check(error.startsWith('colour: not a setting of this machine'), `the page says: ${error}`);
-    check(await page.evaluate('window.pcPage.state() === null'), 'no program started');
+    // A name the machine or the page does not have, also one that every
+    // script object answers to: an error on the page, nothing runs.
+    for (const [query, said] of [
+      ['program=colortest&colour=red', 'colour: not a setting of this machine'],
+      ['program=colortest&toString=1', 'toString: not a setting of this machine'],
+      ['program=constructor', 'program=constructor: not a program of this page'],
+    ]) {
+      await page.open(`${baseUrl}?${query}`);
+      const error = await page.evaluate("document.getElementById('errors').textContent");
+      check(error.startsWith(said), `${query}: the page says: ${error}`);
+      check(await page.evaluate('window.pcPage.state() === null'), `${query}: no program started`);
+    }
   },
 };
 

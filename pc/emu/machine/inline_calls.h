@@ -63,6 +63,14 @@ inline void CloseQuickCalls() {
   quickCalls.window.store(nullptr, std::memory_order_relaxed);
   quickCalls.quiet.store(false, std::memory_order_relaxed);
 }
+// Closes the gate and forgets the machine's lookups, when it goes.
+inline void ResetQuickCalls() {
+  CloseQuickCalls();
+  quickCalls.calls = nullptr;
+  quickCalls.mapped = nullptr;
+  quickCalls.move = nullptr;
+  quickCalls.moveCount = nullptr;
+}
 uint16_t FullVideoPeek(uint16_t offset);
 void FullVideoPoke(uint16_t offset, uint16_t value);
 void FullFarCall(uint32_t entry, Regs& r);

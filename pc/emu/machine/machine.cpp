@@ -18,7 +18,7 @@ Machine::Machine(const MachineConfig& config)
       xmsMemory_(config.xms ? static_cast<size_t>(config.xmsKb) * 1024 : 0, 0) {}
 
 Machine::~Machine() {
-  if (currentMachine == this) CloseQuickCalls();
+  if (currentMachine == this) ResetQuickCalls();
 }
 
 void Machine::Attach(Frontend* frontend) {
@@ -45,8 +45,10 @@ void Machine::UpdateQuickCalls() {
   quickCalls.window.store(quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr,
                           std::memory_order_relaxed);
   quickCalls.quiet.store(quiet, std::memory_order_relaxed);
-  // A signal that came while the gate was being opened closes it again here;
-  // one that comes later closes it itself.
+  // A signal that came while the gate was closed or being opened closes it
+  // again here (the fence keeps this test after the stores above); one that
+  // comes later closes it itself.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   if (stopSignal != 0) CloseQuickCalls();
 }
 

@@ -19,7 +19,7 @@ void (*powerOffHook)(int) = nullptr;
 
 void InstallMachine(Machine* machine) {
   currentMachine = machine;
-  CloseQuickCalls();
+  ResetQuickCalls();
   if (machine != nullptr) machine->UpdateQuickCalls();
   ResetDosRuntime();
 }
