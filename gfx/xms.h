@@ -41,7 +41,7 @@ void XmsMove(XmsMoveRecord& record);
 // The same for the record at recordAddress (from RealAddressOf): a loop of
 // moves through one record looks its address up once. Inline, as LoadPcx
 // moves each pixel through it.
-inline void XmsMoveRecordAt(uint32_t recordAddress) {
+__attribute__((always_inline)) inline void XmsMoveRecordAt(uint32_t recordAddress) {
   Regs r;
   r.SetAh(0x0B);
   r.ds = static_cast<uint16_t>(recordAddress >> 16);
