@@ -537,6 +537,11 @@ window.pcPage = {
     .filter((s) => !kind || s.className === kind).map((s) => s.textContent).join(''),
 };
 
+// Once visited, the page plays offline: its files are kept by the worker.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+}
+
 showKeyRow(address.program || $('program').value);
 setKeyRowShown(navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches);
 // Each setting under the address's name and the machine's, which its

@@ -305,6 +305,57 @@ const cases = {
     check(focused !== 'screen', 'Tab did not leave the screen after the end');
   },
 
+  // Once visited, the page plays offline, and is installable; a new build
+  // (another worker) replaces the files it keeps.
+  async offline(page) {
+    const site2 = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-offline-'));
+    let server;
+    try {
+      fs.cpSync(site, site2, { recursive: true });
+      const port = await new Promise((resolve) => { server = serve(site2, 0, resolve); });
+      const url = `http://127.0.0.1:${port}/?program=velmork`;
+      const files = () => page.evaluate(`caches.keys().then((names) => Promise.all(names.map((name) =>
+        caches.open(name).then((c) => c.keys()).then((k) => name + ' ' + k.length))))`);
+      await page.open(url);
+      await page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)', 20000,
+        'the worker to take the page');
+      const fileCount = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const FILES = \[(.*)\];/)[1]
+        .split(',').length;
+      const version = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const VERSION = '(\w+)'/)[1];
+      check(JSON.stringify(await files()) === JSON.stringify([`velmork-${version} ${fileCount}`]),
+        `the worker keeps ${JSON.stringify(await files())}, not the ${fileCount} files of velmork-${version}`);
+      const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+
+      await page.send('Network.enable');
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
+        uploadThroughput: -1 });
+      server.close();
+      server = null;
+      const host = hostRun('velmork', keys('space 3'));
+      await page.open(url);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro, offline');
+      await page.press(' ');
+      await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000,
+        'the first turn, offline');
+      const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(2));
+      check(diff === null, `the first turn offline is not the snapshot: ${diff}`);
+
+      // A new build: its worker takes over and the old files go.
+      await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1,
+        uploadThroughput: -1 });
+      const sw = path.join(site2, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'latin1').replace(`'${version}'`, "'newbuild'"));
+      server = serve(site2, port, () => {});
+      await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
+      await page.waitFor(`caches.keys().then((names) => names.join() === 'velmork-newbuild')`, 20000,
+        'the new build\'s files only');
+    } finally {
+      if (server) server.close();
+      fs.rmSync(site2, { recursive: true, force: true });
+    }
+  },
+
   async pixo(page) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-pixo-'));
     const waitKey = (n, what) => page.waitFor(`(s => s.waits === ${n} && s.waitingFor === 1)(window.pcPage.state())`,
@@ -385,7 +436,7 @@ const cases = {
         ['nothing.pcx', null, '', 'there is no such file (open one with "Open a PCX..." or drop it on the page)'],
         ['deep.pcx', twentyFourBitPcx(), '', notPcx],
         ['noise.pcx', noise, '', notPcx],
-        ['icon.pcx', fs.readFileSync(path.join(dataDir, '../docs/web-page.png')), '', notPcx],
+        ['icon.pcx', fs.readFileSync(path.join(site, 'icon-192.png')), '', notPcx],
         ['cut.pcx', krajina.subarray(0, krajina.length >> 1), '', 'it is truncated: there is no palette at its end'],
         ['short.pcx', krajina.subarray(0, 100), '', 'it is truncated: it ends before its header, pixels or palette'],
         ['huge.pcx', Buffer.concat([huge, Buffer.alloc(769, 12)]), '',
