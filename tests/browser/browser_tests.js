@@ -246,6 +246,16 @@ const cases = {
       const diff = differentShown(await page.shownScreen(box), intro);
       check(diff === null, `${where}: the screen shown, scaled back, is not the snapshot: ${diff}`);
     }
+    // Full screen: the screen alone, filling it the same way, and its keys.
+    await page.viewport(844, 390, 3, true);
+    await page.open(`${baseUrl}?program=velmork`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
+    await page.click('#fullscreen');
+    await page.waitFor("document.body.classList.contains('full')", 10000, 'full screen');
+    const full = await page.box('#screen'), row = await page.box('#keys');
+    check(full.height === 390 && full.right <= row.left && row.right <= 844 && row.height > 0,
+      `full screen: the screen ${JSON.stringify(full)}, its keys ${JSON.stringify(row)}`);
+    check(differentShown(await page.shownScreen(full), intro) === null, 'full screen: the screen is not the snapshot');
   },
 
   // Played by touch alone: velmork by taps on the key row (no key event on
@@ -303,6 +313,18 @@ const cases = {
     await page.press('Tab');
     const focused = await page.evaluate('document.activeElement.id');
     check(focused !== 'screen', 'Tab did not leave the screen after the end');
+
+    // A page without the focus gets no keys: its screen asks for a tap or a
+    // key while a program runs, until it has the focus again.
+    await page.open(`${baseUrl}?program=colortest`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    const overlay = "document.getElementById('overlay').hidden";
+    check(await page.evaluate(overlay), 'the overlay is shown on a page with the focus');
+    const other = await page.browser.newPage();
+    await page.browser.send('Target.activateTarget', { targetId: other.targetId });
+    await page.waitFor(`!${overlay}`, 10000, 'the overlay on a page without the focus');
+    await page.browser.send('Target.activateTarget', { targetId: page.targetId });
+    await page.waitFor(overlay, 10000, 'the overlay to go with the focus back');
   },
 
   // Once visited, the page plays offline, and is installable; a new build
