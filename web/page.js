@@ -381,9 +381,11 @@ function screenScale(room, ratio) {
 
 // The rooms of the layouts, each as the layout leaves it to the screen.
 const STAGE_PADDING = 8;  // #stage: 4 on each side
-const keyRow = () => $('keys').hidden ? { width: 0, height: 0 } : { width: $('keys').offsetWidth, height: $('keys').offsetHeight };
+const SIDE_GAP = 8;  // between the screen and the side column (--gap)
+const keyRow = () => ($('keys').hidden ? { width: 0, height: 0 }
+  : { width: $('keys').offsetWidth, height: $('keys').offsetHeight });
 const ROOMS = {
-  side: (view) => ({ width: view.clientWidth - $('controls').offsetWidth - 8 - STAGE_PADDING,
+  side: (view) => ({ width: view.clientWidth - $('controls').offsetWidth - SIDE_GAP - STAGE_PADDING,
     height: view.clientHeight - STAGE_PADDING }),
   stack: (view) => ({ width: view.clientWidth - STAGE_PADDING,
     height: view.clientHeight - $('controls').offsetHeight - keyRow().height - STAGE_PADDING }),
@@ -480,7 +482,7 @@ document.addEventListener('keydown', keyDown);
 canvas.addEventListener('pointermove', pointerMoved);
 canvas.addEventListener('pointerdown', (e) => {
   pointerMoved(e);
-  canvas.focus();
+  canvas.focus({ preventScroll: true });
 });
 $('keys').addEventListener('click', pressRowKey);
 $('keys-shown').addEventListener('click', () => setKeyRowShown($('keys').hidden));
