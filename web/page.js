@@ -521,7 +521,12 @@ $('screenshot').addEventListener('click', () => {
   }, 'image/png');
 });
 $('fullscreen').hidden = !document.fullscreenEnabled;
-$('fullscreen').addEventListener('click', () => document.documentElement.requestFullscreen().then(() => canvas.focus()));
+// In full screen Esc is pixo's too (a long press still leaves), where the
+// browser lets a page have it.
+$('fullscreen').addEventListener('click', () => document.documentElement.requestFullscreen().then(() => {
+  if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+  canvas.focus();
+}));
 // A button's work done, the keys go to the program again (a focused button
 // would take Space and Enter as another press).
 for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => canvas.focus());
