@@ -2,10 +2,10 @@
 // its frontend attached.
 #include "pc/emu/machine/machine.h"
 
-#include "pc/emu/machine/inline_calls.h"
 #include "pc/emu/machine/memory_map.h"
 #include "pc/emu/machine/power.h"
 #include "pc/emu/machine/stop_signals.h"
+#include "pc/emu/seam/pc_inline.h"
 
 namespace emu {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "pc/emu/machine/dos_runtime.h"
-#include "pc/emu/machine/inline_calls.h"
 #include "pc/emu/machine/machine.h"
+#include "pc/emu/seam/pc_inline.h"
 
 namespace emu {
 

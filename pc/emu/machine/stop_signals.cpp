@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
-#include "pc/emu/machine/inline_calls.h"
 #include "pc/emu/machine/power.h"
+#include "pc/emu/seam/pc_inline.h"
 
 namespace emu {
 
