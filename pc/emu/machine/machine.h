@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/emu/frontend/frontend.h"
 #include "pc/emu/machine/config.h"
 #include "pc/emu/machine/stop_signals.h"
+#include "pc/emu/machine/user_side.h"
 #include "pc/pc.h"
 
 namespace emu {
