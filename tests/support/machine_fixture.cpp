@@ -56,9 +56,8 @@ void ResetLibraryState() {
 void PcTest::Start(const emu::MachineConfig& config) {
   machine_ = std::make_unique<emu::Machine>(config);
   frontend_ = TestFrontend();
-  frontend_.windowSets = &machine_->windowSets;
-  machine_->Attach(&frontend_);
-  emu::InstallMachine(machine_.get());
+  frontend_.windowSets = &machine_->video().WindowSets();
+  emu::SwitchOn(*machine_, &frontend_);
   ResetLibraryState();
 }
 

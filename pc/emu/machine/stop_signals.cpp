@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
+#include "pc/emu/machine/entry_gate.h"
 #include "pc/emu/machine/power.h"
-#include "pc/emu/seam/pc_inline.h"
 
 namespace emu {
 
@@ -20,7 +20,7 @@ void OnStopSignal(int number) {
     _exit(128 + number);
   }
   stopSignal = number;
-  CloseQuickCalls();  // the quick calls do not look at the signal
+  CloseSeam();  // the quick answers do not look at the signal
 }
 }  // namespace
 
