@@ -1,6 +1,7 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
 #include <csignal>
+#include <cstdlib>
 
 #include "gfx/bios.h"
 #include "gfx/pcx.h"
@@ -138,12 +139,16 @@ TEST_F(PointerTest, RowsThatStraddleABankBoundaryMoveTheWindowWherePixelsChangeB
 
 // Calls that the emulated PC answers on a quick path still deliver a
 // movement that falls due at them, not at some later call.
-TEST_F(PointerTest, AMovementDueAtAVideoOrAddressCallArrivesAtThatCall) {
+TEST_F(PointerTest, AMovementDueAtAQuickCallArrivesAtThatCall) {
   static uint16_t object;
+  static uint32_t recordAt;
+  MoveRecord = {2, 0, RealAddressOf(object), FrameHandle, 0};
+  recordAt = RealAddressOf(MoveRecord);
   const std::pair<const char*, void (*)()> calls[] = {
       {"VideoPeek", [] { VideoPeek(100); }},
       {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
       {"RealAddress", [] { RealAddressOf(object); }},
+      {"an XMS move", [] { XmsMoveRecordAt(recordAt); }},
   };
   uint16_t x = 200;
   for (auto [name, call] : calls) {
@@ -153,6 +158,31 @@ TEST_F(PointerTest, AMovementDueAtAVideoOrAddressCallArrivesAtThatCall) {
     call();
     EXPECT_EQ(MouseX, x);
   }
+}
+
+// The event routine's own calls take the quick answers, as they deliver
+// and count nothing; a stop signal that comes inside the routine still
+// ends the run at the routine's next call.
+TEST_F(PointerTest, AStopSignalInsideTheEventRoutineEndsTheRunAtItsNextCall) {
+  ChildResult r = RunInChild([this] {
+    emu::InstallStopSignals(nullptr);
+    Regs install;
+    install.ax = 0x000C;
+    install.cx = 1;
+    uint32_t entry = MouseEntry([](uint16_t, uint16_t) {
+      VideoPoke(100, 1);
+      VideoPoke(100, 2);  // the quick way
+      raise(SIGTERM);
+      VideoPoke(100, 3);
+      std::_Exit(5);  // the signal was missed
+    });
+    install.es = static_cast<uint16_t>(entry >> 16);
+    install.dx = static_cast<uint16_t>(entry);
+    Intr(0x33, install);
+    pc().QueueMovement(5, 5);
+    pc().DeliverMovements();
+  });
+  EXPECT_EQ(r.exitCode, 143) << r.output;
 }
 
 // A stop signal closes the quick paths as well: the very next call, of any
