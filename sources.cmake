@@ -16,7 +16,7 @@ set(PC_MACHINE_SOURCES
   pc/emu/machine/dos_runtime.cpp pc/emu/machine/stop_signals.cpp pc/emu/machine/entry_gate.cpp)
 
 set(GFX_SOURCES gfx/bios.cpp gfx/xms.cpp gfx/frame.cpp gfx/pointer.cpp gfx/gfxinit.cpp
-  gfx/font.cpp gfx/pcx.cpp gfx/circle.cpp)
+  gfx/font.cpp gfx/pcx.cpp gfx/circle.cpp gfx/library_state.cpp)
 
 # The programs' own sources, the same for every build.
 set(COLORTEST_SOURCES demos/colortest.cpp)
