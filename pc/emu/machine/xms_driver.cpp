@@ -162,7 +162,9 @@ void XmsDriver::Move(Regs& r) {
 }
 
 // After a good move between conventional memory and a block whose record
-// and conventional side lie where they never move: its lookups.
+// and conventional side lie where they never move: its lookups. A program
+// object or the arena keeps its place once mapped (the memory map only
+// adds regions), so only this driver's changes can make them wrong.
 void XmsDriver::RememberMove(uint32_t recordAt, const MoveFields& m) {
   if ((m.sourceHandle == 0) == (m.destHandle == 0)) return;  // two blocks, or none
   bool toBlock = m.destHandle != 0;
