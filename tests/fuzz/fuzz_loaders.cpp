@@ -39,6 +39,8 @@ void RunOne(const uint8_t* data, size_t size, Load load) {
     if (emu::OpenFileCount() != 0) std::abort();
   } else if (stopStatus != 100) {
     std::abort();
+  } else {
+    machine.dos().CloseAll();  // the program ended: DOS closes its files
   }
   if (!machine.XmsBlocks().empty()) std::abort();
 }

@@ -235,7 +235,7 @@ void RunError(uint8_t code) {
 }
 
 namespace emu {
-DosRuntime::~DosRuntime() {
+void DosRuntime::CloseAll() {
   for (OpenFile& f : files) CloseFile(f);
 }
 }  // namespace emu

@@ -31,7 +31,9 @@ struct DosRuntime {
   DosRuntime() = default;
   DosRuntime(const DosRuntime&) = delete;
   DosRuntime& operator=(const DosRuntime&) = delete;
-  ~DosRuntime();
+  ~DosRuntime() { CloseAll(); }
+  // What DOS does when a program ends: its files are closed.
+  void CloseAll();
   std::vector<OpenFile> files;  // by handle - FirstFileHandle
   KeySplit keys;
 };
