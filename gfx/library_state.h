@@ -7,4 +7,5 @@
 
 #define LIBRARY_STATE __attribute__((section("library_state")))
 
+// Called by the tests' fixture, which starts each test as a program start.
 void ResetLibraryState();

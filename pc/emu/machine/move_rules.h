@@ -19,11 +19,11 @@ constexpr uint8_t BadDestHandle = 0xA5, BadDestOffset = 0xA6, BadLength = 0xA7;
 // A move record's fields, as the XMS standard lays them out. With handle 0
 // an offset is a real-mode address (segment * 65536 + offset).
 struct MoveFields {
-  uint32_t length;
-  uint16_t sourceHandle;
-  uint32_t sourceOffset;
-  uint16_t destHandle;
-  uint32_t destOffset;
+  uint32_t length = 0;
+  uint16_t sourceHandle = 0;
+  uint32_t sourceOffset = 0;
+  uint16_t destHandle = 0;
+  uint32_t destOffset = 0;
 };
 
 inline MoveFields ReadMoveRecord(const uint8_t* record) {
