@@ -96,7 +96,7 @@ void MouseDriver::RunHandler() {
   gate_.SetInRoutine(false);
 }
 
-void MouseDriver::DeliverDue(uint64_t call) {
+void MouseDriver::DeliverPending(uint64_t call) {
   if (InRoutine()) return;
   int32_t x, y;
   while (pending_.TakeDue(call, x, y)) {

@@ -24,6 +24,7 @@ class PendingMovements {
   void Add(uint64_t atCall, int32_t x, int32_t y);
   // Takes the first movement due by the call numbered call; false if none is.
   bool TakeDue(uint64_t call, int32_t& x, int32_t& y);
+  bool Any() const { return !list_.empty(); }
 
  private:
   struct Movement {
@@ -49,7 +50,9 @@ class MouseDriver {
   void Queue(uint64_t atCall, int32_t x, int32_t y) { pending_.Add(atCall, x, y); }
   // Delivers the movements due by the call numbered call, each through the
   // event routine; none while the routine itself runs.
-  void DeliverDue(uint64_t call);
+  void DeliverDue(uint64_t call) {
+    if (pending_.Any()) DeliverPending(call);
+  }
   bool InRoutine() const { return gate_.InRoutine(); }
 
   uint16_t X() const { return x_; }
@@ -61,6 +64,7 @@ class MouseDriver {
 
  private:
   void Clamp();
+  void DeliverPending(uint64_t call);
   void RunHandler();
 
   const MachineConfig& config_;
