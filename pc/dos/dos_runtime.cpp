@@ -144,6 +144,9 @@ void Halt(uint8_t exitCode) {
   }
 }
 
+// crt0.S ends the program here with main's result.
+extern "C" [[noreturn]] void EndProgram(uint8_t exitCode) { Halt(exitCode); }
+
 void RunError(uint8_t code) {
   RunErrorCleanup();
   WriteLn(RunErrorLine(code));
