@@ -1,4 +1,4 @@
-// Parser of the headless script (see README: "Scripts and snapshots").
+// Parser of the headless script (docs/headless.md).
 #include "pc/emu/frontend/script.h"
 
 #include <sys/stat.h>
