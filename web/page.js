@@ -2,12 +2,10 @@
 // machine, hands it keys, mouse movements, lines and files, shows its screen.
 'use strict';
 
-const PROGRAMS = {
-  velmork: ['fixedsys.pcx', 'arial.pcx', 'pozadi.pcx', 'sirka.pcx'],
-  ringdemo: ['fixedsys.pcx'],
-  pixo: ['krajina.pcx', 'mozaika.pcx'],
-  colortest: [],
-};
+// The programs and their data files, the DOS key codes and the kinds of
+// input come from the C++ side (tables.js, made by the build).
+const PROGRAMS = Object.fromEntries(PAGE_TABLES.programs.map((p) => [p.name, p.files]));
+const { key: KEY, mouse: MOUSE, line: LINE } = PAGE_TABLES.inputs;
 // The key row under the screen: each program's keys, as label and browser key.
 const KEY_ROWS = {
   velmork: [['1', '1'], ['2', '2'], ['3', '3'], ['a', 'a'], ['n', 'n'], ['any key', ' ']],
@@ -20,14 +18,6 @@ const SETTINGS = {
   xms: 'PC_XMS', xms_kb: 'PC_XMS_KB', xms_version: 'PC_XMS_VERSION', xms_revision: 'PC_XMS_REVISION',
   xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', mouse: 'PC_MOUSE',
 };
-// DOS key codes: plain keys, and extended keys (0, then the scan code). The
-// function keys stay the browser's (F5 reloads).
-const PLAIN_KEYS = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
-const EXTENDED_KEYS = {
-  ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73, PageDown: 81,
-  Insert: 82, Delete: 83,
-};
-const KEY = 1, MOUSE = 2, LINE = 3;
 // A picture larger than the emulated PC's whole memory (1 MB and 15 MB of
 // extended memory) cannot be shown; it is refused before it is read.
 const MAX_PICTURE_BYTES = 16 * 1024 * 1024;
@@ -40,6 +30,7 @@ const canvas = $('screen');
 const context = canvas.getContext('2d');
 const frame = context.createImageData(640, 480);
 const consolePanel = $('console');
+for (const p of PAGE_TABLES.programs) $('program').add(new Option(`${p.name}: ${p.text}`, p.name));
 
 // --- the address: a program to start and the machine's settings. Names and
 // program names in any case; the values go to the machine as typed, which
@@ -84,10 +75,11 @@ function showInAddress(program) {
 const latin1 = (bytes) => String.fromCharCode.apply(null, bytes);
 const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xFF);
 
+// A key's DOS code, or null for the browser's own: keys with Ctrl, Alt or
+// Meta, and the function keys (F5 reloads).
 function dosKey(e) {
-  if (e.ctrlKey || e.metaKey || e.altKey) return null;
-  if (Object.hasOwn(PLAIN_KEYS, e.key)) return [PLAIN_KEYS[e.key], 0];
-  if (Object.hasOwn(EXTENDED_KEYS, e.key)) return [0, EXTENDED_KEYS[e.key]];
+  if (e.ctrlKey || e.metaKey || e.altKey || /^F[0-9]+$/.test(e.key)) return null;
+  if (Object.hasOwn(PAGE_TABLES.keys, e.key)) return PAGE_TABLES.keys[e.key];
   if (e.key.length === 1 && e.key >= ' ' && e.key <= '~') return [e.key.charCodeAt(0), 0];
   return null;
 }
