@@ -1,11 +1,16 @@
-// The evaluation at 24 matches in Real6 against the same walk in IEEE double.
+// The computer's move at 24 matches as the game makes it, Real6 shares bit
+// for bit, against the same walk in IEEE double.
 #include "bench/ratios.h"
 #include "game/evaluate.h"
 #include "game/evaluate_walk.h"
 
 namespace {
+// The walk's limit: the same template walk, compiled here with the same
+// flags, counting in the machine's own floating type, which adds in one
+// instruction; a walk of the whole tree can do no less.
 struct DoubleArithmetic {
   typedef double Number;
+  typedef double Share;
   static Number Zero() { return 0.0; }
   static Number One() { return 1.0; }
   static Number Sentinel() { return 255.0; }

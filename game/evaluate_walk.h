@@ -1,7 +1,8 @@
 // The computer's move: the game-tree walk of the evaluation, written once
-// for any arithmetic (Real6 in the game; IEEE double beside it in the
-// benchmark). Arithmetic gives Number, Zero, One, Sentinel, Add, Divide,
-// Equal and Greater.
+// for any arithmetic (whole counts packed into Real6 in the game, Real6
+// itself, and IEEE double beside them in the benchmark). Arithmetic gives
+// Number (a count), Share (a count's quotient), Zero, One, Sentinel, Add,
+// Equal, Divide (two counts' Share) and Greater (of two Shares).
 #pragma once
 #include <stdint.h>
 
@@ -34,21 +35,27 @@ void CountOutcomesWith(int16_t turn, int16_t left, typename Arithmetic::Number& 
 
 // The take whose share is strictly the largest; every tie for it gives 1.
 template <class Arithmetic>
-uint8_t TakeForSharesWith(const typename Arithmetic::Number& s3, const typename Arithmetic::Number& s2,
-                          const typename Arithmetic::Number& s1) {
+uint8_t TakeForSharesWith(const typename Arithmetic::Share& s3, const typename Arithmetic::Share& s2,
+                          const typename Arithmetic::Share& s1) {
   if (Arithmetic::Greater(s3, s2) && Arithmetic::Greater(s3, s1)) return 3;
   if (Arithmetic::Greater(s2, s3) && Arithmetic::Greater(s2, s1)) return 2;
   return 1;
 }
 
+// The computer's share of wins after each take k (3, 2, 1), in share[k].
 template <class Arithmetic>
-uint8_t ChooseComputerMoveWith(int16_t count) {
+void SharesWith(int16_t count, typename Arithmetic::Share share[4]) {
   typedef typename Arithmetic::Number Number;
-  Number share[4];
   for (int16_t take = 3; take >= 1; --take) {
     Number total = Arithmetic::Zero(), wins = Arithmetic::Zero();
     CountOutcomesWith<Arithmetic>(0, static_cast<int16_t>(count - take), total, wins);
     share[take] = Arithmetic::Divide(wins, total);  // the Ratio of wins and total
   }
+}
+
+template <class Arithmetic>
+uint8_t ChooseComputerMoveWith(int16_t count) {
+  typename Arithmetic::Share share[4];
+  SharesWith<Arithmetic>(count, share);
   return TakeForSharesWith<Arithmetic>(share[3], share[2], share[1]);
 }

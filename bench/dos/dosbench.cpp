@@ -37,6 +37,7 @@ uint32_t TickMicros(uint32_t ticks) { return ticks * 54925u; }
 // units of 1/1024, enough to choose among the shares.
 struct Int32Arithmetic {
   typedef int32_t Number;
+  typedef int32_t Share;
   static Number Zero() { return 0; }
   static Number One() { return 1; }
   static Number Sentinel() { return 255; }
