@@ -28,8 +28,15 @@ void DoubleWalk(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ChooseComputerMoveWith<DoubleArithmetic>(24));
 }
 
+// The move at 23 matches on its own, for the page's to be held against
+// (bench/web_bench.js).
+void Move23(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ChooseComputerMove(23));
+}
+
 const bool registered = [] {
   RegisterRatio("evaluate_real6_vs_double", Real6Walk, DoubleWalk);
+  RegisterTiming("move23_native", Move23);
   RegisterFigure("evaluate_24_calls", [] {
     EvaluationCalls = 0;
     ChooseComputerMove(24);

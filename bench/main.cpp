@@ -19,6 +19,10 @@ std::vector<std::string>& RatioNames() {
   static std::vector<std::string> names;
   return names;
 }
+std::vector<std::string>& TimingNames() {
+  static std::vector<std::string> names;
+  return names;
+}
 std::vector<std::pair<std::string, std::function<std::string()>>>& Figures() {
   static std::vector<std::pair<std::string, std::function<std::string()>>> figures;
   return figures;
@@ -50,6 +54,11 @@ void RegisterRatio(const std::string& name, void (*work)(benchmark::State&),
   RatioNames().push_back(name);
 }
 
+void RegisterTiming(const std::string& name, void (*work)(benchmark::State&)) {
+  benchmark::RegisterBenchmark(name.c_str(), work)->Repetitions(Repetitions)->MinTime(SecondsPerRepetition);
+  TimingNames().push_back(name);
+}
+
 void RegisterFigure(const std::string& name, std::function<std::string()> value) {
   Figures().push_back({name, std::move(value)});
 }
@@ -74,6 +83,8 @@ int main(int argc, char** argv) {
     std::printf("%s: %.2f\n", name.c_str(), work / limit);
     std::printf("%s_work_us: %.3f\n%s_limit_us: %.3f\n", name.c_str(), work, name.c_str(), limit);
   }
+  for (const std::string& name : TimingNames())
+    if (reporter.fastest[name] > 0) std::printf("%s_us: %.3f\n", name.c_str(), reporter.fastest[name]);
   for (auto& [name, value] : Figures()) std::printf("%s: %s\n", name.c_str(), value().c_str());
   return 0;
 }
