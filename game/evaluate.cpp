@@ -27,6 +27,7 @@ struct Real6Sums : Real6Arithmetic {
 struct WholeCounts {
   typedef uint32_t Number;
   typedef Real6 Share;
+  static constexpr bool LeavesInPlace = true;
   static Number Zero() { return 0; }
   static Number One() { return 1; }
   static Number Sentinel() { return 255; }

@@ -2,7 +2,8 @@
 // for any arithmetic (whole counts packed into Real6 in the game, Real6
 // itself, and IEEE double beside them in the benchmark). Arithmetic gives
 // Number (a count), Share (a count's quotient), Zero, One, Sentinel, Add,
-// Equal, Divide (two counts' Share) and Greater (of two Shares).
+// Equal, Divide (two counts' Share), Greater (of two Shares) and
+// LeavesInPlace (whether a position counts its leaf children itself).
 #pragma once
 #include <stdint.h>
 
@@ -11,23 +12,36 @@ extern uint32_t EvaluationCalls;
 // The stop for a leaf with no valid side to move: "error na 29r", exit 0.
 [[noreturn]] void EvaluationFailed();
 
+// A leaf's counts.
+template <class Arithmetic>
+__attribute__((always_inline)) inline void CountLeaf(int16_t turn, int16_t left,
+                                                     typename Arithmetic::Number& total,
+                                                     typename Arithmetic::Number& wins) {
+  ++EvaluationCalls;
+  total = Arithmetic::One();
+  wins = Arithmetic::Sentinel();
+  if (turn == 0) wins = left == 0 ? Arithmetic::One() : Arithmetic::Zero();
+  if (turn == 1) wins = left == 0 ? Arithmetic::Zero() : Arithmetic::One();
+  if (Arithmetic::Equal(wins, Arithmetic::Sentinel())) EvaluationFailed();
+}
+
+// Two of every three invocations are leaves; with LeavesInPlace a position
+// counts its leaf children without a call, which costs more than their work
+// where the compiler does not inline the recursion itself (WebAssembly).
 template <class Arithmetic>
 void CountOutcomesWith(int16_t turn, int16_t left, typename Arithmetic::Number& total,
                        typename Arithmetic::Number& wins) {
   typedef typename Arithmetic::Number Number;
+  if (left < 4) return CountLeaf<Arithmetic>(turn, left, total, wins);
   ++EvaluationCalls;
-  if (left < 4) {
-    total = Arithmetic::One();
-    wins = Arithmetic::Sentinel();
-    if (turn == 0) wins = left == 0 ? Arithmetic::One() : Arithmetic::Zero();
-    if (turn == 1) wins = left == 0 ? Arithmetic::Zero() : Arithmetic::One();
-    if (Arithmetic::Equal(wins, Arithmetic::Sentinel())) EvaluationFailed();
-    return;
-  }
   turn = turn == 0 ? 1 : 0;
   for (int16_t take = 3; take >= 1; --take) {
     Number subTotal = Arithmetic::Zero(), subWins = Arithmetic::Zero();
-    CountOutcomesWith<Arithmetic>(turn, static_cast<int16_t>(left - take), subTotal, subWins);
+    int16_t below = static_cast<int16_t>(left - take);
+    if (Arithmetic::LeavesInPlace && below < 4)
+      CountLeaf<Arithmetic>(turn, below, subTotal, subWins);
+    else
+      CountOutcomesWith<Arithmetic>(turn, below, subTotal, subWins);
     total = Arithmetic::Add(total, subTotal);
     wins = Arithmetic::Add(wins, subWins);
   }

@@ -250,6 +250,7 @@ inline Real6 Real6FromWhole(uint32_t n) {
 struct Real6Arithmetic {
   typedef Real6 Number;
   typedef Real6 Share;
+  static constexpr bool LeavesInPlace = false;
   static Number Zero() { return Real6Zero; }
   static Number One() { return Real6One; }
   static Number Sentinel() { return Real6Sentinel; }

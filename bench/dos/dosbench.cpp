@@ -38,6 +38,7 @@ uint32_t TickMicros(uint32_t ticks) { return ticks * 54925u; }
 struct Int32Arithmetic {
   typedef int32_t Number;
   typedef int32_t Share;
+  static constexpr bool LeavesInPlace = true;  // as the game's counts
   static Number Zero() { return 0; }
   static Number One() { return 1; }
   static Number Sentinel() { return 255; }
