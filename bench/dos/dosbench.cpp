@@ -5,6 +5,7 @@
 #endif
 #include <stdint.h>
 
+#include "bench/dos/ticks.h"
 #include "game/evaluate.h"
 #include "game/evaluate_walk.h"
 #include "gfx/frame.h"
@@ -14,13 +15,6 @@
 #include "pc/dos.h"
 
 namespace {
-// The tick count at 0040:006Ch, advanced by the timer interrupt.
-uint32_t Ticks() {
-  uint32_t ticks;
-  asm volatile("movw $0x40, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:0x6C, %0" : "=r"(ticks) : : "ax", "memory");
-  return ticks;
-}
-
 // Waits for the next tick, so that a timing starts at a tick's edge.
 uint32_t NextTick() {
   uint32_t start = Ticks();
@@ -29,9 +23,6 @@ uint32_t NextTick() {
   }
   return now;
 }
-
-// Microseconds of a number of ticks (one tick is 65536 / 1193182 s).
-uint32_t TickMicros(uint32_t ticks) { return ticks * 54925u; }
 
 // The walk's limit: the same counts as 32-bit integers; a quotient in
 // units of 1/1024, enough to choose among the shares.
