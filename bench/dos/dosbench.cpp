@@ -44,7 +44,8 @@ void Figure(const char* name, uint32_t value, uint8_t decimals) {
   uint32_t scale = 1;
   for (uint8_t i = 0; i < decimals; ++i) scale *= 10;
   ShortString line(name);
-  line.Append(": ").AppendDecimal(static_cast<int32_t>(value / scale)).Append(".");
+  line.Append(": ").AppendDecimal(static_cast<int32_t>(value / scale));
+  if (decimals > 0) line.Append(".");
   uint32_t fraction = value % scale;
   for (uint32_t digit = scale / 10; digit > 0; digit /= 10) {
     line.AppendChar(static_cast<uint8_t>('0' + fraction / digit));
@@ -64,6 +65,8 @@ void Walks() {
   uint32_t int32 = Ticks() - start;
   Figure("dos_move23_s", TickMicros(real6) / 10000, 2);
   Figure("dos_move23_vs_int32", real6 * limitRuns * 100 / int32, 2);
+  Figure("dos_move23_vs_int32_work_us", TickMicros(real6), 0);
+  Figure("dos_move23_vs_int32_limit_us", TickMicros(int32) / limitRuns, 0);
 }
 
 // One redraw after a movement: the pointer goes back and forth between two
