@@ -16,7 +16,6 @@
 #include "gfx/pointer.h"
 #include "pc/emu/frontend/null_frontend.h"
 #include "pc/emu/machine/machine.h"
-#include "pc/emu/machine/power.h"
 
 namespace {
 
@@ -28,8 +27,7 @@ emu::Machine& StartMachine() {
   if (started) return machine;
   started = true;
   static emu::NullFrontend frontend;
-  machine.Attach(&frontend);
-  emu::InstallMachine(&machine);
+  emu::SwitchOn(machine, &frontend);
   if (chdir(DATA_DIR) != 0) std::perror(DATA_DIR);
   bool useMouse = true;
   GfxInit(useMouse);
