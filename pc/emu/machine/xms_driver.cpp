@@ -106,6 +106,7 @@ void Machine::XmsAllocate(Regs& r) {
   uint32_t sizeKb = r.dx;
   if (xmsBlocks_.size() >= MaxHandles) {
     r.ax = 0;
+    r.dx = 0;
     r.SetBl(NoHandles);
     return;
   }
