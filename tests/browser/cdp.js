@@ -148,7 +148,9 @@ class Page {
     const named = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9, ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37,
       ArrowRight: 39, Home: 36, End: 35, PageUp: 33, PageDown: 34, Insert: 45, Delete: 46, F1: 112 };
     const params = key.length === 1
-      ? { key, text: key, unmodifiedText: key, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) }
+      // A letter's or digit's key code is its capital's; another character's would
+      // be a named key's ('.' is 46, Delete).
+      ? { key, text: key, unmodifiedText: key, windowsVirtualKeyCode: /[A-Za-z0-9 ]/.test(key) ? key.toUpperCase().charCodeAt(0) : 0 }
       : { key, code: key, windowsVirtualKeyCode: named[key] };
     if (key === 'Enter') params.text = '\r';
     await this.send('Input.dispatchKeyEvent', { type: params.text ? 'keyDown' : 'rawKeyDown', ...params });
