@@ -105,7 +105,7 @@ function twentyFourBitPcx() {
   return Buffer.concat([header, Buffer.alloc(12, 0x40)]);
 }
 
-const cases = {
+const sessionCases = {
   async colortest(page) {
     // Chosen while ringdemo runs: the abandoned run must not draw any more.
     await page.open(`${baseUrl}?program=ringdemo`);
@@ -317,9 +317,10 @@ const cases = {
 
 let baseUrl = '';
 
-async function main() {
+// Runs the case named on the command line, of these cases or another file's.
+async function main(cases = sessionCases) {
   if (!(caseName in cases)) {
-    console.error(`usage: node browser_tests.js <${Object.keys(cases).join('|')}> <site> <host bin> <data>`);
+    console.error(`usage: node ${path.basename(process.argv[1])} <${Object.keys(cases).join('|')}> <site> <host bin> <data>`);
     process.exit(2);
   }
   const chromium = findChromium();
@@ -353,4 +354,5 @@ async function main() {
   }
 }
 
-main();
+module.exports = { main, hostRun, differentPixels, check, playSession, keys, state, site: () => baseUrl };
+if (require.main === module) main();
