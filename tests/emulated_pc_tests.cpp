@@ -155,6 +155,20 @@ TEST_F(EmulatedPcTest, TheLastBankEndsAtVideoMemorysEnd) {
       << past.output;
 }
 
+// A retrace read is a moment outside Present's copy: the screen is offered
+// to the frontend as a whole frame then, and at no pixel or move call.
+TEST_F(EmulatedPcTest, ARetraceReadOffersTheScreenAsAWholeFrame) {
+  ASSERT_EQ(Video(0x4F02, 0x0111).ax, 0x004F);
+  VideoPoke(0, 0x1234);
+  XmsHandle h = XmsAlloc(1);
+  record = {16, h, 0, 0, 0xA0000000};
+  DriverMove(record);
+  EXPECT_EQ(front().wholeFrames, 0);
+  PortIn(0x3DA);
+  PortIn(0x3DA);
+  EXPECT_EQ(front().wholeFrames, 2);
+}
+
 Regs Mouse(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
   Regs r;
   r.ax = ax, r.cx = cx, r.dx = dx;
