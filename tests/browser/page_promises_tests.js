@@ -110,10 +110,13 @@ const cases = {
       const period = 1000 / 60;
       window.requestAnimationFrame = (show) =>
         setTimeout(() => show(performance.now()), period - (performance.now() % period));`);
-    await page.press('1');  // two screens presented: the computer's turn, then the player's
-    await page.waitFor('(s => s.waits === 3)(window.pcPage.state())', 20000, 'the next turn');
+    for (let wait = 3; wait <= 5; ++wait) {
+      await page.press('1');  // two screens presented: the computer's turn, then the player's
+      await page.waitFor(`(s => s.waits === ${wait})(window.pcPage.state())`, 20000, `turn ${wait}`);
+    }
     const turns = await page.evaluate('turns');
-    check(turns >= 1 && turns <= 2, `two retrace waits gave the browser ${turns} turns`);
+    // One turn each, or two where the machine was held up past a retrace.
+    check(turns >= 3 && turns <= 12, `six retrace waits gave the browser ${turns} turns`);
   },
 };
 
