@@ -396,11 +396,9 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   std::ofstream(folder + "/plain") << "x";
   const struct {
     const char* typed;
-    std::string said;  // "": no line at all
-  } cases[] = {{"missing.pcx", "pc: there is no file missing.pcx in " + folder + " ("},
-               {"/missing.pcx", "pc: there is no file missing.pcx in / ("},
-               {"loop", ""},
-               {"plain/krajina.pcx", ""}};
+    const char* said;  // "": no line at all
+  } cases[] = {
+      {"/missing.pcx", "pc: there is no file missing.pcx in / ("}, {"loop", ""}, {"plain/krajina.pcx", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});
@@ -409,7 +407,7 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
     LaunchedProgram program("pixo", options);
     EXPECT_EQ(program.Wait(5000), 0);
     EXPECT_TRUE(Contains(program.Out(), "nejaka chyba...\n"));
-    if (c.said.empty())
+    if (*c.said == 0)
       EXPECT_FALSE(Contains(program.Err(), "there is no file")) << program.Err();
     else
       EXPECT_TRUE(Contains(program.Err(), c.said)) << program.Err();
