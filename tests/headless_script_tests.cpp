@@ -91,7 +91,7 @@ TEST(HeadlessScript, AKeyIsStillWaitingAtExitOnlyWhenAKeyTestAnnouncedIt) {
     std::string error;
     emu::Machine machine{emu::MachineConfig{}};
     emu::HeadlessFrontend frontend(emu::ParseScript(c.script, error), "", "");
-    machine.Attach(&frontend);
+    emu::SwitchOn(machine, &frontend);
     for (int i = 0; i < c.keyTests; ++i) frontend.KeyWaiting();
     testing::internal::CaptureStderr();
     frontend.Shutdown();
