@@ -3,12 +3,10 @@
 // text mode, each address setting, the keys and the retrace's frames.
 // node page_promises_tests.js <case> <site folder> <host program folder> <data folder>
 'use strict';
-const { main, hostRun, differentPixels, check, playSession, keys, state, site } = require('./browser_tests');
-
-
-const KEY = 1, LINE = 3;
+const { main, hostRun, differentPixels, check, playSession, keys, state, site, inputs } = require('./browser_tests');
 
 async function startPixo(page) {
+  const { KEY, LINE } = inputs();
   await page.open(`${site()}?program=pixo`);
   await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
   await page.evaluate("document.getElementById('line-input').value = 'krajina.pcx'");
