@@ -68,6 +68,17 @@ if [ -n "${PC_SCRIPT:-}" ] || [ -n "${DOS_EVENTS:-}" ]; then
   run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
   mode=--script
 fi
+# DOS_TIMED=1: the BIOS tick count just before the program and just after,
+# as two "ticks: <n>" lines on stderr at the end.
+if [ -n "${DOS_TIMED:-}" ]; then
+  run="D:\\TICKS.COM > E:\\TICKS1.TXT
+$run
+D:\\TICKS.COM > E:\\TICKS2.TXT"
+fi
+report_ticks() {
+  [ -n "${DOS_TIMED:-}" ] && cat "$work/TICKS1.TXT" "$work/TICKS2.TXT" 2>/dev/null | tr -d '\r' >&2
+  return 0
+}
 cat > "$work/dosbox.conf" <<CONF
 [sdl]
 output=surface
@@ -114,6 +125,7 @@ if [ "$mode" = --headless ]; then
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
+  report_ticks
 elif [ "$mode" = --window ]; then
   SDL_AUDIODRIVER=dummy timeout --foreground 300 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
   report_leak
@@ -129,6 +141,7 @@ elif [ "$mode" = --script ]; then
     done
   fi
   report_leak
+  report_ticks
   [ -f "$work/EXIT.TXT" ] || { echo "run_dos: the program did not end (see DOSBox)" >&2; exit 1; }
   exit "$(cat "$work/EXIT.TXT")"
 else

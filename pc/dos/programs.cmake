@@ -81,6 +81,7 @@ dos_program(HARNKEYS ${DOS_FOLDER}/harness ${DOS_PLATFORM} ${DOS_SCRIPT_INPUT} $
   tests/dos/harnkeys.cpp)
 dos_program(DOSBENCH ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_game.cpp
   ${EVALUATION_SOURCES} bench/dos/dosbench.cpp)
+dos_program(TICKS ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} bench/dos/ticks.cpp)
 # Made only by their tests: programs the link must refuse.
 foreach(refused needs_helper too_big uses_x87)
   string(TOUPPER ${refused} name)
