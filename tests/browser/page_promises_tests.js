@@ -109,6 +109,9 @@ const cases = {
       window.requestAnimationFrame = (show) =>
         setTimeout(() => show(performance.now()), period - (performance.now() % period));`);
     for (let wait = 3; wait <= 5; ++wait) {
+      // Over a frame's time after the key wait showed its frame: the first
+      // retrace read then gives the browser its turn.
+      await new Promise((resolve) => setTimeout(resolve, 50));
       await page.press('1');  // two screens presented: the computer's turn, then the player's
       await page.waitFor(`(s => s.waits === ${wait})(window.pcPage.state())`, 20000, `turn ${wait}`);
     }
