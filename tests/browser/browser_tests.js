@@ -163,7 +163,7 @@ async function ringdemoAtRest(page, x, y) {
   check(diff === null, `ringdemo at (${x}, ${y}): the canvas is not the headless screen: ${diff}`);
 }
 
-const cases = {
+const sessionCases = {
   // The page has its programs and keys from the C++ side: the chooser offers
   // the programs of programs.txt in its order, and every key of the C++ key
   // table reaches the program as its DOS code, a key outside it not at all.
@@ -635,9 +635,10 @@ const cases = {
 
 let baseUrl = '';
 
-async function main() {
+// Runs the case named on the command line, of these cases or another file's.
+async function main(cases = sessionCases) {
   if (!(caseName in cases)) {
-    console.error(`usage: node browser_tests.js <${Object.keys(cases).join('|')}> <site> <host bin> <data>`);
+    console.error(`usage: node ${path.basename(process.argv[1])} <${Object.keys(cases).join('|')}> <site> <host bin> <data>`);
     process.exit(2);
   }
   const chromium = findChromium();
@@ -672,4 +673,7 @@ async function main() {
   }
 }
 
-main();
+module.exports = {
+  main, hostRun, differentPixels, check, playSession, keys, state, site: () => baseUrl, inputs: () => ({ KEY, LINE }),
+};
+if (require.main === module) main();

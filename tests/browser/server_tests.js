@@ -1,5 +1,6 @@
-// The page's static server: regular files of its folder only, streamed, and
-// no request that can end or stall it. node server_tests.js <site folder>
+// The page's static server: regular files of its folder only, streamed, never
+// kept stale in a cache, and no request that can end or stall it.
+// node server_tests.js <site folder>
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -13,7 +14,10 @@ function request(port, method, target) {
     const req = http.request({ host: '127.0.0.1', port, method, path: target, timeout: 5000 }, (res) => {
       let bytes = 0;
       res.on('data', (d) => { bytes += d.length; });
-      res.on('end', () => resolve({ status: res.statusCode, length: res.headers['content-length'], bytes }));
+      // A file served is asked for again each time: a new build is never hidden by an old copy.
+      const fresh = res.statusCode !== 200 || res.headers['cache-control'] === 'no-cache';
+      res.on('end', () => resolve({ status: fresh ? res.statusCode : `${res.statusCode} without no-cache`,
+        length: res.headers['content-length'], bytes }));
     });
     req.on('timeout', () => req.destroy(new Error(`${method} ${target}: no answer`)));
     req.on('error', reject);
@@ -31,6 +35,9 @@ function makeSite(source) {
   fs.symlinkSync('../secret.txt', path.join(web, 'secret.txt'));
   fs.symlinkSync('/dev/zero', path.join(web, 'zero.pcx'));
   fs.symlinkSync('page.js', path.join(web, 'inside.js'));
+  fs.mkdirSync(path.join(site, 'web-cmake'));
+  fs.writeFileSync(path.join(site, 'web-cmake', 'CMakeCache.txt'), 'outside\n');
+  fs.symlinkSync('../web-cmake', path.join(web, 'sibling'));
   spawnSync('mkfifo', [path.join(web, 'fifo.pcx')]);
   return { site, web };
 }
@@ -48,6 +55,7 @@ const CASES = [
   ['GET', '/zero.pcx', 403],  // not regular files
   ['GET', '/fifo.pcx', 403], ['GET', '/fifo.pcx', 403], ['GET', '/fifo.pcx', 403], ['GET', '/fifo.pcx', 403],
   ['HEAD', '/fifo.pcx', 403],
+  ['GET', '/sibling/CMakeCache.txt', 403],  // a sibling whose name starts with the folder's
   ['GET', '/%00', 400],
   ['GET', '/page.js%00.png', 400],
   ['GET', '/%E0%A4%A', 400],
