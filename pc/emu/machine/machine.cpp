@@ -27,23 +27,23 @@ void Machine::Attach(Frontend* frontend) {
   UpdateQuickCalls();
 }
 
-void Machine::SelectBank(uint16_t newBank) {
-  bank = newBank;
+void Machine::SelectBank(uint16_t position) {
+  bank = position;
+  windowStart = static_cast<uint32_t>(position) * config_.vesaGranularityKb * 1024;
   UpdateQuickCalls();
 }
 
-// The last bank's final word wraps to the start of video memory, so that
-// bank always takes the full way.
+// A window that reaches the end of video memory wraps to its start, so
+// such a window always takes the full way.
 void Machine::UpdateQuickCalls() {
   if (currentMachine != this) return;
   bool quiet = !inHandler_ && movements_.empty();
-  bool whole = (static_cast<uint32_t>(bank) + 1) * BankBytes < VideoBytes;
+  bool whole = windowStart + BankBytes < VideoBytes;
   quickCalls.calls = &calls;
   quickCalls.mapped = &lastMapped;
   quickCalls.move = &quickMove_;
   quickCalls.moveCount = &xmsMoveCount;
-  quickCalls.window.store(quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr,
-                          std::memory_order_relaxed);
+  quickCalls.window.store(quiet && whole ? vram.data() + windowStart : nullptr, std::memory_order_relaxed);
   quickCalls.quiet.store(quiet, std::memory_order_relaxed);
   // A signal that came while the gate was closed or being opened closes it
   // again here (the fence keeps this test after the stores above); one that

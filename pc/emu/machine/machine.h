@@ -49,7 +49,8 @@ class Machine : public MachineInput {
 
   // --- video ---
   uint16_t mode = 3;
-  uint16_t bank = 0;          // written by the video BIOS only (SelectBank)
+  uint16_t bank = 0;          // window A's position, in granularity units: written by the video BIOS only
+  uint32_t windowStart = 0;   // the byte of video memory where window A begins (SelectBank)
   std::vector<uint8_t> vram;  // 1 MB
   const VideoView& Video() const { return video_; }
   void VideoBios(Regs& r);
@@ -119,7 +120,7 @@ class Machine : public MachineInput {
   // The lookups of the last move (object, region, block), tried first;
   // forgotten at every allocation and free of memory or a block.
   void ForgetLookups();
-  void SelectBank(uint16_t newBank);
+  void SelectBank(uint16_t position);
   XmsBlock* FindBlock(uint16_t handle);
   uint8_t* MoveSide(uint16_t handle, uint32_t offset, uint32_t len, uint8_t badHandle, uint8_t badOffset,
                     uint8_t& error);

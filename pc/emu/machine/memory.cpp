@@ -14,8 +14,10 @@ uint8_t* Machine::Translate(uint32_t segOff, uint32_t len) { return TranslateLin
 
 uint8_t* Machine::TranslateLinear(uint32_t linear, uint32_t len) {
   uint64_t end = static_cast<uint64_t>(linear) + len;
-  if (linear >= WindowStart && end <= WindowEnd)
-    return vram.data() + static_cast<uint32_t>(bank) * BankBytes + (linear - WindowStart);
+  if (linear >= WindowStart && end <= WindowEnd) {
+    uint32_t at = windowStart + (linear - WindowStart);
+    return at + len <= VideoBytes ? vram.data() + at : nullptr;  // a window may reach past video memory
+  }
   if (linear >= ArenaStart && end <= ArenaEnd) return arena_.data() + (linear - ArenaStart);
   auto within = [&](const ProgramRegion& region) {
     return linear >= region.linear && end <= region.linear + region.size;

@@ -68,7 +68,7 @@ emu::QuickCalls emu::quickCalls;
 uint16_t emu::FullVideoPeek(uint16_t offset) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
-  uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
+  uint32_t at = pc.windowStart + offset;
   const uint8_t* vram = pc.vram.data();
   return static_cast<uint16_t>(vram[at & VideoMask] | (vram[(at + 1) & VideoMask] << 8));
 }
@@ -76,7 +76,7 @@ uint16_t emu::FullVideoPeek(uint16_t offset) {
 void emu::FullVideoPoke(uint16_t offset, uint16_t value) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
-  uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
+  uint32_t at = pc.windowStart + offset;
   uint8_t* vram = pc.vram.data();
   vram[at & VideoMask] = static_cast<uint8_t>(value);
   vram[(at + 1) & VideoMask] = static_cast<uint8_t>(value >> 8);
