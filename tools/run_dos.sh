@@ -12,7 +12,9 @@
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them.
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
-# (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3).
+# (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
+# --session <folder> is DOSBox-X's --window without a window: a test steers
+# it through tools/dosx_session.js on standard input and output.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 name=$1
@@ -21,8 +23,9 @@ dosx=false
 if [ "${DOS_EMULATOR:-dosbox}" = dosbox-x ]; then
   dosx=true
   [ -d "$root/tests/node_modules/emulators" ] || { echo "run_dos: DOSBox-X is not installed (./run build)"; exit 77; }
-  [ "$mode" = --window ] && { echo "run_dos: DOSBox-X runs headless only"; exit 2; }
+  [ "$mode" = --window ] && { echo "run_dos: DOSBox-X runs headless only (--session)"; exit 2; }
 else
+  [ "$mode" = --session ] && { echo "run_dos: --session is DOSBox-X's (DOS_EMULATOR=dosbox-x)"; exit 2; }
   command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
 fi
 [ -f "$root/build/dos/$name.COM" ] || { echo "run_dos: $root/build/dos/$name.COM is not built (./run build)"; exit 2; }
@@ -45,7 +48,7 @@ for setting in PC_VESA=refuse PC_VESA_READ_ONLY=on PC_VESA_LINE_BYTES PC_MOUSE=o
   echo "run_dos: DOSBox cannot honour $variable=$value"
   exit 2
 done
-if [ "$mode" = --window ]; then
+if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   work=$3  # the caller's, kept
 else
   work=$(mktemp -d)
@@ -61,7 +64,7 @@ if [ -n "${DOS_FLOPPY:-}" ]; then
   run="A:\\$name.COM"
 fi
 [ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
-if [ "$mode" = --window ]; then
+if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   [ -f "$work/IN.TXT" ] && run="$run < E:\\IN.TXT"
   run="$run > E:\\OUT.TXT
 D:\\KEYLEFT.COM > E:\\KEYS.TXT"
@@ -129,6 +132,9 @@ headless() {
 if [ "$mode" = --headless ]; then
   headless 120
   tr -d '\r' < "$work/OUT.TXT" > "$3"
+  report_leak
+elif [ "$mode" = --session ]; then
+  timeout 300 node "$root/tools/dosx_session.js" "$work/dosbox.conf"
   report_leak
 elif [ "$mode" = --window ]; then
   SDL_AUDIODRIVER=dummy timeout --foreground 300 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
