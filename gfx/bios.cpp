@@ -1,6 +1,7 @@
 // Register-level calls of the video BIOS, the mouse driver and port 3DAh.
 #include "gfx/bios.h"
 
+#include "gfx/library_state.h"
 #include "pc/pc.h"
 
 void BiosSetTextMode() {
@@ -22,7 +23,7 @@ uint16_t VesaModeCall(uint16_t function, uint16_t mode, uint32_t buffer) {
   return r.ax;
 }
 
-uint8_t WindowStep = 1;
+LIBRARY_STATE uint8_t WindowStep;  // set by GfxInit
 
 void VesaSetWindow(uint16_t bank) {
   Regs r;

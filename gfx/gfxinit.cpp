@@ -3,13 +3,14 @@
 
 #include "gfx/bios.h"
 #include "gfx/frame.h"
+#include "gfx/library_state.h"
 #include "gfx/pointer.h"
 #include "gfx/xms.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
 
 const char DigitTable[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'X', 'X', 'X', 'X', 'X', ' '};
-uint16_t FreeTotalKb, FreeLargestKb;
+LIBRARY_STATE uint16_t FreeTotalKb, FreeLargestKb;
 
 namespace {
 constexpr uint16_t WindowBytes = 32768;
@@ -58,7 +59,7 @@ struct ModeInformation {
   uint8_t rest[238];
 };
 static_assert(sizeof(ModeInformation) == 256, "4F01h fills 256 bytes");
-ModeInformation ModeInfo;  // in the program's segment: conventional memory
+LIBRARY_STATE ModeInformation ModeInfo;  // in the program's segment: conventional memory
 
 // Asks the set mode's information and keeps its window step: the reason
 // in English why the library cannot drive the mode, or an empty text. A
@@ -77,7 +78,7 @@ const char* ModeRefusal() {
   return "";
 }
 
-const char* Refusal;  // why the mode set last is refused, or an empty text
+LIBRARY_STATE const char* Refusal;  // why the mode set last is refused, or an empty text
 
 // Sets the mode: the Czech line of a failure, or an empty text. A mode set
 // but refused is a failure too, with Refusal as the reason.

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "pc/emu/frontend/frontend.h"
+#include "pc/emu/machine/user_side.h"
 
 namespace emu {
 

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include "pc/emu/machine/inline_calls.h"
+#include "pc/emu/machine/entry_gate.h"
 #include "pc/emu/machine/power.h"
 
 namespace emu {
@@ -20,7 +20,7 @@ void OnStopSignal(int number) {
     _exit(128 + number);
   }
   stopSignal = number;
-  CloseQuickCalls();  // the quick calls do not look at the signal
+  CloseSeam();  // the quick answers do not look at the signal
 }
 }  // namespace
 
