@@ -98,6 +98,8 @@ const Scenario Scenarios[] = {
      ""},
     {"velmork", "key x\nkey 4\nkey A\nkey 3\nkey 3\nkey 3\nkey 1\nkey N\nkey n\n", ""},
     {"velmork", "", "PC_XMS=off"},
+    // a name as a DOS user types it
+    {"pixo", "line C:\\KRAJINA.PCX\nkey x\next 27\n", ""},
 };
 const Dos Doses[] = {
     {"dosbox", "svga_s3", 64},         {"dosbox-x", "svga_s3", 64}, {"dosbox-x", "vesa_oldvbe", 64},
