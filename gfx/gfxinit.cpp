@@ -47,8 +47,6 @@ uint8_t StartFrame(const char* largestLabel) {
   return 0;
 }
 
-// The mode-set answer's line, or an empty text when the mode is set.
-
 // The VESA BIOS's answer to 4F01h, as far as the library reads it.
 struct ModeInformation {
   uint16_t attributes;

@@ -24,6 +24,7 @@ if [ "${DOS_EMULATOR:-dosbox}" = dosbox-x ]; then
   dosx=true
   [ -d "$root/tests/node_modules/emulators" ] || { echo "run_dos: DOSBox-X is not installed (./run build)"; exit 77; }
   [ "$mode" = --window ] && { echo "run_dos: DOSBox-X runs headless only (--session)"; exit 2; }
+  [ -n "${DOS_FLOPPY:-}" ] && { echo "run_dos: DOSBox-X here takes folders only, no floppy image"; exit 2; }
 else
   [ "$mode" = --session ] && { echo "run_dos: --session is DOSBox-X's (DOS_EMULATOR=dosbox-x)"; exit 2; }
   command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }

@@ -70,14 +70,7 @@ uint8_t modeInfo[256];
 
 // Window A's granularity in bytes, as the BIOS gives it (64 KB without 4F01h).
 uint32_t Granularity() {
-  Regs r;
-  r.ax = 0x4F01;
-  r.cx = VesaMode;
-  uint32_t buffer = RealAddressOf(modeInfo);
-  r.es = static_cast<uint16_t>(buffer >> 16);
-  r.di = static_cast<uint16_t>(buffer);
-  Intr(0x10, r);
-  if (r.ax != 0x004F) return 65536;
+  if (VesaModeInfo(VesaMode, RealAddressOf(modeInfo)) != 0x004F) return 65536;
   return static_cast<uint32_t>(modeInfo[4] | modeInfo[5] << 8) * 1024;
 }
 
