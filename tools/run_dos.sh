@@ -9,6 +9,7 @@
 # DOS_FLOPPY=<image>: the floppy image is drive A:, the current drive, and
 # the program is the one on it (a scripted run: the harness build, with the
 # data files of the floppy).
+# DOS_DATA=<folder>: that folder is drive C: instead of data/.
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them.
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
@@ -101,7 +102,7 @@ nosound=true
 [speaker]
 pcspeaker=false
 [autoexec]
-mount c "$root/data"
+mount c "${DOS_DATA:-$root/data}"
 mount d "$root/build/dos"
 mount e "$work"
 $floppy

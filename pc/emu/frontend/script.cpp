@@ -1,4 +1,4 @@
-// Parser of the headless script (see README: "Scripts and snapshots").
+// Parser of the headless script (docs/headless.md).
 #include "pc/emu/frontend/script.h"
 
 #include <sys/stat.h>
@@ -7,15 +7,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "pc/emu/frontend/dos_keys.h"
+
 namespace emu {
 namespace {
 struct NamedKey {
   const char* name;
-  uint8_t ascii, scan;
+  Frontend::Key code;
 };
 constexpr NamedKey NamedKeys[] = {
-    {"esc", 27, 0}, {"enter", 13, 0}, {"space", 32, 0}, {"tab", 9, 0},    {"backspace", 8, 0},
-    {"up", 0, 72},  {"down", 0, 80},  {"left", 0, 75},  {"right", 0, 77},
+    {"esc", DosKeyCode("Escape")},
+    {"enter", DosKeyCode("Enter")},
+    {"space", {' ', 0}},
+    {"tab", DosKeyCode("Tab")},
+    {"backspace", DosKeyCode("Backspace")},
+    {"up", DosKeyCode("ArrowUp")},
+    {"down", DosKeyCode("ArrowDown")},
+    {"left", DosKeyCode("ArrowLeft")},
+    {"right", DosKeyCode("ArrowRight")},
 };
 
 bool ParseNumber(const std::string& word, long low, long high, long& value) {
@@ -59,8 +68,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error
       bool known = false;
       for (const NamedKey& k : NamedKeys)
         if (rest == k.name) {
-          e.ascii = k.ascii, e.scan = k.scan, known = true;
-          if (k.ascii == 0) e.kind = ScriptEvent::Kind::Ext;
+          e.ascii = k.code.ascii, e.scan = k.code.scan, known = true;
+          if (k.code.ascii == 0) e.kind = ScriptEvent::Kind::Ext;
         }
       if (!known) {
         if (rest.size() != 1 || rest[0] < 33 || rest[0] > 126)
