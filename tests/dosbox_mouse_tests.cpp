@@ -453,6 +453,7 @@ class DosboxX : public DosSession {
 };
 
 enum class Dos { Dosbox, DosboxX };
+void PrintTo(Dos dos, std::ostream* os) { *os << (dos == Dos::Dosbox ? "DOSBox 0.74" : "DOSBox-X"); }
 
 std::unique_ptr<DosSession> Start(Dos dos, const std::string& name, const std::string& input = "",
                                   const std::string& cycles = "") {
