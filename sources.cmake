@@ -19,9 +19,10 @@ set(GFX_SOURCES gfx/bios.cpp gfx/xms.cpp gfx/frame.cpp gfx/pointer.cpp gfx/gfxin
   gfx/font.cpp gfx/pcx.cpp gfx/circle.cpp gfx/library_state.cpp)
 
 # The game's move evaluation, also on its own for its tests and benchmarks.
-# It is the game's hot loop: every build optimises it fully.
+# It is the game's hot loop: the host build optimises all of its code fully,
+# the page's build velmork's module; no flag of its own, so that the
+# benchmarks compile it as they compile its limit.
 set(EVALUATION_SOURCES game/evaluate.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/game/evaluate.cpp PROPERTIES COMPILE_OPTIONS -O3)
 
 # The programs, from programs.txt: PROGRAMS holds their names and, for each,
 # PROGRAM_<name>_DOS its 8.3 name, _FORM the library's form, _SOURCES its

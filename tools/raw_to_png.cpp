@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const uint16_t mode = emu::VideoView::HighColorMode;
-  std::vector<uint16_t> pixels = emu::ScreenPixels(emu::VideoView(raw, mode));
+  std::vector<uint16_t> pixels = emu::ScreenPixels(emu::VideoView(raw.data(), mode));
   return emu::WritePng(argv[2], pixels, emu::VideoView::Width, emu::VideoView::Height) ? 0 : 1;
 }

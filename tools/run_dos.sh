@@ -78,6 +78,17 @@ if [ -n "${PC_SCRIPT:-}" ]; then
   run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
   mode=--script
 fi
+# DOS_TIMED=1: the BIOS tick count just before the program and just after,
+# as two "ticks: <n>" lines on stderr at the end.
+if [ -n "${DOS_TIMED:-}" ]; then
+  run="D:\\TICKS.COM > E:\\TICKS1.TXT
+$run
+D:\\TICKS.COM > E:\\TICKS2.TXT"
+fi
+report_ticks() {
+  [ -n "${DOS_TIMED:-}" ] && cat "$work/TICKS1.TXT" "$work/TICKS2.TXT" 2>/dev/null | tr -d '\r' >&2
+  return 0
+}
 cat > "$work/dosbox.conf" <<CONF
 [sdl]
 output=surface
@@ -135,6 +146,7 @@ if [ "$mode" = --headless ]; then
   headless 120
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
+  report_ticks
 elif [ "$mode" = --session ]; then
   timeout 300 node "$root/tools/dosx_session.js" "$work/dosbox.conf"
   report_leak
@@ -153,6 +165,7 @@ elif [ "$mode" = --script ]; then
     done
   fi
   report_leak
+  report_ticks
   [ -f "$work/EXIT.TXT" ] || { echo "run_dos: the program did not end (see DOSBox)" >&2; exit 1; }
   exit "$(cat "$work/EXIT.TXT")"
 else

@@ -79,6 +79,7 @@ foreach(test DOSTEST XMSFREE KEYLEFT)
 endforeach()
 dos_program(DOSBENCH ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_game.cpp
   ${EVALUATION_SOURCES} bench/dos/dosbench.cpp)
+dos_program(TICKS ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} bench/dos/ticks.cpp)
 # Made only by their tests: programs the link must refuse.
 foreach(refused needs_helper too_big uses_x87)
   string(TOUPPER ${refused} name)

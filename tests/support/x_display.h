@@ -15,6 +15,8 @@ class XServer {
   ~XServer();
   // A command run with DISPLAY set to this server.
   std::string X(const std::string& command) const { return Shell("DISPLAY=" + display + " " + command); }
+  // The server's CPU seconds so far: what drawing the windows costs it.
+  double CpuSeconds() const;
   std::string display, problem;  // problem: why there is no display
 
  private:

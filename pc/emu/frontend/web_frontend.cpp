@@ -67,6 +67,7 @@ class WebFrontend : public Frontend {
     for (;;) {
       Take(KeyInput);
       if (!keys_.empty()) break;
+      ShowMovedFrame();
       PageWaitInput();
     }
     Key key = keys_.front();
@@ -90,6 +91,7 @@ class WebFrontend : public Frontend {
     PageWaiting(LineInput);
     for (;;) {
       if (Take(LineInput)) break;
+      ShowMovedFrame();
       PageWaitInput();
     }
     ConsoleWrite(line_ + "\n");  // the console shows what was typed
@@ -115,7 +117,8 @@ class WebFrontend : public Frontend {
   uint64_t ClockMicros() override { return static_cast<uint64_t>((emscripten_get_now() - start_) * 1000); }
 
  private:
-  // Gathers the page's input; mouse movements reach the driver at once.
+  // Gathers the page's input; mouse movements reach the driver at once, and
+  // their redraws are shown with the next frame.
   // With want = LineInput, true when a line was taken (into line_).
   bool Take(int want) {
     int32_t a = 0, b = 0;
@@ -138,10 +141,17 @@ class WebFrontend : public Frontend {
     input().QueueMovement(ScaleToRange(x, VideoView::Width, range.lowX, range.highX),
                           ScaleToRange(y, VideoView::Height, range.lowY, range.highY));
     input().DeliverMovements();
-    ShowFrame();
+    moved_ = true;
   }
 
+  // A wait shows what the movements taken during it drew, once per wake.
+  void ShowMovedFrame() {
+    if (moved_) ShowFrame();
+  }
+
+  // Converts the screen and hands it to the page: once per frame shown.
   void ShowFrame() {
+    moved_ = false;
     lastFrame_ = emscripten_get_now();
     const VideoView& screen = video();
     if (screen.Mode() != VideoView::HighColorMode) return;
@@ -153,6 +163,7 @@ class WebFrontend : public Frontend {
 
   double start_;
   double lastFrame_ = 0;
+  bool moved_ = false;         // movements redrew the pointer since the last frame shown
   std::vector<uint8_t> rgba_;  // alpha stays opaque
   std::vector<Key> keys_;
   std::string line_;
