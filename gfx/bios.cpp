@@ -23,13 +23,13 @@ uint16_t VesaModeCall(uint16_t function, uint16_t mode, uint32_t buffer) {
   return r.ax;
 }
 
-LIBRARY_STATE uint8_t WindowStep;  // set by GfxInit
+LIBRARY_STATE uint8_t WindowShift;  // 0 (64 KB) until GfxInit reads the mode's
 
 void VesaSetWindow(uint16_t bank) {
   Regs r;
   r.ax = 0x4F05;
   r.bx = 0x0000;  // BH 0: set, BL 0: window A
-  r.dx = static_cast<uint16_t>(bank * WindowStep);
+  r.dx = static_cast<uint16_t>(bank << WindowShift);
   Intr(0x10, r);
 }
 

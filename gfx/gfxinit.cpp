@@ -57,20 +57,21 @@ struct ModeInformation {
 static_assert(sizeof(ModeInformation) == 256, "4F01h fills 256 bytes");
 LIBRARY_STATE ModeInformation ModeInfo;  // in the program's segment: conventional memory
 
-// Asks the set mode's information and keeps its window step: the reason
+// Asks the set mode's information and keeps its window shift: the reason
 // in English why the library cannot drive the mode, or an empty text. A
 // BIOS that does not answer 4F01h is taken to have one 64 KB window.
 const char* ModeRefusal() {
-  WindowStep = 1;
+  WindowShift = 0;
   if (VesaModeInfo(VesaMode, RealAddressOf(ModeInfo)) != 0x004F) return "";
   const ModeInformation& m = ModeInfo;
   if ((m.windowA & 0x06) != 0x06) return "VESA: window A is not read-write";
   if (m.segmentA != 0xA000) return "VESA: window A is not at A000h";
   if (m.windowKb < 64) return "VESA: window A is under 64 KB";
-  uint16_t granularity = m.granularityKb;
-  if (granularity - 1u >= 64u || 64u % granularity != 0) return "VESA: the granularity does not divide 64 KB";
+  uint8_t shift = 0;  // 64 KB is the granularity times 2 to the shift
+  while (shift < 7 && (m.granularityKb << shift) < 64) ++shift;
+  if ((m.granularityKb << shift) != 64) return "VESA: the granularity does not divide 64 KB";
   if (m.bytesPerLine != BytesPerLine) return "VESA: a line is not 1280 bytes";
-  WindowStep = static_cast<uint8_t>(64u / granularity);
+  WindowShift = shift;
   return "";
 }
 

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The DOS test program (tests/dos/dostest.cpp) in headless DOSBox and in
 # DOSBox-X, on the VESA machine and on one without VESA, and in DOSBox-X
-# with a 4 KB window granularity; skipped, status 77, with neither. The
-# programs themselves are compared with the host build by
+# with a 4 KB window granularity, and the harness's own test program
+# (tests/dos/harnkeys.cpp) with its events in DOSBox; skipped, status 77,
+# with neither. The programs themselves are compared with the host build by
 # tests/dos_differential_tests.cpp.
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -24,6 +25,11 @@ check() {
 if command -v dosbox >/dev/null; then
   check dosbox on 64
   check dosbox off 64
+  echo "--- the harness"
+  printf 'K 224 72 1\n' > "$work/events.txt"
+  DOS_EVENTS="$work/events.txt" "$root/tools/run_dos.sh" HARNKEYS > "$work/harnkeys.txt" || { echo "FAIL: HARNKEYS ended with $?"; exit 1; }
+  cat "$work/harnkeys.txt"
+  tail -1 "$work/harnkeys.txt" | grep -qE '^2 passed, 0 failed$' || { echo "FAIL: the harness test program"; exit 1; }
 else
   echo "DOSBox 0.74 skipped: dosbox is not installed"
 fi

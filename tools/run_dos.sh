@@ -11,6 +11,8 @@
 # data files of the floppy).
 # DOS_DATA=<folder>: that folder is drive C: instead of data/.
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them.
+# DOS_EVENTS=<file>: a scripted run of the harness build with these events
+# as the harness reads them (for tests of the harness itself).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
 # (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
@@ -30,7 +32,8 @@ else
   [ "$mode" = --session ] && { echo "run_dos: --session is DOSBox-X's (DOS_EMULATOR=dosbox-x)"; exit 2; }
   command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
 fi
-[ -f "$root/build/dos/$name.COM" ] || { echo "run_dos: $root/build/dos/$name.COM is not built (./run build)"; exit 2; }
+[ -f "$root/build/dos/$name.COM" ] || [ -n "${DOS_EVENTS:-}" ] \
+  || { echo "run_dos: $root/build/dos/$name.COM is not built (./run build)"; exit 2; }
 machine=${DOS_MACHINE:-svga_s3}
 memsize=16
 granularity=${PC_VESA_GRANULARITY:-64}
@@ -71,10 +74,15 @@ if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   run="$run > E:\\OUT.TXT
 D:\\KEYLEFT.COM > E:\\KEYS.TXT"
 fi
-if [ -n "${PC_SCRIPT:-}" ]; then
-  # A scripted run: the harness build, its events from the script.
+if [ -n "${PC_SCRIPT:-}" ] || [ -n "${DOS_EVENTS:-}" ]; then
+  # A scripted run: the harness build, its events from the script (or, for
+  # tests of the harness, DOS_EVENTS: a file of events as the harness reads them).
   [ -f "$root/build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
-  "$root/build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
+  if [ -n "${DOS_EVENTS:-}" ]; then
+    cp "$DOS_EVENTS" "$work/EVENTS.TXT"
+  else
+    "$root/build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
+  fi
   run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
   mode=--script
 fi

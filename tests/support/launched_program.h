@@ -27,6 +27,7 @@ class LaunchedProgram {
     std::string cwd = DATA_DIR;
     std::string stdoutPath;  // default: a file of the launch's own
     bool stdoutClosed = false;
+    bool stdoutOnTerminal = false;  // Input::Terminal: stdout is the terminal too
   };
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running
