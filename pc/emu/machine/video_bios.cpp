@@ -98,6 +98,7 @@ void VideoBios::SetWindow(Regs& r) {
     return;
   }
   state_.Change([&](State& s) { s.bank = r.dx; });
+  RememberWindow();  // the redraw takes the window once per run after a bank set
   r.ax = 0x004F;
 }
 
