@@ -14,20 +14,38 @@
 # DOS_EVENTS=<file>: a scripted run of the harness build with these events
 # as the harness reads them (for tests of the harness itself).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
+# DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
+# (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
+# --session <folder> is DOSBox-X's --window without a window: a test steers
+# it through tools/dosx_session.js on standard input and output.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 name=$1
 mode=${2:-}
-command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
+dosx=false
+if [ "${DOS_EMULATOR:-dosbox}" = dosbox-x ]; then
+  dosx=true
+  [ -d "$root/tests/node_modules/emulators" ] || { echo "run_dos: DOSBox-X is not installed (./run build)"; exit 77; }
+  [ "$mode" = --window ] && { echo "run_dos: DOSBox-X runs headless only (--session)"; exit 2; }
+  [ -n "${DOS_FLOPPY:-}" ] && { echo "run_dos: DOSBox-X here takes folders only, no floppy image"; exit 2; }
+else
+  [ "$mode" = --session ] && { echo "run_dos: --session is DOSBox-X's (DOS_EMULATOR=dosbox-x)"; exit 2; }
+  command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
+fi
 [ -f "$root/build/dos/$name.COM" ] || [ -n "${DOS_EVENTS:-}" ] \
   || { echo "run_dos: $root/build/dos/$name.COM is not built (./run build)"; exit 2; }
-machine=svga_s3
+machine=${DOS_MACHINE:-svga_s3}
 memsize=16
+granularity=${PC_VESA_GRANULARITY:-64}
 xms=true
 [ "${PC_VESA:-on}" = off ] && machine=vgaonly
+if [ "$granularity" != 64 ] && [ "$dosx" = false ]; then
+  echo "run_dos: DOSBox cannot honour PC_VESA_GRANULARITY=$granularity (DOSBox-X can)"
+  exit 2
+fi
 [ "${PC_XMS:-on}" = off ] && xms=false
 if [ -n "${PC_XMS_KB:-}" ]; then memsize=$(( (PC_XMS_KB + 1024 + 1023) / 1024 )); fi
-for setting in PC_VESA=refuse PC_MOUSE=off PC_XMS_VERSION PC_XMS_REVISION PC_XMS_HMA; do
+for setting in PC_VESA=refuse PC_VESA_READ_ONLY=on PC_VESA_LINE_BYTES PC_MOUSE=off PC_XMS_VERSION PC_XMS_REVISION PC_XMS_HMA; do
   variable=${setting%%=*}
   value=$(eval echo "\${$variable:-}")
   [ -z "$value" ] && continue
@@ -35,7 +53,7 @@ for setting in PC_VESA=refuse PC_MOUSE=off PC_XMS_VERSION PC_XMS_REVISION PC_XMS
   echo "run_dos: DOSBox cannot honour $variable=$value"
   exit 2
 done
-if [ "$mode" = --window ]; then
+if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   work=$3  # the caller's, kept
 else
   work=$(mktemp -d)
@@ -51,7 +69,7 @@ if [ -n "${DOS_FLOPPY:-}" ]; then
   run="A:\\$name.COM"
 fi
 [ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
-if [ "$mode" = --window ]; then
+if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   [ -f "$work/IN.TXT" ] && run="$run < E:\\IN.TXT"
   run="$run > E:\\OUT.TXT
 D:\\KEYLEFT.COM > E:\\KEYS.TXT"
@@ -91,6 +109,8 @@ frameskip=0
 [dosbox]
 machine=$machine
 memsize=$memsize
+[video]
+vbe window granularity=$granularity
 [cpu]
 core=normal
 cycles=${DOSBOX_CYCLES:-max}
@@ -121,16 +141,28 @@ report_leak() {
   fi
 }
 
+# One run of DOSBox (or DOSBox-X) headless, its log in the work folder.
+headless() {
+  if [ "$dosx" = true ]; then
+    timeout "$1" node "$root/tools/run_dosx.js" "$work/dosbox.conf" >"$work/dosbox.log" 2>&1
+  else
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "$1" dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  fi
+}
+
 if [ "$mode" = --headless ]; then
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  headless 120
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
   report_ticks
+elif [ "$mode" = --session ]; then
+  timeout 300 node "$root/tools/dosx_session.js" "$work/dosbox.conf"
+  report_leak
 elif [ "$mode" = --window ]; then
   SDL_AUDIODRIVER=dummy timeout --foreground 300 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
   report_leak
 elif [ "$mode" = --script ]; then
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 600 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  headless 600
   [ -f "$work/OUT.TXT" ] && tr -d '\r' < "$work/OUT.TXT"
   [ -f "$work/ERR.TXT" ] && { cat "$work/ERR.TXT" >&2; echo >&2; }
   if [ -n "${PC_SNAPSHOTS:-}" ]; then

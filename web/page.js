@@ -16,7 +16,8 @@ const KEY_ROWS = {
 // Address parameters and the machine settings they stand for.
 const SETTINGS = {
   xms: 'PC_XMS', xms_kb: 'PC_XMS_KB', xms_version: 'PC_XMS_VERSION', xms_revision: 'PC_XMS_REVISION',
-  xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', mouse: 'PC_MOUSE',
+  xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', vesa_granularity: 'PC_VESA_GRANULARITY', vesa_read_only: 'PC_VESA_READ_ONLY',
+  vesa_line_bytes: 'PC_VESA_LINE_BYTES', mouse: 'PC_MOUSE',
 };
 // A picture larger than the emulated PC's whole memory (1 MB and 15 MB of
 // extended memory) cannot be shown; it is refused before it is read.
