@@ -2,7 +2,8 @@
 // of programs.txt as the build reads them, the DOS codes of the keys and
 // the kinds of input the page hands the web frontend. The page reads these
 // tables only, so it cannot drift from the frontends.
-// page_tables <output> (<program> <data files, comma-separated> <chooser text>)...
+// page_tables <output> (<program> <data files> <touch keys> <chooser text>)...
+// (the files and keys comma-separated, - for none)
 #include <cstdio>
 #include <string>
 
@@ -21,13 +22,13 @@ std::string Quoted(const std::string& text) {
 }
 
 // "a,b" as ['a', 'b']; "-" is none.
-std::string FileList(const std::string& files) {
+std::string List(const std::string& items) {
   std::string out = "[";
   size_t start = 0;
-  while (files != "-" && start <= files.size()) {
-    size_t comma = files.find(',', start);
-    if (comma == std::string::npos) comma = files.size();
-    out += (start ? ", " : "") + Quoted(files.substr(start, comma - start));
+  while (items != "-" && start <= items.size()) {
+    size_t comma = items.find(',', start);
+    if (comma == std::string::npos) comma = items.size();
+    out += (start ? ", " : "") + Quoted(items.substr(start, comma - start));
     start = comma + 1;
   }
   return out + "]";
@@ -36,16 +37,16 @@ std::string FileList(const std::string& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (argc - 2) % 3 != 0) {
-    std::fprintf(stderr, "usage: page_tables <output> (<program> <files> <text>)...\n");
+  if (argc < 2 || (argc - 2) % 4 != 0) {
+    std::fprintf(stderr, "usage: page_tables <output> (<program> <files> <keys> <text>)...\n");
     return 2;
   }
   std::string js =
       "// The page's tables, made by the web build from the C++ side (tools/page_tables.cpp).\n"
       "'use strict';\nconst PAGE_TABLES = {\n  programs: [\n";
-  for (int i = 2; i < argc; i += 3)
-    js += "    { name: " + Quoted(argv[i]) + ", files: " + FileList(argv[i + 1]) +
-          ", text: " + Quoted(argv[i + 2]) + " },\n";
+  for (int i = 2; i < argc; i += 4)
+    js += "    { name: " + Quoted(argv[i]) + ", files: " + List(argv[i + 1]) +
+          ", keys: " + List(argv[i + 2]) + ", text: " + Quoted(argv[i + 3]) + " },\n";
   js += "  ],\n  keys: {\n";
   for (const emu::DosKey& key : emu::DosKeys)
     js += "    " + std::string(key.name) + ": [" + std::to_string(key.code.ascii) + ", " +

@@ -6,13 +6,11 @@
 // input come from the C++ side (tables.js, made by the build).
 const PROGRAMS = Object.fromEntries(PAGE_TABLES.programs.map((p) => [p.name, p.files]));
 const { key: KEY, mouse: MOUSE, line: LINE } = PAGE_TABLES.inputs;
-// The key row under the screen: each program's keys, as label and browser key.
-const KEY_ROWS = {
-  velmork: [['1', '1'], ['2', '2'], ['3', '3'], ['a', 'a'], ['n', 'n'], ['any key', ' ']],
-  ringdemo: [['any key', ' ']],
-  pixo: [['←', 'ArrowLeft'], ['↑', 'ArrowUp'], ['↓', 'ArrowDown'], ['→', 'ArrowRight'], ['Esc', 'Escape']],
-  colortest: [['any key', ' ']],
-};
+// The key row under the screen: each program's keys (tables.js), as label
+// and browser key; "any" is a key to go on.
+const KEY_LABELS = { ArrowLeft: '←', ArrowUp: '↑', ArrowDown: '↓', ArrowRight: '→', Escape: 'Esc', any: 'any key' };
+const KEY_ROWS = Object.fromEntries(PAGE_TABLES.programs.map((p) => [p.name,
+  p.keys.map((key) => [Object.hasOwn(KEY_LABELS, key) ? KEY_LABELS[key] : key, key === 'any' ? ' ' : key])]));
 // Address parameters and the machine settings they stand for.
 const SETTINGS = {
   xms: 'PC_XMS', xms_kb: 'PC_XMS_KB', xms_version: 'PC_XMS_VERSION', xms_revision: 'PC_XMS_REVISION',

@@ -16,7 +16,7 @@ done
 SRC=$WORK/src
 mkdir -p "$SRC"
 (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$SRC")
-echo "hello      HELLO     common  demos/hello.cpp  -  says hello" >> "$SRC/programs.txt"
+echo "hello      HELLO     common  demos/hello.cpp  -  any  says hello" >> "$SRC/programs.txt"
 cat > "$SRC/demos/hello.cpp" <<'PROGRAM'
 #include "pc/dos.h"
 
