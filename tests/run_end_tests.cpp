@@ -1,6 +1,6 @@
 // How a headless run ends when its surroundings fail or stop it: a script
-// that is a folder, a console that cannot be written, SIGINT and SIGTERM
-// with the transcript written so far on stdout.
+// that is not a regular file of at most 4 MB, a console that cannot be
+// written, SIGINT and SIGTERM with the transcript written so far on stdout.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,10 +17,30 @@ std::string ScriptFile(const std::string& name, const std::string& text) {
   return path;
 }
 
-TEST(RunEnd, AScriptThatIsAFolderIsAnError) {
-  LaunchedProgram program("colortest", LaunchedProgram::Options{{"PC_SCRIPT=/tmp"}});
-  EXPECT_EQ(program.Wait(5000), 2);
-  EXPECT_EQ(program.Err(), "pc: cannot read the script /tmp\n");
+// Only a regular file of at most 4 MB is a script; anything else is one
+// line and status 2 at once (a FIFO without a writer is not waited for).
+TEST(RunEnd, AScriptMustBeARegularFileOfAtMostFourMegabytes) {
+  std::string fifo = "/tmp/run_end_" + std::to_string(getpid()) + "_fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string keys = "key a\nkey b\nkey c\nkey d\n";
+  std::string comment = std::string((4 << 20) - keys.size() - 1, '#') + "\n";  // 4 MB with the keys
+  std::string justFits = ScriptFile("fits", comment + keys);
+  std::string big = ScriptFile("big", "#" + comment + keys);
+  struct Case {
+    std::string path, line;
+  };
+  for (const Case& c :
+       {Case{"/tmp", "pc: the script /tmp is not a regular file\n"},
+        Case{fifo, "pc: the script " + fifo + " is not a regular file\n"},
+        Case{"/dev/zero", "pc: the script /dev/zero is not a regular file\n"},
+        Case{big, "pc: the script " + big + " is larger than 4 MB\n"},
+        Case{"/nonexistent", "pc: cannot read the script /nonexistent\n"}, Case{justFits, ""}}) {
+    SCOPED_TRACE(c.path);
+    LaunchedProgram program("colortest", LaunchedProgram::Options{{"PC_SCRIPT=" + c.path}});
+    EXPECT_EQ(program.Wait(5000), c.path == justFits ? 0 : 2);
+    EXPECT_EQ(program.Err(), c.line);
+  }
+  for (const std::string& path : {fifo, big, justFits}) std::remove(path.c_str());
 }
 
 TEST(RunEnd, AConsoleThatCannotBeWrittenIsAFailedRun) {
