@@ -31,6 +31,27 @@ bool IsScreenPng(const std::string& path) {
 }
 }  // namespace
 
+bool WholeScreenPng(const std::string& path) {
+  const std::string end("IEND\xae\x42\x60\x82", 8);
+  std::string bytes = FileText(path);
+  std::vector<uint16_t> pixels;
+  int width = 0, height = 0;
+  return bytes.size() > end.size() && bytes.compare(bytes.size() - end.size(), end.size(), end) == 0 &&
+         emu::ReadPng(path, pixels, width, height) && width == 640 && height == 480;
+}
+
+std::vector<std::string> NotWholePngs(const std::string& folder) {
+  std::vector<std::string> bad;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != ".." && !WholeScreenPng(folder + "/" + name)) bad.push_back(name);
+    }
+    closedir(dir);
+  }
+  return bad;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream s(text);

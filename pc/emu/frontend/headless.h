@@ -36,11 +36,13 @@ class HeadlessFrontend : public Frontend, private script::Player {
   void Advance() override { ++next_; }
   void Snapshot() override;
   [[noreturn]] void Misfit(const char* asked, bool ended) override;
+  void Save(const std::string& path, const char* what);
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   std::string snapshotDir_;
   std::string lastScreen_;
   uint64_t clock_ = 0;
+  bool failed_ = false;  // a file could not be written: the run ends with that alone
 };
 
 }  // namespace emu

@@ -3,8 +3,6 @@
 // lines on the terminal, key waits in text mode from the raw terminal.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -239,28 +237,32 @@ class WindowFrontend : public Frontend {
     redraw_ = true;
   }
 
-  // The first free name is taken by creating it (O_EXCL): a name in use,
-  // even a dangling symlink or another run's new screenshot, is skipped.
+  // Made whole under a temporary name, the screenshot takes the first free
+  // number: a name in use, even a dangling symlink or another run's new
+  // screenshot, is skipped and never written through.
   void SaveScreenshot() {
     std::string folder = settings_.screenshotFolder;
     char full[PATH_MAX];
     if (realpath(folder.c_str(), full) != nullptr) folder = full;
-    std::string path;
-    for (int n = 1; n < 10000; ++n) {
+    auto numbered = [&](int n) {
       char name[32];
       std::snprintf(name, sizeof name, "-%04d.png", n);
-      path = folder + "/" + settings_.program + name;
-      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd >= 0) close(fd);
-      if (fd >= 0 && WritePng(path, ScreenPixels(video()), ScreenW, ScreenH)) {
-        std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
-        return;
+      return folder + "/" + settings_.program + name;
+    };
+    std::string path = numbered(1);
+    NewFile file(path);
+    if (file.stream() != nullptr && WritePng(file.stream(), ScreenPixels(video()), ScreenW, ScreenH) &&
+        file.Close())
+      for (int n = 1; n < 10000; ++n) {
+        path = numbered(n);
+        if (file.Name(path, NewFile::InUse::Keep)) {
+          std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
+          return;
+        }
+        if (!file.NameInUse()) break;
       }
-      if (fd >= 0) unlink(path.c_str());
-      break;
-    }
-    std::fprintf(stderr, "pc: cannot write the screenshot %s\n", path.c_str());
+    std::string why = file.error().empty() ? "the PNG could not be written" : file.error();
+    std::fprintf(stderr, "pc: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
   }
 
   [[noreturn]] void InputEnded() {

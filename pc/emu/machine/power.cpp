@@ -26,7 +26,7 @@ void InstallMachine(Machine* machine) {
 
 void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
 
-void PowerOff(int status) {
+void PowerOff(int status, RunEnd end) {
   if (powerOffHook != nullptr) powerOffHook(status);
   // Console output that did not arrive is a failed run, whatever the program said.
   if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
@@ -34,7 +34,8 @@ void PowerOff(int status) {
     status = 4;
   }
   if (currentMachine != nullptr) {
-    for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
+    if (end == RunEnd::Program)
+      for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
     if (Frontend* frontend = currentMachine->frontend()) frontend->Shutdown();
   }
   std::fflush(stderr);
