@@ -313,6 +313,38 @@ TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
   EXPECT_EQ(program.Wait(3000), 143);
 }
 
+// The X connection lost while velmork waits for a key: the server killed,
+// or the program's connection killed by another client (what xkill does).
+// The run ends within a second, its terminal back in normal mode.
+TEST(Window, ALostXConnectionEndsTheRunWithinASecondWithStatus3) {
+  NEED_X();
+  for (bool serverKilled : {true, false})
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(std::string(serverKilled ? "server killed, round " : "windowkill, round ") +
+                   std::to_string(round));
+      std::unique_ptr<XServer> own = serverKilled ? std::make_unique<XServer>() : nullptr;
+      XServer& server = serverKilled ? *own : Server();
+      ASSERT_FALSE(server.display.empty()) << server.problem;
+      LaunchedProgram program(
+          "velmork", LaunchedProgram::Options{{"DISPLAY=" + server.display, "PC_SCALE=1", "PC_SCRIPT"},
+                                              LaunchedProgram::Input::Terminal});
+      std::string window =
+          server.X("timeout 20 xdotool search --sync --onlyvisible --name '^velmork ' | head -1");
+      ASSERT_FALSE(window.empty());
+      if (serverKilled)
+        server.Kill();
+      else
+        server.X("xdotool windowkill " + window);
+      ASSERT_EQ(program.Wait(1000), 3) << program.Err();
+      EXPECT_TRUE(Contains(program.Err(), "pc: the connection to the X server " + server.display +
+                                              " was lost; the run ends\n"))
+          << program.Err();
+      termios modes{};
+      ASSERT_EQ(tcgetattr(program.terminal(), &modes), 0);
+      EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO));
+    }
+}
+
 TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
   NEED_X();
   WindowedProgram program("colortest", LaunchedProgram::Options{{}, LaunchedProgram::Input::Terminal});

@@ -63,8 +63,11 @@ XServer::XServer() {
   if (display.empty()) problem = "Xvfb could not start";
 }
 
-XServer::~XServer() {
-  if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
+XServer::~XServer() { Kill(); }
+
+void XServer::Kill() {
+  if (pid_ > 0) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 XServer& Server() {

@@ -15,6 +15,8 @@ class XServer {
   ~XServer();
   // A command run with DISPLAY set to this server.
   std::string X(const std::string& command) const { return Shell("DISPLAY=" + display + " " + command); }
+  // Ends the server at once, as a crash or a logout would.
+  void Kill();
   std::string display, problem;  // problem: why there is no display
 
  private:

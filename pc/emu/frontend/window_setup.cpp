@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/emu/frontend/new_file.h"
+#include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/config.h"
 
 namespace emu {
@@ -25,6 +27,20 @@ volatile bool windowGone = false;
 int OnXError(Display*, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) windowGone = true;
   return 0;
+}
+
+// The connection to the X server is gone (the server ended, or a client
+// killed ours: xkill, xdotool windowkill). Xlib's own handler would exit()
+// and an exit handler would then wait on the dead connection; the run ends
+// here instead, the terminal and files in order, with the input's status.
+int OnXConnectionLost(Display* display) {
+  RestoreTerminalModes();
+  RemoveUnfinishedFile();
+  std::fflush(stdout);
+  std::fprintf(stderr, "pc: the connection to the X server %s was lost; the run ends\n",
+               DisplayString(display));
+  std::fflush(stderr);
+  std::_Exit(3);
 }
 
 bool RealDisplayDriver(const char* driver) {
@@ -65,7 +81,10 @@ void OpenDisplay(const std::string& program) {
     std::exit(2);
   }
   std::atexit(SDL_Quit);
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetErrorHandler(OnXError);
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXConnectionLost);
+  }
 }
 
 int WindowScale(int requested) {
