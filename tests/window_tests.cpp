@@ -410,15 +410,33 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
     }
 }
 
+// After the program's own line, the name and the folder searched: no more.
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
   NEED_X();
-  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
-                                   LaunchedProgram::Input::DevNull);
-  options.cwd = "/tmp";
-  LaunchedProgram program("ringdemo", options);
-  EXPECT_EQ(program.Wait(5000), 0);
-  EXPECT_TRUE(Contains(program.Out(), "fixedsys.pcx\n"));  // the program's own lines stay as they are
-  EXPECT_TRUE(Contains(program.Err(), "pc: there is no file fixedsys.pcx in /tmp ")) << program.Err();
+  struct Case {
+    const char *program, *folder, *input, *expected;
+  };
+  for (Case c : {Case{"ringdemo", "/tmp", "",
+                      "Soubor s grafickym fontem nebyl nalezen, ci ma nespravnou velikost.\n"
+                      "pc: there is no file fixedsys.pcx in /tmp\nfixedsys.pcx\n"},
+                 Case{"pixo", DATA_DIR, "nemam.pcx\nx",
+                      "zadej cestu k obrazku:\nnejaka chyba...\npc: there is no file nemam.pcx in "}}) {
+    SCOPED_TRACE(c.program);
+    LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});
+    options.cwd = c.folder;
+    options.text = c.input;
+    options.errToOut = true;
+    LaunchedProgram program(c.program, options);
+    EXPECT_EQ(program.Wait(5000), 0);
+    std::string out = program.Out();
+    std::string expected = c.expected;
+    if (std::string(c.program) == "pixo") {
+      char* data = realpath(DATA_DIR, nullptr);
+      expected += std::string(data) + "\n";
+      free(data);
+    }
+    EXPECT_EQ(out.substr(out.size() < expected.size() ? 0 : out.size() - expected.size()), expected);
+  }
 }
 
 TEST(Window, ADisplayThatCannotBeReachedIsOneLineAndStatus2AtOnce) {

@@ -82,7 +82,7 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   int err = open((folder_ + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out < 0 || err < 0) _exit(121);
   dup2(out, 1);
-  dup2(err, 2);
+  dup2(options.errToOut ? out : err, 2);
   close(out);
   close(err);
   if (options.input == Input::Closed) close(0);

@@ -40,6 +40,7 @@ class WindowFrontend : public Frontend {
   void ConsoleWrite(const std::string& bytes) override {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
+    if (bytes.find('\n') != std::string::npos) TellMissingFile();
   }
   void ConsoleClear() override {
     if (terminal_.interactive()) ConsoleWrite("\x1b[2J\x1b[H");
@@ -86,6 +87,7 @@ class WindowFrontend : public Frontend {
     PumpWindow();
     Show();
   }
+  // Said after the program's own line about it (the next line it ends).
   void FileMissing(const std::string& name) override {
     std::string folder = ".", file = name;
     size_t slash = name.rfind('/');
@@ -93,11 +95,7 @@ class WindowFrontend : public Frontend {
       folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
     char full[PATH_MAX];
     if (realpath(folder.c_str(), full) != nullptr) folder = full;
-    std::fprintf(
-        stderr,
-        "pc: there is no file %s in %s (the programs read their files from the folder they are started "
-        "in: start them in data/ or with ./run)\n",
-        file.c_str(), folder.c_str());
+    missingFile_ = "pc: there is no file " + file + " in " + folder + "\n";
   }
   uint64_t ClockMicros() override {
     return static_cast<uint64_t>(
@@ -106,6 +104,7 @@ class WindowFrontend : public Frontend {
   void Shutdown() override {
     CloseWindow();
     terminal_.Normal();
+    TellMissingFile();
   }
 
  private:
@@ -265,6 +264,11 @@ class WindowFrontend : public Frontend {
     std::fprintf(stderr, "pc: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
   }
 
+  void TellMissingFile() {
+    std::fputs(missingFile_.c_str(), stderr);
+    missingFile_.clear();
+  }
+
   [[noreturn]] void InputEnded() {
     std::fprintf(stderr, "pc: the console's input has ended\n");
     PowerOff(3);
@@ -285,6 +289,7 @@ class WindowFrontend : public Frontend {
   Terminal terminal_;
   std::deque<Key> keys_;
   std::string pending_;         // terminal bytes not yet decoded
+  std::string missingFile_;     // the line about a missing file, not yet said
   std::vector<uint8_t> shown_;  // the picture last uploaded
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
