@@ -1,6 +1,7 @@
 #!/bin/sh
 # The DOS test program (tests/dos/dostest.cpp) in headless DOSBox, on the
-# VESA machine and on one without VESA; skipped, status 77, without DOSBox.
+# VESA machine and on one without VESA; skipped, status 77, without DOSBox;
+# the programs are those of RUN_BUILD_DIR, as for ./run (default build/).
 # The programs themselves are compared with the host build by
 # tests/dos_differential_tests.cpp.
 root=$(cd "$(dirname "$0")/.." && pwd)

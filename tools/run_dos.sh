@@ -9,28 +9,26 @@
 # DOS_FLOPPY=<image>: the floppy image is drive A:, the current drive, and
 # the program is the one on it (a scripted run: the harness build, with the
 # data files of the floppy).
-# The emulated PC's settings map to DOSBox's where DOSBox can honour them.
+# The emulated PC's settings map to DOSBox's where DOSBox can honour them
+# (tools/dos_settings.cpp: the emulated PC's own rules and messages).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
+# RUN_BUILD_DIR names the build folder, as for ./run (default build/).
+# Statuses as on the emulated PC: 2 a refused setting, 3 a script that does
+# not fit, 4 a snapshot that cannot be written, the program's exit code
+# otherwise; SIGINT, SIGTERM and SIGHUP go on to DOSBox, and the run then
+# dies by the same signal.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${RUN_BUILD_DIR:-$root/build}" 2>/dev/null && pwd) || build=${RUN_BUILD_DIR:-$root/build}
 name=$1
 mode=${2:-}
 command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
-[ -f "$root/build/dos/$name.COM" ] || { echo "run_dos: $root/build/dos/$name.COM is not built (./run build)"; exit 2; }
-machine=svga_s3
-memsize=16
-xms=true
-[ "${PC_VESA:-on}" = off ] && machine=vgaonly
-[ "${PC_XMS:-on}" = off ] && xms=false
-if [ -n "${PC_XMS_KB:-}" ]; then memsize=$(( (PC_XMS_KB + 1024 + 1023) / 1024 )); fi
-for setting in PC_VESA=refuse PC_MOUSE=off PC_XMS_VERSION PC_XMS_REVISION PC_XMS_HMA; do
-  variable=${setting%%=*}
-  value=$(eval echo "\${$variable:-}")
-  [ -z "$value" ] && continue
-  case "$setting" in *=*) [ "$value" = "${setting#*=}" ] || continue ;; esac
-  echo "run_dos: DOSBox cannot honour $variable=$value"
-  exit 2
-done
+[ -f "$build/dos/$name.COM" ] || { echo "run_dos: $build/dos/$name.COM is not built (./run build)"; exit 2; }
+[ -x "$build/bin/dos_settings" ] || { echo "run_dos: $build/bin/dos_settings is not built (./run build)"; exit 2; }
+settings=$("$build/bin/dos_settings") || exit 2
+machine=$(echo "$settings" | sed -n 's/^machine=//p')
+memsize=$(echo "$settings" | sed -n 's/^memsize=//p')
+xms=$(echo "$settings" | sed -n 's/^xms=//p')
 if [ "$mode" = --window ]; then
   work=$3  # the caller's, kept
 else
@@ -54,8 +52,8 @@ D:\\KEYLEFT.COM > E:\\KEYS.TXT"
 fi
 if [ -n "${PC_SCRIPT:-}" ]; then
   # A scripted run: the harness build, its events from the script.
-  [ -f "$root/build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
-  "$root/build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
+  [ -f "$build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
+  "$build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
   run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
   mode=--script
 fi
@@ -71,6 +69,7 @@ frameskip=0
 [dosbox]
 machine=$machine
 memsize=$memsize
+captures=${PC_SCREENSHOTS:-capture}
 [cpu]
 core=normal
 cycles=${DOSBOX_CYCLES:-max}
@@ -82,7 +81,7 @@ nosound=true
 pcspeaker=false
 [autoexec]
 mount c "$root/data"
-mount d "$root/build/dos"
+mount d "$build/dos"
 mount e "$work"
 $floppy
 $drive
@@ -94,34 +93,70 @@ CONF
 # Extended memory free before and after the program: a block left behind is
 # lost on DOS until the machine restarts; say so as the emulated PC does.
 report_leak() {
-  before=$(tr -d '\r' < "$work/FREE1.TXT" 2>/dev/null)
-  after=$(tr -d '\r' < "$work/FREE2.TXT" 2>/dev/null)
+  [ -f "$work/FREE1.TXT" ] && [ -f "$work/FREE2.TXT" ] || return 0
+  before=$(tr -d '\r' < "$work/FREE1.TXT")
+  after=$(tr -d '\r' < "$work/FREE2.TXT")
   if [ -n "$before" ] && [ "$before" != "$after" ]; then
     echo "pc: XMS: $((before - after)) KB still allocated at exit" >&2
   fi
 }
 
+# DOSBox under a time limit (0: none) and with the variables given, in the
+# background so that the signals that end a run reach it (timeout passes
+# them on; DOSBOX_FOREGROUND=1 keeps it in the terminal's process group).
+stopped_by=""
+dosbox_for() {
+  limit=$1
+  shift
+  for signal in INT TERM HUP; do trap "stopped_by=$signal; kill -s $signal \$dosbox 2>/dev/null" $signal; done
+  foreground=""
+  [ -n "${DOSBOX_FOREGROUND:-}" ] && foreground=--foreground
+  env "$@" timeout $foreground "$limit" dosbox -conf "$work/dosbox.conf" -noconsole &
+  dosbox=$!
+  wait $dosbox || true
+  while kill -0 $dosbox 2>/dev/null; do wait $dosbox || true; done  # a trap ended the wait early
+  trap - INT TERM HUP
+}
+# The run ends as the emulated PC's does: by the signal that stopped it.
+end_by_signal() {
+  [ -z "$stopped_by" ] && return 0
+  echo "pc: stopped by SIG$stopped_by" >&2
+  rm -rf "$work"
+  trap - EXIT "$stopped_by"
+  kill -s "$stopped_by" $$
+  exit 1
+}
+
+headless="SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"
 if [ "$mode" = --headless ]; then
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  dosbox_for 120 $headless >"$work/dosbox.log" 2>&1
+  end_by_signal
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
 elif [ "$mode" = --window ]; then
-  SDL_AUDIODRIVER=dummy timeout --foreground 300 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  DOSBOX_FOREGROUND=1 dosbox_for 300 SDL_AUDIODRIVER=dummy >"$work/dosbox.log" 2>&1
+  end_by_signal
   report_leak
 elif [ "$mode" = --script ]; then
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 600 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  dosbox_for 600 $headless >"$work/dosbox.log" 2>&1
   [ -f "$work/OUT.TXT" ] && tr -d '\r' < "$work/OUT.TXT"
   [ -f "$work/ERR.TXT" ] && { cat "$work/ERR.TXT" >&2; echo >&2; }
+  end_by_signal
+  # As on the emulated PC, the first snapshot that cannot be written ends
+  # the run with status 4 and its line; the leak report still follows.
+  written=0
   if [ -n "${PC_SNAPSHOTS:-}" ]; then
     for raw in "$work"/S*.RAW; do
       [ -f "$raw" ] || continue
       number=$(basename "$raw" .RAW | cut -c2-)
-      "$root/build/bin/raw_to_png" "$raw" "$PC_SNAPSHOTS/$number.png"
+      "$build/bin/raw_to_png" "$raw" "$PC_SNAPSHOTS/$number.png" || { written=4; break; }
     done
   fi
   report_leak
+  [ "$written" = 0 ] || exit "$written"
   [ -f "$work/EXIT.TXT" ] || { echo "run_dos: the program did not end (see DOSBox)" >&2; exit 1; }
   exit "$(cat "$work/EXIT.TXT")"
 else
-  SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" -noconsole >/dev/null 2>&1
+  dosbox_for 0 SDL_AUDIODRIVER=dummy >/dev/null 2>&1
+  end_by_signal
 fi

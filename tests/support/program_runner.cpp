@@ -76,7 +76,7 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
                              "PC_VESA", "PC_MOUSE", "PC_SNAPSHOTS", "PC_LAST_SCREEN"})
       unsetenv(name);
     setenv("PC_SCRIPT", scriptPath.c_str(), 1);
-    setenv("PC_LAST_SCREEN", (folder + "/last.png").c_str(), 1);
+    if (!options.dos) setenv("PC_LAST_SCREEN", (folder + "/last.png").c_str(), 1);  // DOSBox has none
     if (options.snapshots) setenv("PC_SNAPSHOTS", snapDir.c_str(), 1);
     for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
     if (!freopen((folder + "/out.txt").c_str(), "w", stdout)) std::_Exit(121);
