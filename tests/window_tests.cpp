@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -71,15 +72,15 @@ class WindowedProgram : public LaunchedProgram {
   bool Geometry(int& left, int& top, int& width, int& height) {
     return WindowGeometry(window, left, top, width, height);
   }
-  bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0) {
-    return WindowScreenshot(window, pixels, insetX, insetY);
+  bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0, int scale = 1) {
+    return WindowScreenshot(window, pixels, insetX, insetY, scale);
   }
   // Waits until the window shows what the test wants (or 10 seconds pass).
   bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0,
-               int insetY = 0) {
+               int insetY = 0, int scale = 1) {
     for (int i = 0; i < 100; ++i) {
       std::vector<uint16_t> pixels;
-      if (Screenshot(pixels, insetX, insetY) && wanted(pixels)) return true;
+      if (Screenshot(pixels, insetX, insetY, scale) && wanted(pixels)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -217,18 +218,96 @@ TEST_P(WindowWithManager, OpensAtTheLargestScaleThatFitsAndClampsPcScale) {
   }
 }
 
-TEST_P(WindowWithManager, AltEnterTwiceGivesTheWholePictureBack) {
-  WindowedProgram program("colortest");
+// Full screen at scale 2 on the 1600 x 1000 desktop: the whole picture in
+// the middle, 160 columns and 20 rows of border, the mouse mapped to it.
+TEST_P(WindowWithManager, AltEnterShowsTheWholePictureCentredWithTheMouseMappedToIt) {
+  WindowedProgram program("ringdemo", LaunchedProgram::Options{{"PC_SCALE=2"}});
   ASSERT_FALSE(program.window.empty());
-  ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   program.Key("alt+Return");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  program.Key("alt+Return");
-  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  int left, top, width, height;
+  ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }, 5000));
+  EXPECT_EQ(height, 1000);
+  Server().X("xdotool mousemove " + std::to_string(160 + 2 * 100) + " " + std::to_string(20 + 2 * 100));
+  // The ring through (100, 100): radius 259 crosses row 239 at x = 578, the arrow's tip at (100, 100).
+  EXPECT_TRUE(program.WaitFor(
+      [](const std::vector<uint16_t>& p) {
+        return p[239 * 640 + 578] == 0xFFFF && p[239 * 640 + 579] == 0 && ShowsArrowAt(p, 100, 100) &&
+               p[479 * 640 + 639] == 0;
+      },
+      160, 20, 2));
+  std::vector<uint16_t> border;
+  ASSERT_TRUE(program.Screenshot(border, 0, 0, 1));
+  EXPECT_EQ(border[10 * 640 + 150], 0x0000);
+  program.Key("q");
+  EXPECT_EQ(program.Exit(), 0);
+}
+
+// Back from full screen the window is as it was: its place and size, or
+// maximised (with a window manager, which alone can maximise).
+TEST_P(WindowWithManager, AltEnterTwiceGivesTheWindowBackAsItWas) {
+  for (bool maximised : {false, true}) {
+    if (maximised && !GetParam()) {
+      continue;
+    }
+    SCOPED_TRACE(maximised);
+    WindowedProgram program("colortest");
+    ASSERT_FALSE(program.window.empty());
+    if (maximised) {
+      ASSERT_TRUE(Maximise(program.window));
+    }
+    // The picture at the window's whole scale, centred in it.
+    auto showsPicture = [&program] {
+      int l, t, w, h;
+      if (!program.Geometry(l, t, w, h)) return false;
+      int scale = std::min(w / 640, h / 480);
+      return program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); },
+                             (w - 640 * scale) / 2, (h - 480 * scale) / 2, scale);
+    };
+    ASSERT_TRUE(showsPicture());
+    int left, top, width, height;
+    ASSERT_TRUE(program.Geometry(left, top, width, height));
+    program.Key("alt+Return");
+    int l, t, w, h;
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == 1600; }, 5000));
+    program.Key("alt+Return");
+    EXPECT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == width && h == height; }, 5000))
+        << w << " x " << h;
+    EXPECT_EQ(l, left);
+    EXPECT_EQ(t, top);
+    EXPECT_EQ(Contains(Server().X("xprop -id " + program.window + " _NET_WM_STATE"), "MAXIMIZED_HORZ"),
+              maximised);
+    EXPECT_TRUE(showsPicture());
+    program.Key("a b c d");
+    EXPECT_EQ(program.Exit(), 0);
+  }
+}
+
+// The window opens where the window manager places it, its frame on the
+// screen; without one, in the centre. It keeps its minimum size.
+TEST_P(WindowWithManager, OpensOnTheScreenAndKeepsItsMinimumSize) {
+  WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCALE=2"}});
+  ASSERT_FALSE(program.window.empty());
   int left, top, width, height;
   ASSERT_TRUE(program.Geometry(left, top, width, height));
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
+  int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
+  std::string extents = Server().X("xprop -id " + program.window + " _NET_FRAME_EXTENTS");
+  std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &frameLeft, &frameRight,
+              &frameTop, &frameBottom);
+  if (GetParam()) {
+    EXPECT_GT(frameTop, 0) << extents;
+    EXPECT_GE(left - frameLeft, 0);
+    EXPECT_GE(top - frameTop, 0);
+    EXPECT_LE(left + width + frameRight, 1600);
+    EXPECT_LE(top + height + frameBottom, 1000);
+  } else {
+    EXPECT_EQ(left, 160);
+    EXPECT_EQ(top, 20);
+  }
+  Server().X("xdotool windowsize " + program.window + " 300 200");
+  EXPECT_TRUE(WaitUntil(
+      [&] { return program.Geometry(left, top, width, height) && width == 640 && height == 480; }, 5000))
+      << width << " x " << height;
+  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
 }
 
 TEST_P(WindowWithManager, AResizedWindowLetterboxesTheWholePicture) {

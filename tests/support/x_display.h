@@ -29,8 +29,11 @@ XServer& Server();
 // The window's inside: its place on the screen and its size (xwininfo:
 // xdotool counts a window manager's frame twice).
 bool WindowGeometry(const std::string& window, int& left, int& top, int& width, int& height);
-// The window's picture, 640 x 480 from inset into it, cut from a screenshot
+// Asks the window manager to maximise the window; true once it has.
+bool Maximise(const std::string& window);
+// The window's picture, 640 x 480 from inset into it (each of its pixels a
+// scale x scale square on the screen), cut from a screenshot
 // of the whole screen; each pixel the top bits of its channels, so both the
 // host's bit replication and DOSBox's shifts give the 5:6:5 value back.
 bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX = 0,
-                      int insetY = 0);
+                      int insetY = 0, int scale = 1);

@@ -115,15 +115,18 @@ class WindowFrontend : public Frontend {
     int scale = WindowScale(settings_.scale);
     std::string title = settings_.program + " (F12: screenshot, Alt+Enter: full screen)";
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenW * scale,
-                               ScreenH * scale, SDL_WINDOW_RESIZABLE);
+                               ScreenH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
       std::fprintf(stderr, "pc: cannot open a window: %s\n", SDL_GetError());
       PowerOff(2);
     }
-    SDL_SetWindowMinimumSize(window_, ScreenW, ScreenH);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Only now: a renderer may make its window anew, without these.
+    SDL_SetWindowMinimumSize(window_, ScreenW, ScreenH);
+    LeavePlacementToManager(window_);
+    SDL_ShowWindow(window_);
     SDL_RenderSetLogicalSize(renderer_, ScreenW, ScreenH);  // letterboxed at whole multiples
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ =
@@ -203,6 +206,7 @@ class WindowFrontend : public Frontend {
         break;
       case SDL_WINDOWEVENT:
         redraw_ = true;  // exposed, resized, restored: the picture is drawn again
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepMinimumSize(e.window.data1, e.window.data2);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))
@@ -226,14 +230,38 @@ class WindowFrontend : public Frontend {
     }
   }
 
-  // Back from full screen the window gets its own size again: without a
-  // window manager nobody else restores it.
+  // Full screen and back to the window as it was, maximised or not. A
+  // window manager does the full screen on SDL's request; without one
+  // nobody would, so the window covers the desktop itself.
   void ToggleFullScreen() {
+    if (!fullScreen_) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      maximized_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+      managed_ = WindowManaged(window_);
+    }
     fullScreen_ = !fullScreen_;
-    if (fullScreen_) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullScreen_) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_Rect place = windowed_;
+    if (!fullScreen_ && managed_ && maximized_) {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_MaximizeWindow(window_);
+    } else if (managed_) {
+      SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      if (!fullScreen_)
+        SDL_SetWindowSize(window_, place.w, place.h), SDL_SetWindowPosition(window_, place.x, place.y);
+    } else {
+      if (fullScreen_) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &place);
+      SDL_SetWindowPosition(window_, place.x, place.y);
+      SDL_SetWindowSize(window_, place.w, place.h);
+    }
     redraw_ = true;
+  }
+
+  // A window manager holds the window to its minimum size; without one, a
+  // client that resizes it below gets it back at the minimum.
+  void KeepMinimumSize(int width, int height) {
+    if (fullScreen_ || (width >= ScreenW && height >= ScreenH) || WindowManaged(window_)) return;
+    SDL_SetWindowSize(window_, std::max(width, ScreenW), std::max(height, ScreenH));
   }
 
   // Made whole under a temporary name, the screenshot takes the first free
@@ -295,7 +323,8 @@ class WindowFrontend : public Frontend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool uploaded_ = false, redraw_ = false, fullScreen_ = false, toldKeys_ = false;
-  int windowedW_ = ScreenW, windowedH_ = ScreenH;
+  SDL_Rect windowed_{0, 0, ScreenW, ScreenH};  // the window's place before full screen
+  bool maximized_ = false, managed_ = false;
 };
 
 }  // namespace

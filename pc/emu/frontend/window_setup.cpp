@@ -3,7 +3,10 @@
 #include "pc/emu/frontend/window_setup.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -102,5 +105,51 @@ int WindowScale(int requested) {
 }
 
 bool WindowGone() { return windowGone; }
+
+namespace {
+// The window's X display and its own X window; false when not on X.
+bool X11Window(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+}  // namespace
+
+// A running EWMH window manager names its check window on the root window.
+bool WindowManaged(SDL_Window* window) {
+  Display* display;
+  Window xwindow;
+  if (!X11Window(window, display, xwindow)) return true;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type;
+  int format;
+  unsigned long count = 0, left;
+  unsigned char* value = nullptr;
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                  &format, &count, &left, &value) == Success &&
+               count == 1;
+  if (value != nullptr) XFree(value);
+  return found;
+}
+
+void LeavePlacementToManager(SDL_Window* window) {
+  Display* display;
+  Window xwindow;
+  if (!WindowManaged(window) || !X11Window(window, display, xwindow)) {
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  if (hints != nullptr && XGetWMNormalHints(display, xwindow, hints, &supplied)) {
+    hints->flags &= ~(USPosition | PPosition);
+    XSetWMNormalHints(display, xwindow, hints);
+  }
+  if (hints != nullptr) XFree(hints);
+}
 
 }  // namespace emu
