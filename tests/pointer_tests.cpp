@@ -181,7 +181,7 @@ TEST_F(PointerTest, AStopSignalEndsTheRunAtTheNextCallEvenOnAQuickPath) {
         if (whileClosed) pc().DeliverMovements();
         call();
       });
-      EXPECT_EQ(r.exitCode, 143) << r.output;
+      EXPECT_EQ(r.signal, SIGTERM) << r.output;
     }
 }
 

@@ -1,8 +1,7 @@
-// How a headless run ends when its surroundings fail or stop it: a script
-// that is not a regular file of at most 4 MB, a console that cannot be
-// written, SIGINT and SIGTERM with the transcript written so far on stdout.
+// How a headless run ends when its surroundings fail it: a script that is
+// not a regular file of at most 4 MB, a console that cannot be written. (The
+// signals that stop a run, in every mode: window_tests.cpp.)
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -53,21 +52,6 @@ TEST(RunEnd, AConsoleThatCannotBeWrittenIsAFailedRun) {
     LaunchedProgram program("colortest", options);
     EXPECT_EQ(program.Wait(5000), 4);
     EXPECT_EQ(program.Err(), "pc: the console output could not be written\n");
-  }
-  std::remove(script.c_str());
-}
-
-TEST(RunEnd, StopSignalsEndAHeadlessRunWithItsTranscriptSoFar) {
-  std::string script = ScriptFile("idle", "idle 100000000\n");  // ringdemo draws until stopped
-  for (int number : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(number);
-    LaunchedProgram program("ringdemo", LaunchedProgram::Options{{"PC_SCRIPT=" + script}});
-    // Its first line (buffered, not yet in the file) is written long before a
-    // fifth of a second of drawing: CPU time, however loaded the machine.
-    ASSERT_TRUE(WaitUntil([&] { return program.CpuSeconds() >= 0.2; }, 20000));
-    program.Signal(number);
-    EXPECT_EQ(program.Wait(3000), 128 + number);
-    EXPECT_EQ(program.Out().rfind("Graficky font 1 byl nahran do pameti...\n", 0), 0u) << program.Out();
   }
   std::remove(script.c_str());
 }

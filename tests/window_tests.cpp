@@ -20,6 +20,7 @@
 #include "pc/emu/frontend/snapshot.h"
 #include "tests/support/demos_model.h"
 #include "tests/support/launched_program.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/reference_screen.h"
 #include "tests/support/x_display.h"
 
@@ -359,37 +360,93 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   ASSERT_FALSE(unsaved.window.empty());
   ASSERT_TRUE(unsaved.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   unsaved.Key("F12");
-  line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png\n";
+  line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png: No such file or directory\n";
   EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); }, 5000)) << unsaved.Err();
   unsaved.Key("a b c d");
   EXPECT_EQ(unsaved.Exit(), 0);
   (void)!system(("rm -rf " + folder).c_str());
 }
 
-TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
-  NEED_X();
-  for (auto input :
-       {LaunchedProgram::Input::Text, LaunchedProgram::Input::DevNull, LaunchedProgram::Input::Terminal})
-    for (int number : {SIGINT, SIGTERM}) {
-      SCOPED_TRACE(static_cast<int>(input) * 100 + number);
-      WindowedProgram program("ringdemo", LaunchedProgram::Options{{}, input});
-      ASSERT_FALSE(program.window.empty());
-      program.Signal(number);
-      EXPECT_EQ(program.Wait(3000), 128 + number);
-      if (input == LaunchedProgram::Input::Terminal) {
+// Every signal that ends a run, in each mode: headless with snapshots (pixo
+// moving its picture), in a window (ringdemo), at a line prompt in the
+// terminal (pixo). The run dies by the signal, the terminal is normal again
+// (a window run's stdin is also a pipe or /dev/null for some signals),
+// the console text so far is out, every snapshot is whole, and one line says
+// what was stopped, after the line being typed.
+TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
+  enum class Mode { HeadlessWithSnapshots, Window, TextPrompt };
+  const std::string pixoIntro = "\n\npixo 1.0 - prohlizec obrazku, tym Velmork 2026\n";
+  char pattern[] = "/tmp/stop_signals_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern, snapshots = folder + "/snap", script = folder + "/script.txt";
+  std::string arrows;
+  for (int i = 0; i < 3000; ++i) arrows += i % 2 ? "key left\n" : "key right\n";
+  std::ofstream(script) << "line krajina.pcx\nkey x\n" + arrows + "key esc\n";
+  for (Mode mode : {Mode::HeadlessWithSnapshots, Mode::Window, Mode::TextPrompt}) {
+    if (mode != Mode::HeadlessWithSnapshots && !Server().problem.empty()) {
+      std::printf("the window and prompt cases skipped: %s\n", Server().problem.c_str());
+      break;
+    }
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) {
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", signal " + std::to_string(number));
+      (void)!std::system(("rm -rf " + snapshots + " && mkdir " + snapshots).c_str());
+      // A window run ends so whatever its stdin is: a terminal, a pipe, /dev/null.
+      LaunchedProgram::Input input = LaunchedProgram::Input::Terminal;
+      if (mode == Mode::Window && number % 3 != 0)
+        input = number % 3 == 1 ? LaunchedProgram::Input::Text : LaunchedProgram::Input::DevNull;
+      LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCALE=1", "PC_SCRIPT"}, input);
+      if (mode == Mode::HeadlessWithSnapshots)
+        options.env = {"PC_SCRIPT=" + script, "PC_SNAPSHOTS=" + snapshots};
+      std::unique_ptr<LaunchedProgram> launched;
+      std::unique_ptr<WindowedProgram> windowed;
+      LaunchedProgram* program = nullptr;
+      std::string blocks;  // what the stop line says of the blocks in use
+      if (mode == Mode::HeadlessWithSnapshots) {
+        program = (launched = std::make_unique<LaunchedProgram>("pixo", options)).get();
+        ASSERT_TRUE(WaitUntil([&] { return Lines(Shell("ls " + snapshots)).size() >= 3; }, 20000));
+        blocks = "; 2 XMS blocks (766 KB) were in use";  // the picture's 126 KB and the frame
+      } else if (mode == Mode::Window) {
+        program = (windowed = std::make_unique<WindowedProgram>("ringdemo", options)).get();
+        ASSERT_FALSE(windowed->window.empty());
+        blocks = "; 1 XMS block (640 KB) was in use";
+      } else {
+        program = (launched = std::make_unique<LaunchedProgram>("pixo", options)).get();
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program->Out(), "zadej cestu k obrazku:\n"); }, 20000));
         termios modes{};
-        ASSERT_EQ(tcgetattr(program.terminal(), &modes), 0);
-        EXPECT_TRUE(modes.c_lflag & ICANON);
-        EXPECT_TRUE(modes.c_lflag & ECHO);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return tcgetattr(program->terminal(), &modes) == 0 && (modes.c_lflag & ICANON); }, 5000));
+        ASSERT_EQ(write(program->terminal(), "kraj", 4), 4);  // typed, not yet entered
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program->TerminalOutput(), "kraj"); }, 5000));
+      }
+      if (mode == Mode::TextPrompt && number == SIGINT)
+        ASSERT_EQ(write(program->terminal(), "\x03", 1), 1);  // Ctrl+C itself
+      else
+        program->Signal(number);
+      EXPECT_EQ(program->Wait(3000), LaunchedProgram::KilledBy + number);
+      std::string stopLine = std::string("pc: stopped by SIG") + sigabbrev_np(number) + blocks + "\n";
+      std::string err = program->Err(), out = program->Out();
+      EXPECT_EQ(err.substr(err.size() < stopLine.size() ? 0 : err.size() - stopLine.size()), stopLine) << err;
+      EXPECT_EQ(err.find("still allocated"), std::string::npos) << err;
+      termios modes{};
+      if (input == LaunchedProgram::Input::Terminal) {
+        ASSERT_EQ(tcgetattr(program->terminal(), &modes), 0);
+        EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO));
+      }
+      if (mode == Mode::HeadlessWithSnapshots) {
+        EXPECT_EQ(out.rfind(pixoIntro, 0), 0u) << out;
+        EXPECT_TRUE(Contains(out, "zadej cestu k obrazku:\nkrajina.pcx\n")) << out;
+        EXPECT_EQ(NotWholePngs(snapshots), std::vector<std::string>{});
+      } else if (mode == Mode::Window) {
+        EXPECT_EQ(out.rfind("Graficky font 1 byl nahran do pameti...\n", 0), 0u) << out;
+      } else {
+        EXPECT_EQ(out.rfind(pixoIntro, 0), 0u) << out;
+        EXPECT_EQ(out.substr(out.size() - 23), "zadej cestu k obrazku:\n");
+        std::string shown = program->TerminalOutput(), ended = number == SIGINT ? "aj^C\r\n" : "kraj\r\n";
+        EXPECT_EQ(shown.substr(shown.size() < ended.size() ? 0 : shown.size() - ended.size()), ended);
       }
     }
-  // In text mode, waiting for a line typed in the terminal (pixo's prompt).
-  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
-                                   LaunchedProgram::Input::Terminal);
-  LaunchedProgram program("pixo", options);
-  ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:"); }, 20000));
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.Wait(3000), 143);
+  }
+  (void)!std::system(("rm -rf " + folder).c_str());
 }
 
 // The X connection lost while velmork waits for a key: the server killed,

@@ -23,6 +23,9 @@ namespace {
 void StartAsJob() {
   pid_t job = fork();
   if (job != 0) {
+    // The signals sent to the job are the program's: the parent lives on to
+    // pass its status on, as a shell waiting for its foreground job does.
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) signal(s, SIG_IGN);
     int status = 0;
     while (waitpid(job, &status, 0) < 0) {
     }

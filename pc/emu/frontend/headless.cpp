@@ -13,8 +13,10 @@ HeadlessFrontend::HeadlessFrontend(std::vector<ScriptEvent> events, std::string 
                                    std::string lastScreen)
     : events_(std::move(events)), snapshotDir_(std::move(snapshotDir)), lastScreen_(std::move(lastScreen)) {}
 
+// Written through at once: whatever ends the run, the text so far is out.
 void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
 }
 
 // A key that a key test announced stays in the keyboard buffer: after the

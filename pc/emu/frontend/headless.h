@@ -25,6 +25,7 @@ class HeadlessFrontend : public Frontend, private script::Player {
   std::string ReadLine() override;
   uint64_t ClockMicros() override { return clock_ += 5; }
   void Shutdown() override;
+  void Stopped() override {}  // the console is written through as it goes
   void LeavingGraphics() override;
 
  private:

@@ -106,6 +106,10 @@ class WindowFrontend : public Frontend {
     terminal_.Normal();
     TellMissingFile();
   }
+  void Stopped() override {
+    terminal_.EndTypedLine();
+    Shutdown();
+  }
 
  private:
   typedef std::chrono::steady_clock Clock;

@@ -8,6 +8,7 @@
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/inline_calls.h"
 #include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
 
@@ -15,6 +16,24 @@ Machine* currentMachine = nullptr;
 
 namespace {
 void (*powerOffHook)(int) = nullptr;
+
+// 1244 as "1,244".
+std::string Grouped(uint32_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// "pc: stopped by SIGINT; 3 XMS blocks (1,244 KB) were in use"
+std::string StopLine(int number) {
+  std::string line = std::string("pc: stopped by ") + StopSignalName(number);
+  uint32_t blocks = 0, kb = 0;
+  if (currentMachine != nullptr)
+    for (const XmsBlock& block : currentMachine->XmsBlocks()) ++blocks, kb += block.sizeKb;
+  if (blocks == 1) line += "; 1 XMS block (" + Grouped(kb) + " KB) was in use";
+  if (blocks > 1) line += "; " + std::to_string(blocks) + " XMS blocks (" + Grouped(kb) + " KB) were in use";
+  return line;
+}
 }  // namespace
 
 void InstallMachine(Machine* machine) {
@@ -40,6 +59,16 @@ void PowerOff(int status, RunEnd end) {
   }
   std::fflush(stderr);
   std::exit(status);
+}
+
+void PowerOffBySignal(int number) {
+  if (powerOffHook != nullptr) powerOffHook(128 + number);
+  std::fflush(stdout);
+  if (currentMachine != nullptr)
+    if (Frontend* frontend = currentMachine->frontend()) frontend->Stopped();
+  std::fprintf(stderr, "%s\n", StopLine(number).c_str());
+  std::fflush(stderr);
+  DieBySignal(number);
 }
 
 }  // namespace emu
