@@ -392,8 +392,8 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
       (void)!std::system(("rm -rf " + snapshots + " && mkdir " + snapshots).c_str());
       // A window run ends so whatever its stdin is: a terminal, a pipe, /dev/null.
       LaunchedProgram::Input input = LaunchedProgram::Input::Terminal;
-      if (mode == Mode::Window && number % 3 != 0)
-        input = number % 3 == 1 ? LaunchedProgram::Input::Text : LaunchedProgram::Input::DevNull;
+      if (mode == Mode::Window && (number == SIGINT || number == SIGTERM))
+        input = number == SIGINT ? LaunchedProgram::Input::Text : LaunchedProgram::Input::DevNull;
       LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCALE=1", "PC_SCRIPT"}, input);
       if (mode == Mode::HeadlessWithSnapshots)
         options.env = {"PC_SCRIPT=" + script, "PC_SNAPSHOTS=" + snapshots};
