@@ -14,7 +14,6 @@
 #include "pc/emu/frontend/null_frontend.h"
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"
-#include "pc/emu/machine/power.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ void StartMachine() {
   started = true;
   static emu::Machine machine{emu::MachineConfig{}};
   static emu::NullFrontend frontend;
-  machine.Attach(&frontend);
-  emu::InstallMachine(&machine);
+  emu::SwitchOn(machine, &frontend);
   bool useMouse = true;
   GfxInit(useMouse);
   FillRect(0, 0, 639, 479, 0x1234);

@@ -4,14 +4,15 @@
 
 #include "gfx/bios.h"
 #include "gfx/form.h"
+#include "gfx/library_state.h"
 #include "gfx/pointer.h"
 #include "pc/dos.h"
 
-XmsHandle FrameHandle;
-uint8_t* WindowBuffer;
-uint32_t WindowAddress;
-int32_t WindowPage;
-volatile uint16_t CurrentBank;
+LIBRARY_STATE XmsHandle FrameHandle;
+LIBRARY_STATE uint8_t* WindowBuffer;
+LIBRARY_STATE uint32_t WindowAddress;
+LIBRARY_STATE int32_t WindowPage;
+LIBRARY_STATE volatile uint16_t CurrentBank;
 
 namespace {
 constexpr uint32_t BankBytes = 65536;

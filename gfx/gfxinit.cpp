@@ -3,13 +3,14 @@
 
 #include "gfx/bios.h"
 #include "gfx/frame.h"
+#include "gfx/library_state.h"
 #include "gfx/pointer.h"
 #include "gfx/xms.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
 
 const char DigitTable[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'X', 'X', 'X', 'X', 'X', ' '};
-uint16_t FreeTotalKb, FreeLargestKb;
+LIBRARY_STATE uint16_t FreeTotalKb, FreeLargestKb;
 
 namespace {
 constexpr uint16_t WindowBytes = 32768;

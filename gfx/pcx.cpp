@@ -3,13 +3,14 @@
 #include "gfx/pcx.h"
 
 #include "gfx/frame.h"
+#include "gfx/library_state.h"
 #include "gfx/pcx_header.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
 
 namespace {
 constexpr uint16_t PaletteBytes = 768;
-Color pixelColor;  // the conventional-memory source of each pixel's move
+LIBRARY_STATE Color pixelColor;  // the conventional-memory source of each pixel's move
 
 // Stores decoded palette indices as colours, row by row. Rows that carry
 // pad bytes (bytes per line above the width) drop them; pixels past the

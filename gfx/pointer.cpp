@@ -3,6 +3,7 @@
 #include "gfx/pointer.h"
 
 #include "gfx/bios.h"
+#include "gfx/library_state.h"
 #include "pc/pc.h"
 
 // clang-format off
@@ -45,15 +46,15 @@ const uint16_t CursorColor[256] = {
 };
 // clang-format on
 
-volatile uint8_t PointerReady;
-volatile uint8_t PointerVisible;
-volatile uint8_t PointerDrawn;
-volatile uint16_t PointerX, PointerY;
-volatile uint8_t HotSpotX, HotSpotY;
-volatile uint16_t MouseX, MouseY;
-volatile uint16_t PointerMask[256];
-volatile uint16_t PointerColor[256];
-volatile uint16_t SaveUnder[256];
+LIBRARY_STATE volatile uint8_t PointerReady;
+LIBRARY_STATE volatile uint8_t PointerVisible;
+LIBRARY_STATE volatile uint8_t PointerDrawn;
+LIBRARY_STATE volatile uint16_t PointerX, PointerY;
+LIBRARY_STATE volatile uint8_t HotSpotX, HotSpotY;
+LIBRARY_STATE volatile uint16_t MouseX, MouseY;
+LIBRARY_STATE volatile uint16_t PointerMask[256];
+LIBRARY_STATE volatile uint16_t PointerColor[256];
+LIBRARY_STATE volatile uint16_t SaveUnder[256];
 
 namespace {
 // Byte offset of (x, y) from the screen's start; the bank is its high word.

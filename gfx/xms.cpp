@@ -5,16 +5,17 @@
 #include "gfx/bios.h"
 #include "gfx/form.h"
 #include "gfx/frame.h"
+#include "gfx/library_state.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
 
-uint32_t XmsEntry;
-uint16_t XmsVersion;
-uint16_t XmsDriverRevision;
-uint16_t XmsHmaFlag;
-uint8_t XmsError;
-XmsMoveRecord MoveRecord;
-XmsHandle HeldBlocks[MaxHeldBlocks];
+LIBRARY_STATE uint32_t XmsEntry;
+LIBRARY_STATE uint16_t XmsVersion;
+LIBRARY_STATE uint16_t XmsDriverRevision;
+LIBRARY_STATE uint16_t XmsHmaFlag;
+LIBRARY_STATE uint8_t XmsError;
+LIBRARY_STATE XmsMoveRecord MoveRecord;
+LIBRARY_STATE XmsHandle HeldBlocks[MaxHeldBlocks];
 
 namespace {
 

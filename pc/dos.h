@@ -42,13 +42,9 @@ void* GetMem(uint16_t size);
 void FreeMem(void* block, uint16_t size);
 // Stores the word value at byte offset of a GetMem block. Called by
 // gfx/frame only, for every pixel of the frame: inline, defined with the
-// video window calls of pc.h in the platform's inline_calls.h.
+// video window calls of pc.h in the platform's pc_inline.h.
 inline void BlockPoke(void* block, uint16_t offset, uint16_t value);
-#ifdef PC_REAL_MODE
-#include "pc/dos/inline_calls.h"
-#else
-#include "pc/emu/machine/inline_calls.h"
-#endif
+#include <pc_inline.h>
 
 // Program end with an exit code. Called by the programs and by gfx/gfxinit
 // and gfx/xms, whose game form ends the program on a failure.

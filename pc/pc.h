@@ -20,7 +20,7 @@ void Intr(uint8_t vector, Regs& r);
 
 // Far call to a driver entry (segment * 65536 + offset), e.g. the XMS entry.
 // Called by gfx/xms only, once per pixel by LoadPcx: inline on the
-// emulated PC, in its inline_calls.h.
+// emulated PC, in its pc_inline.h.
 void FarCall(uint32_t entry, Regs& r);
 
 // Reads an I/O port (the library reads only 3DAh, the retrace status).
@@ -30,7 +30,7 @@ uint8_t PortIn(uint16_t port);
 // Word at A000h:offset, through the VESA window that is selected now.
 // Called by gfx/pointer only (the frame reaches the screen by XMS moves).
 // Inline, as the pointer's redraw makes 768 of them: defined in the
-// platform's inline_calls.h (included at the end).
+// platform's pc_inline.h (included at the end).
 inline uint16_t VideoPeek(uint16_t offset);
 inline void VideoPoke(uint16_t offset, uint16_t value);
 
@@ -53,8 +53,5 @@ uint32_t RealAddressOf(const volatile T& object) {
 // Called by gfx/gfxinit only.
 uint32_t MouseEntry(void (*body)(uint16_t x, uint16_t y));
 
-#ifdef PC_REAL_MODE
-#include "pc/dos/inline_calls.h"
-#else
-#include "pc/emu/machine/inline_calls.h"
-#endif
+// The platform's inline calls: the build's include path picks its pc_inline.h.
+#include <pc_inline.h>

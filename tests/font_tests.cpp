@@ -158,9 +158,9 @@ TEST_F(TextTest, TheFirstGlyphStandsOneWidthRightAndTheRestFollow) {
   EXPECT_EQ(InkIn(108, 200, 115, 215), 128);
   EXPECT_EQ(InkIn(116, 200, 123, 215), 128);
   EXPECT_EQ(InkIn(0, 0, 639, 479), 256);
-  uint32_t moves = pc().xmsMoveCount;
+  uint32_t moves = pc().xms().Moves();
   DrawText(300, 300, "", font, 0x1234);
-  EXPECT_EQ(pc().xmsMoveCount, moves);
+  EXPECT_EQ(pc().xms().Moves(), moves);
   EXPECT_EQ(InkIn(0, 0, 639, 479), 256);
 }
 

@@ -8,9 +8,9 @@ class FrameTest : public GraphicsTest {};
 
 TEST_F(FrameTest, PixelsOffTheScreenWriteAndMoveNothing) {
   FillRect(0, 0, 639, 479, 0x1234);
-  uint32_t moves = pc().xmsMoveCount;
+  uint32_t moves = pc().xms().Moves();
   for (auto [x, y] : {std::pair{640, 0}, {-1, 5}, {0, 480}, {-1, -1}}) PutPixel(x, y, 0xFFFF);
-  EXPECT_EQ(pc().xmsMoveCount, moves);
+  EXPECT_EQ(pc().xms().Moves(), moves);
   EXPECT_EQ(WindowPage, 0);
   for (uint32_t i = 0; i < 32768; i += 2) ASSERT_EQ(BufferWord(i), 0x1234);
 }
@@ -31,11 +31,11 @@ TEST_F(FrameTest, PixelsLandInTheirPageAtTheirByte) {
 
 TEST_F(FrameTest, AlternatingPagesWritesBackAndReloadsEveryTime) {
   PutPixel(383, 25, 1);
-  uint32_t moves = pc().xmsMoveCount;
+  uint32_t moves = pc().xms().Moves();
   PutPixel(384, 25, 2);
   PutPixel(383, 25, 3);
   PutPixel(384, 25, 4);
-  EXPECT_EQ(pc().xmsMoveCount - moves, 6u);
+  EXPECT_EQ(pc().xms().Moves() - moves, 6u);
   EXPECT_EQ(Frame(383, 25), 3);
   EXPECT_EQ(Frame(384, 25), 4);
 }
@@ -50,9 +50,9 @@ TEST_F(FrameTest, FillRectClampsToTheScreen) {
 TEST_F(FrameTest, FillRectWithoutRowsStillWritesBackAndReloads) {
   FillRect(0, 0, 639, 479, 0);
   for (auto [y1, y2] : {std::pair{10, 5}, {480, 500}}) {
-    uint32_t moves = pc().xmsMoveCount;
+    uint32_t moves = pc().xms().Moves();
     FillRect(0, y1, 639, y2, 0xFFFF);
-    EXPECT_EQ(pc().xmsMoveCount - moves, 2u);
+    EXPECT_EQ(pc().xms().Moves() - moves, 2u);
   }
   EXPECT_EQ(Frame(0, 7), 0);
 }
@@ -102,10 +102,10 @@ TEST_F(FrameTest, PixelsReachTheScreenOnlyThroughPresent) {
   PutPixel(639, 479, 0xBBBB);
   PutPixel(320, 240, 0xCCCC);
   EXPECT_EQ(ScreenPixel(639, 479), 0);
-  uint32_t moves = pc().xmsMoveCount, windows = pc().windowSets;
+  uint32_t moves = pc().xms().Moves(), windows = pc().video().WindowSets();
   Present();
-  EXPECT_EQ(pc().xmsMoveCount - moves, 11u);
-  EXPECT_EQ(pc().windowSets - windows, 10u);
+  EXPECT_EQ(pc().xms().Moves() - moves, 11u);
+  EXPECT_EQ(pc().video().WindowSets() - windows, 10u);
   EXPECT_EQ(CurrentBank, 10);
   EXPECT_EQ(ScreenPixel(0, 0), 0xAAAA);
   EXPECT_EQ(ScreenPixel(639, 479), 0xBBBB);

@@ -30,9 +30,9 @@ class GameFormTest : public PcTest {
 TEST_F(GameFormTest, StartUpSetsTheModeWithoutPointerOrHandler) {
   GfxInit();
   EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n");
-  EXPECT_EQ(pc().mode, 0x0111);
+  EXPECT_EQ(pc().video().Mode(), 0x0111);
   EXPECT_FALSE(pc().HandlerInstalled());
-  EXPECT_EQ(pc().mouseCalls, 3u);  // reset and the two ranges
+  EXPECT_EQ(pc().mouse().Calls(), 3u);  // reset and the two ranges
   GfxDone();
   EXPECT_TRUE(pc().XmsBlocks().empty());
 }
@@ -109,13 +109,13 @@ TEST_F(GameFormTest, PresentCopiesInsideTheRetraceAndWaitsForNoSecondOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     front().clock = c.start;
-    uint32_t setsBefore = pc().windowSets;
+    uint32_t setsBefore = pc().video().WindowSets();
     Present();
     // The retrace was last read before the first bank switch, at this clock.
     EXPECT_EQ(front().windowSetsAtLastClockRead, setsBefore);
     EXPECT_TRUE(InRetrace(front().clock)) << front().clock;
     EXPECT_LE(front().clock, c.latestCopy);
-    EXPECT_EQ(pc().windowSets - setsBefore, 10u);
+    EXPECT_EQ(pc().video().WindowSets() - setsBefore, 10u);
   }
   GfxDone();
 }

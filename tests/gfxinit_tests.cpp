@@ -33,13 +33,13 @@ TEST_F(GfxInitTest, HexWordUsesTheDigitTable) {
 TEST_F(GfxInitTest, SuccessReportsSetsTheModeAndHoldsFrameAndBuffer) {
   EXPECT_EQ(Init(false), 0);
   EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n");
-  EXPECT_EQ(pc().mode, 0x0111);
+  EXPECT_EQ(pc().video().Mode(), 0x0111);
   ASSERT_EQ(pc().XmsBlocks().size(), 1u);
   EXPECT_EQ(pc().XmsBlocks()[0].sizeKb, 640u);
   EXPECT_EQ(pc().ArenaBytesInUse(), 32768u);
-  EXPECT_EQ(pc().mouseCalls, 0u);  // no mouse asked: no mouse function called
+  EXPECT_EQ(pc().mouse().Calls(), 0u);  // no mouse asked: no mouse function called
   GfxDone();
-  EXPECT_EQ(pc().mode, 3);
+  EXPECT_EQ(pc().video().Mode(), 3);
   EXPECT_TRUE(pc().XmsBlocks().empty());
   EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
 }
@@ -51,7 +51,7 @@ TEST_F(GfxInitTest, WithoutDriverWritesTwoLinesAndAllocatesNothing) {
             "Ovladac rozsirene pameti XMS neni zaveden!\n"
             "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)\n");
   EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
-  EXPECT_EQ(pc().mode, 3);
+  EXPECT_EQ(pc().video().Mode(), 3);
 }
 
 TEST_F(GfxInitTest, RefusedFrameReturnsTwoAndReleasesTheWindowBuffer) {
@@ -62,7 +62,7 @@ TEST_F(GfxInitTest, RefusedFrameReturnsTwoAndReleasesTheWindowBuffer) {
             "velikost XMS: 600Kb\nmaximalni celikost bloku: 600Kb\n\nchyba pri alokaci XMS\n");
   EXPECT_TRUE(pc().XmsBlocks().empty());
   EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
-  EXPECT_EQ(pc().mouseCalls, 0u);
+  EXPECT_EQ(pc().mouse().Calls(), 0u);
 }
 
 TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
@@ -78,8 +78,8 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
     EXPECT_EQ(Init(false), 3);
     // the line comes after the switch to text mode, which clears the screen
     EXPECT_EQ(front().console, std::string(Report) + "mam naalokovanou XMS!\n<mode 3>" + c.line);
-    EXPECT_EQ(pc().modeSets, 2u);  // the VESA request and one shut-down
-    EXPECT_EQ(pc().mode, 3);
+    EXPECT_EQ(pc().video().ModeSets(), 2u);  // the VESA request and one shut-down
+    EXPECT_EQ(pc().video().Mode(), 3);
     EXPECT_TRUE(pc().XmsBlocks().empty());
     EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
   }
@@ -93,7 +93,7 @@ TEST_F(GfxInitTest, MouseAskedOnAMachineWithoutOneIsReportedAndDropped) {
     EXPECT_FALSE(mouse);
     EXPECT_EQ(front().console,
               std::string(Report) + "mam naalokovanou XMS!\nneni nainstalovan ovladac mysi...\n");
-    EXPECT_EQ(pc().mouseCalls, 0u);  // the vector was looked at, not called
+    EXPECT_EQ(pc().mouse().Calls(), 0u);  // the vector was looked at, not called
     EXPECT_FALSE(pc().HandlerInstalled());
     GfxDone();
   }

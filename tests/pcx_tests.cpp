@@ -127,12 +127,12 @@ TEST_F(PcxTest, RunsCrossRowsAndTheLongRunStores256) {
 
 TEST_F(PcxTest, ALastRunPastThePictureStoresNothingBehindIt) {
   // 3 x 3 = 9 pixels; the block holds 1 KB. A run of 60 after 8 pixels.
-  uint32_t movesBefore = pc().xmsMoveCount;
+  uint32_t movesBefore = pc().xms().Moves();
   ASSERT_EQ(
       Load(Concat({PcxHeader(3, 3, 8), Literal({1, 2, 3, 4, 5, 6, 7, 8}), RunOf(60, 9), PaletteTail()})), 0);
   EXPECT_EQ(BlockPixel(8), Pack565(Palette(9)));
   for (uint32_t i = 9; i < 512; ++i) ASSERT_EQ(BlockPixel(i), 0) << i;
-  EXPECT_EQ(pc().xmsMoveCount - movesBefore, 9u);
+  EXPECT_EQ(pc().xms().Moves() - movesBefore, 9u);
 }
 
 TEST_F(PcxTest, PaddedRowsDropTheirPadBytes) {
@@ -244,12 +244,12 @@ TEST_F(DrawImageTest, ClipsOnAllFourSides) {
 TEST_F(DrawImageTest, VisibleRowsAreOneMoveEachBetweenWriteBackAndReload) {
   LoadPicture(100, 100);
   FillRect(0, 0, 639, 479, Ground);
-  uint32_t moves = pc().xmsMoveCount;
+  uint32_t moves = pc().xms().Moves();
   DrawImage(600, 450, image);  // 40 columns, 30 rows
-  EXPECT_EQ(pc().xmsMoveCount - moves, 32u);
-  moves = pc().xmsMoveCount;
+  EXPECT_EQ(pc().xms().Moves() - moves, 32u);
+  moves = pc().xms().Moves();
   DrawImage(0, -100, image);  // wholly above: write-back and reload only
-  EXPECT_EQ(pc().xmsMoveCount - moves, 2u);
+  EXPECT_EQ(pc().xms().Moves() - moves, 2u);
 }
 
 TEST_F(DrawImageTest, KeepsPixelsOutsideThePictureAndDrawsNothingWhenEmptied) {
@@ -261,11 +261,11 @@ TEST_F(DrawImageTest, KeepsPixelsOutsideThePictureAndDrawsNothingWhenEmptied) {
   EXPECT_EQ(Frame(50, 50), 0xFFFF);
   EXPECT_EQ(Frame(5, 5), Pack565(Palette(Index(5, 5))));
   FreeImage(image);
-  uint32_t moves = pc().xmsMoveCount;
+  uint32_t moves = pc().xms().Moves();
   DrawImage(0, 0, image);
   ImageRecord never{};
   DrawImage(0, 0, never);
-  EXPECT_EQ(pc().xmsMoveCount, moves);
+  EXPECT_EQ(pc().xms().Moves(), moves);
 }
 
 }  // namespace

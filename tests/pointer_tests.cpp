@@ -1,6 +1,7 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
 #include <csignal>
+#include <cstdlib>
 
 #include "gfx/bios.h"
 #include "gfx/pcx.h"
@@ -53,7 +54,8 @@ class PointerTest : public PcTest {
     ASSERT_TRUE(SameScreen(shown, expected.pixels));
   }
   void ExpectBankKnown() {
-    EXPECT_TRUE(CurrentBank == pc().bank || CurrentBank > 9) << CurrentBank << " vs " << pc().bank;
+    EXPECT_TRUE(CurrentBank == pc().video().Bank() || CurrentBank > 9)
+        << CurrentBank << " vs " << pc().video().Bank();
   }
   uint16_t salt_ = 0;
 };
@@ -125,10 +127,10 @@ TEST_F(PointerTest, RowsThatStraddleABankBoundaryMoveTheWindowWherePixelsChangeB
   int x = PointerX, y = PointerY;
   for (auto [nx, ny] : moves) {
     SCOPED_TRACE(testing::Message() << nx << "," << ny);
-    uint32_t before = pc().windowSets;
+    uint32_t before = pc().video().WindowSets();
     uint32_t expected = WindowMovesForRedraw(x, y, nx, ny, CurrentBank);
     Move(nx, ny);
-    EXPECT_EQ(pc().windowSets - before, expected);
+    EXPECT_EQ(pc().video().WindowSets() - before, expected);
     ExpectPatternWithArrowAt(nx, ny);
     ExpectBankKnown();
     x = nx, y = ny;
@@ -137,12 +139,16 @@ TEST_F(PointerTest, RowsThatStraddleABankBoundaryMoveTheWindowWherePixelsChangeB
 
 // Calls that the emulated PC answers on a quick path still deliver a
 // movement that falls due at them, not at some later call.
-TEST_F(PointerTest, AMovementDueAtAVideoOrAddressCallArrivesAtThatCall) {
+TEST_F(PointerTest, AMovementDueAtAQuickCallArrivesAtThatCall) {
   static uint16_t object;
+  static uint32_t recordAt;
+  MoveRecord = {2, 0, RealAddressOf(object), FrameHandle, 0};
+  recordAt = RealAddressOf(MoveRecord);
   const std::pair<const char*, void (*)()> calls[] = {
       {"VideoPeek", [] { VideoPeek(100); }},
       {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
       {"RealAddress", [] { RealAddressOf(object); }},
+      {"an XMS move", [] { XmsMoveRecordAt(recordAt); }},
   };
   uint16_t x = 200;
   for (auto [name, call] : calls) {
@@ -154,8 +160,33 @@ TEST_F(PointerTest, AMovementDueAtAVideoOrAddressCallArrivesAtThatCall) {
   }
 }
 
+// The event routine's own calls take the quick answers, as they deliver
+// and count nothing; a stop signal that comes inside the routine still
+// ends the run at the routine's next call.
+TEST_F(PointerTest, AStopSignalInsideTheEventRoutineEndsTheRunAtItsNextCall) {
+  ChildResult r = RunInChild([this] {
+    emu::InstallStopSignals(nullptr);
+    Regs install;
+    install.ax = 0x000C;
+    install.cx = 1;
+    uint32_t entry = MouseEntry([](uint16_t, uint16_t) {
+      VideoPoke(100, 1);
+      VideoPoke(100, 2);  // the quick way
+      raise(SIGTERM);
+      VideoPoke(100, 3);
+      std::_Exit(5);  // the signal was missed
+    });
+    install.es = static_cast<uint16_t>(entry >> 16);
+    install.dx = static_cast<uint16_t>(entry);
+    Intr(0x33, install);
+    pc().QueueMovement(5, 5);
+    pc().DeliverMovements();
+  });
+  EXPECT_EQ(r.signal, SIGTERM) << r.output;
+}
+
 // A stop signal closes the quick paths as well: the very next call, of any
-// kind, ends the run with 128 + the signal. So does one that came while a
+// kind, ends the run by the signal. So does one that came while a
 // pending movement held them closed and its delivery (as in a wait's turn)
 // opened them again.
 TEST_F(PointerTest, AStopSignalEndsTheRunAtTheNextCallEvenOnAQuickPath) {
@@ -204,15 +235,16 @@ TEST_F(PointerTest, PresentDrawsTheNewFrameWithTheArrowWhereTheDriverSaysNow) {
   pc().ScheduleMovement(5, 400, 300);  // during the copy
   PresentPattern(5);
   ExpectPatternWithArrowAt(400, 300);
-  EXPECT_EQ(CurrentBank, pc().bank);
+  EXPECT_EQ(CurrentBank, pc().video().Bank());
 }
 
 TEST_F(PointerTest, AMovementAtAnyCallDuringPresentLeavesAConsistentScreen) {
   PresentPattern(6);
   Move(300, 40);
-  uint64_t before = pc().calls;
+  pc().CountCalls(true);
+  uint64_t before = pc().Calls();
   Present();
-  uint64_t callsInPresent = pc().calls - before;
+  uint64_t callsInPresent = pc().Calls() - before;
   ASSERT_GT(callsInPresent, 500u);
   for (uint64_t n = 1; n <= callsInPresent + 2; ++n) {
     SCOPED_TRACE(n);
@@ -232,9 +264,10 @@ TEST_F(PointerTest, AMovementAtAnyCallDuringPresentLeavesAConsistentScreen) {
 TEST_F(PointerTest, AMovementAtAnyCallDuringARedrawLeavesAConsistentScreen) {
   PresentPattern(7);
   Move(320, 48);
-  uint64_t before = pc().calls;
+  pc().CountCalls(true);
+  uint64_t before = pc().Calls();
   HidePointer(false);
-  uint64_t callsInRedraw = pc().calls - before;
+  uint64_t callsInRedraw = pc().Calls() - before;
   ASSERT_GT(callsInRedraw, 700u);
   for (uint64_t n = 1; n <= callsInRedraw + 2; ++n) {
     SCOPED_TRACE(n);
@@ -255,11 +288,12 @@ TEST_F(PointerTest, AMovementAtAnyCallDuringARedrawLeavesAConsistentScreen) {
 TEST_F(PointerTest, AMovementDueAtAnyCallOfLoadPcxIsDeliveredAtThatCall) {
   GiveFile("tiny.pcx", Concat({PcxHeader(5, 3, 8), Literal({1, 2, 200, 4, 5}), RunOf(10, 7), PaletteTail()}));
   uint16_t xAfterLoad = 0;
+  pc().CountCalls(true);
   auto calls = [&] {
     ImageRecord image{};
-    uint64_t before = pc().calls;
+    uint64_t before = pc().Calls();
     EXPECT_EQ(LoadPcx("tiny.pcx", image), 0);
-    uint64_t made = pc().calls - before;
+    uint64_t made = pc().Calls() - before;
     xAfterLoad = PointerX;
     FreeImage(image);
     return made;
@@ -283,12 +317,12 @@ TEST_F(NoMouseTest, WithoutADriverPresentNeverCallsTheMouseAndDrawsNoArrow) {
   Start(Settings([](emu::MachineConfig& m) { m.mouse = false; }));
   bool useMouse = true;
   ASSERT_EQ(GfxInit(useMouse), 0);
-  uint32_t calls = pc().mouseCalls;
+  uint32_t calls = pc().mouse().Calls();
   FillRect(0, 0, 639, 479, 0x4321);
   pc().QueueMovement(10, 10);
   Present();
   HidePointer(false);
-  EXPECT_EQ(pc().mouseCalls, calls);
+  EXPECT_EQ(pc().mouse().Calls(), calls);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) ASSERT_EQ(ScreenPixel(x, y), 0x4321);
 }

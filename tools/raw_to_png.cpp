@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "pc/emu/frontend/frontend.h"
 #include "pc/emu/frontend/snapshot.h"
+#include "pc/emu/machine/user_side.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

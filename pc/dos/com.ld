@@ -8,7 +8,12 @@ SECTIONS {
   .text : { KEEP(*(.text.start)) *(.text .text.*) }
   .rodata : { *(.rodata .rodata.*) }
   .data : { *(.data .data.*) }
-  .bss (NOLOAD) : { __bss_start = .; *(.bss .bss.*) *(COMMON) __bss_end = .; }
+  .bss (NOLOAD) : {
+    __bss_start = .;
+    __start_library_state = .; *(library_state) __stop_library_state = .;
+    *(.bss .bss.*) *(COMMON)
+    __bss_end = .;
+  }
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) *(.ctors*) }
 }
 ASSERT(__bss_end + StackBytes <= 0xFFFC,

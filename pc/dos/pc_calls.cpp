@@ -1,6 +1,6 @@
 // pc.h on a real PC: software interrupts and far calls through the entries
 // of interrupts.S, port reads, and addresses as segment:offset of the
-// program's one segment (the video window is inline, in inline_calls.h).
+// program's one segment (the video window is inline, in pc_inline.h).
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif

@@ -2,7 +2,7 @@
 # real-mode flags, each program linked by com.ld to ELF and cut to a .COM.
 set(DOS_CXX_FLAGS -m16 -march=i386 -Os -fomit-frame-pointer -std=c++17 ${PORTABLE_FLAGS} -fno-pic -fno-stack-protector
   -fno-asynchronous-unwind-tables -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
-  -nostdlib -DPC_REAL_MODE -Wall -I${CMAKE_SOURCE_DIR})
+  -nostdlib -DPC_REAL_MODE -Wall -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/pc/dos/seam)
 set(DOS_OBJECT_DIR ${CMAKE_BINARY_DIR}/dos/obj)
 set(DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/pc/dos/com.ld)
 

@@ -31,8 +31,7 @@ void RunOne(const uint8_t* data, size_t size, Load load) {
     return config;
   }());
   static emu::NullFrontend frontend;
-  machine.Attach(&frontend);
-  emu::InstallMachine(&machine);
+  emu::SwitchOn(machine, &frontend);
   emu::SetPowerOffHook(CatchStop);
   emu::SetVirtualFile("input.pcx", std::vector<uint8_t>(data, data + size));
   if (setjmp(stopped) == 0) {
@@ -40,6 +39,8 @@ void RunOne(const uint8_t* data, size_t size, Load load) {
     if (emu::OpenFileCount() != 0) std::abort();
   } else if (stopStatus != 100) {
     std::abort();
+  } else {
+    machine.dos().CloseAll();  // the program ended: DOS closes its files
   }
   if (!machine.XmsBlocks().empty()) std::abort();
 }

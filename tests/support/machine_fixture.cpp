@@ -2,12 +2,9 @@
 #include "tests/support/machine_fixture.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "gfx/frame.h"
-#include "gfx/gfxinit.h"
-#include "gfx/pointer.h"
-#include "gfx/xms.h"
+#include "gfx/library_state.h"
 
 void TestFrontend::ConsoleWrite(const std::string& bytes) {
   console += bytes;
@@ -32,33 +29,11 @@ std::string TestFrontend::ReadLine() {
   emu::PowerOff(3);
 }
 
-namespace {
-// Zeroes every variable of the library, as at program start.
-void ResetLibraryState() {
-  XmsEntry = 0;
-  XmsVersion = XmsDriverRevision = XmsHmaFlag = 0;
-  XmsError = 0;
-  std::memset(&MoveRecord, 0, sizeof MoveRecord);
-  std::memset(HeldBlocks, 0, sizeof HeldBlocks);
-  FrameHandle = 0;
-  WindowBuffer = nullptr;
-  WindowAddress = 0;
-  WindowPage = 0;
-  CurrentBank = 0;
-  FreeTotalKb = FreeLargestKb = 0;
-  PointerReady = PointerVisible = PointerDrawn = 0;
-  PointerX = PointerY = MouseX = MouseY = 0;
-  HotSpotX = HotSpotY = 0;
-  for (int i = 0; i < 256; ++i) PointerMask[i] = PointerColor[i] = SaveUnder[i] = 0;
-}
-}  // namespace
-
 void PcTest::Start(const emu::MachineConfig& config) {
   machine_ = std::make_unique<emu::Machine>(config);
   frontend_ = TestFrontend();
-  frontend_.windowSets = &machine_->windowSets;
-  machine_->Attach(&frontend_);
-  emu::InstallMachine(machine_.get());
+  frontend_.windowSets = &machine_->video().WindowSets();
+  emu::SwitchOn(*machine_, &frontend_);
   ResetLibraryState();
 }
 

@@ -3,7 +3,7 @@
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
-#include "pc/emu/frontend/frontend.h"
+#include "pc/emu/machine/user_side.h"
 
 namespace emu {
 // Makes the frontend for this run; ends the process with status 2 when none

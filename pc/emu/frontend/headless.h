@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/emu/frontend/frontend.h"
 #include "pc/emu/frontend/script.h"
+#include "pc/emu/machine/user_side.h"
 #include "pc/shared/script_rules.h"
 
 namespace emu {

@@ -7,7 +7,6 @@
 #include "pc/emu/frontend/new_file.h"
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/machine.h"
-#include "pc/emu/machine/power.h"
 #include "pc/emu/machine/stop_signals.h"
 
 int PcProgramMain();  // the program's own main, renamed for the host build
@@ -34,8 +33,7 @@ int main(int argc, char** argv) {
   HoldClosedStandardDescriptors();
   emu::MachineConfig config = emu::ConfigFromEnvironment();
   static emu::Machine machine(config);
-  emu::InstallMachine(&machine);
   emu::InstallStopSignals(RestoreAtOnce);
-  machine.Attach(emu::StartFrontend(argv[0]));
+  emu::SwitchOn(machine, emu::StartFrontend(argv[0]));
   Halt(static_cast<uint8_t>(PcProgramMain()));
 }

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "pc/emu/frontend/frontend.h"
+#include "pc/emu/machine/user_side.h"
 
 namespace emu {
 

@@ -6,8 +6,8 @@
 #endif
 #include <cstdio>
 
-#include "pc/emu/frontend/frontend.h"
 #include "pc/emu/machine/power.h"
+#include "pc/emu/machine/user_side.h"
 
 namespace emu {
 class NullFrontend : public Frontend {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pc/emu/frontend/frontend.h"
+#include "pc/emu/machine/user_side.h"
 
 namespace emu {
 namespace {

@@ -174,7 +174,6 @@ int PcProgramMain();  // the program's own main, renamed for the web build
 int main() {
   emu::MachineConfig config = emu::ConfigFromEnvironment();
   static emu::Machine machine(config);
-  emu::InstallMachine(&machine);
-  machine.Attach(new emu::WebFrontend());
+  emu::SwitchOn(machine, new emu::WebFrontend());
   Halt(static_cast<uint8_t>(PcProgramMain()));
 }

@@ -4,7 +4,7 @@
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
-#include "pc/emu/frontend/frontend.h"
+#include "pc/emu/machine/user_side.h"
 
 namespace emu {
 // Ends with status 2 and a one-line message when no display can be opened.

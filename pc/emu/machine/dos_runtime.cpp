@@ -19,24 +19,13 @@
 #include "pc/shared/run_error.h"
 
 namespace {
-// A disk file is read where the program reads it (descriptor) through a
-// small window of its bytes, so that the loaders' small reads cost no
-// system call each; a given file is read from its bytes. Either way only
-// the size is known at open, and memory stays bounded by the window.
+using emu::OpenFile;
 constexpr uint32_t ReadWindowSize = 8192;
-struct OpenFile {
-  bool open = false;
-  int descriptor = -1;
-  std::vector<uint8_t> bytes;  // a given file's bytes, or a disk file's window
-  uint32_t windowStart = 0;    // a disk file's offset of bytes[0]
-  uint32_t size = 0;
-  uint32_t position = 0;
-};
 constexpr uint16_t FirstFileHandle = 5;  // 0 to 4 are the standard devices
 std::map<std::string, std::vector<uint8_t>> virtualFiles;
-std::vector<OpenFile> openFiles;  // by handle - FirstFileHandle
-KeySplit keySplit;
 
+std::vector<OpenFile>& Files() { return emu::Pc().dos().files; }
+KeySplit& Keys() { return emu::Pc().dos().keys; }
 emu::Frontend& Front() { return *emu::Pc().frontend(); }
 
 std::string Bytes(const ShortString& text) {
@@ -49,10 +38,10 @@ std::string Bytes(const ShortString& text) {
 }
 
 inline OpenFile& Opened(DosFile& file) {
+  std::vector<OpenFile>& files = Files();
   size_t slot = static_cast<size_t>(file.handle - FirstFileHandle);
-  if (!file.open || file.handle < FirstFileHandle || slot >= openFiles.size() || !openFiles[slot].open)
-    NotOpen();
-  return openFiles[slot];
+  if (!file.open || file.handle < FirstFileHandle || slot >= files.size() || !files[slot].open) NotOpen();
+  return files[slot];
 }
 }  // namespace
 
@@ -62,7 +51,7 @@ void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes) 
 }
 int OpenFileCount() {
   int count = 0;
-  for (const OpenFile& f : openFiles) count += f.open;
+  for (const OpenFile& f : Files()) count += f.open;
   return count;
 }
 }  // namespace emu
@@ -96,14 +85,14 @@ void ReadLn(ShortString& line) {
 
 uint8_t ReadKey() {
   emu::Pc().Enter();
-  if (keySplit.Pending()) return keySplit.TakeScan();
+  if (Keys().Pending()) return Keys().TakeScan();
   emu::Frontend::Key key = Front().WaitKey();
-  return keySplit.Split(key.ascii, key.scan, key.ascii == 0);
+  return Keys().Split(key.ascii, key.scan, key.ascii == 0);
 }
 
 bool KeyPressed() {
   emu::Pc().Enter();
-  return keySplit.Pending() || Front().KeyWaiting();
+  return Keys().Pending() || Front().KeyWaiting();
 }
 
 namespace {
@@ -152,11 +141,12 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   } else if (!OpenDiskFile(path, opened)) {
     return false;
   }
+  std::vector<OpenFile>& files = Files();
   size_t slot = 0;
-  while (slot < openFiles.size() && openFiles[slot].open) ++slot;  // DOS reuses closed handles
-  if (slot == openFiles.size()) openFiles.emplace_back();
+  while (slot < files.size() && files[slot].open) ++slot;  // DOS reuses closed handles
+  if (slot == files.size()) files.emplace_back();
   opened.open = true;
-  openFiles[slot] = std::move(opened);
+  files[slot] = std::move(opened);
   file.handle = static_cast<uint16_t>(FirstFileHandle + slot);
   file.open = true;
   return true;
@@ -220,14 +210,14 @@ void FileClose(DosFile& file) {
 
 void* GetMem(uint16_t size) {
   emu::Pc().Enter();
-  void* block = emu::Pc().ArenaAlloc(size);
+  void* block = emu::Pc().memory().ArenaAlloc(size);
   if (block == nullptr) RunError(203);
   return block;
 }
 
 void FreeMem(void* block, uint16_t size) {
   emu::Pc().Enter();
-  if (!emu::Pc().ArenaFree(block, size)) {
+  if (!emu::Pc().memory().ArenaFree(block, size)) {
     std::fprintf(stderr, "pc: FreeMem of a block that GetMem did not give\n");
     emu::PowerOff(4);
   }
@@ -245,10 +235,7 @@ void RunError(uint8_t code) {
 }
 
 namespace emu {
-void ResetDosRuntime() {
-  for (OpenFile& f : openFiles) CloseFile(f);
-  openFiles.clear();
-  keySplit.Reset();
-  SetErrorCleanup(nullptr);
+void DosRuntime::CloseAll() {
+  for (OpenFile& f : files) CloseFile(f);
 }
 }  // namespace emu

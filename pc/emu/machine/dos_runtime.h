@@ -1,5 +1,5 @@
-// The DOS runtime's hooks for tests and fuzzing: files given by their
-// bytes, the count of open files, and a fresh start per machine.
+// The DOS runtime's state on the emulated PC (the program's open files and
+// the extended key half read), and the hooks for tests and fuzzing.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
@@ -9,12 +9,40 @@
 #include <string>
 #include <vector>
 
+#include "pc/shared/key_split.h"
+
 namespace emu {
-// Files the program may open, given by their bytes instead of a disk file
-// (tests and fuzzing hand files through the file service this way).
+
+// A file the program opened. A disk file is read where the program reads
+// it (descriptor) through a small window of its bytes, so that the
+// loaders' small reads cost no system call each; a given file is read from
+// its bytes. Either way only the size is known at open.
+struct OpenFile {
+  bool open = false;
+  int descriptor = -1;
+  std::vector<uint8_t> bytes;  // a given file's bytes, or a disk file's window
+  uint32_t windowStart = 0;    // a disk file's offset of bytes[0]
+  uint32_t size = 0;
+  uint32_t position = 0;
+};
+
+// What the runtime of dos.h (dos_runtime.cpp) keeps for one machine.
+struct DosRuntime {
+  DosRuntime() = default;
+  DosRuntime(const DosRuntime&) = delete;
+  DosRuntime& operator=(const DosRuntime&) = delete;
+  ~DosRuntime() { CloseAll(); }
+  // What DOS does when a program ends: its files are closed.
+  void CloseAll();
+  std::vector<OpenFile> files;  // by handle - FirstFileHandle
+  KeySplit keys;
+};
+
+// Files any machine's program may open, given by their bytes instead of a
+// disk file (tests, fuzzing and the web page hand files over this way).
 void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes);
-// Open files of the program, to check that every opened file was closed.
+// Open files of the current machine's program, to check that every opened
+// file was closed.
 int OpenFileCount();
-// A fresh machine's runtime: no open file, no pending key, no cleanup.
-void ResetDosRuntime();
+
 }  // namespace emu

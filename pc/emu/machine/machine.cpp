@@ -1,55 +1,51 @@
-// The emulated PC switched on: its memories sized from the settings, and
-// its frontend attached.
+// The emulated PC switched on: its devices composed, its frontend attached,
+// and the one machine that the calls of pc.h and dos.h reach.
 #include "pc/emu/machine/machine.h"
 
-#include "pc/emu/machine/inline_calls.h"
-#include "pc/emu/machine/memory_map.h"
+#include <cstdio>
+
+#include "pc/dos.h"
 #include "pc/emu/machine/power.h"
-#include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
+namespace {
+Machine* current = nullptr;
+}  // namespace
 
 Machine::Machine(const MachineConfig& config)
-    : vram(VideoBytes, 0),
-      config_(config),
-      video_(vram, mode),
-      nextProgramLinear_(ProgramStart),
-      arena_(ArenaEnd - ArenaStart, 0),
-      xmsMemory_(config.xms ? static_cast<size_t>(config.xmsKb) * 1024 : 0, 0) {}
+    : config_(config), video_(config_), memory_(video_), xms_(config_, memory_), mouse_(config_, gate_) {}
 
 Machine::~Machine() {
-  if (currentMachine == this) ResetQuickCalls();
+  if (current == this) SwitchOff();
 }
 
 void Machine::Attach(Frontend* frontend) {
   frontend_ = frontend;
-  if (frontend_ != nullptr) frontend_->Attach(video_, *this);
-  UpdateQuickCalls();
+  if (frontend_ != nullptr) frontend_->Attach(video_.View(), *this);
 }
 
-void Machine::SelectBank(uint16_t newBank) {
-  bank = newBank;
-  UpdateQuickCalls();
+Machine* CurrentMachine() { return current; }
+
+Machine& Pc() {
+  if (current == nullptr) {
+    std::fprintf(stderr, "pc: a call into the PC while no machine is switched on\n");
+    PowerOff(4);
+  }
+  return *current;
 }
 
-// The last bank's final word wraps to the start of video memory, so that
-// bank always takes the full way.
-void Machine::UpdateQuickCalls() {
-  if (currentMachine != this) return;
-  bool quiet = !inHandler_ && movements_.empty();
-  bool whole = (static_cast<uint32_t>(bank) + 1) * BankBytes < VideoBytes;
-  quickCalls.calls = &calls;
-  quickCalls.mapped = &lastMapped;
-  quickCalls.move = &quickMove_;
-  quickCalls.moveCount = &xmsMoveCount;
-  quickCalls.window.store(quiet && whole ? vram.data() + static_cast<uint32_t>(bank) * BankBytes : nullptr,
-                          std::memory_order_relaxed);
-  quickCalls.quiet.store(quiet, std::memory_order_relaxed);
-  // A signal that came while the gate was closed or being opened closes it
-  // again here (the fence keeps this test after the stores above); one that
-  // comes later closes it itself.
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (stopSignal != 0) CloseQuickCalls();
+void SwitchOn(Machine& machine, Frontend* frontend) {
+  if (current != nullptr && current != &machine) SwitchOff();
+  current = &machine;
+  SetErrorCleanup(nullptr);  // the library registers its own when it holds memory
+  machine.Attach(frontend);
+  machine.gate_.Connect(machine.video_.Answer(), machine.memory_.Answer(), machine.xms_.Answer());
+}
+
+void SwitchOff() {
+  if (current == nullptr) return;
+  current->gate_.Disconnect();
+  current = nullptr;
 }
 
 }  // namespace emu

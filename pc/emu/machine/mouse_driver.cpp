@@ -1,30 +1,45 @@
 // The emulated PC's INT 33h mouse driver: reset, position, ranges and the
 // event routine, run for each movement a frontend or a test delivers.
+#include "pc/emu/machine/mouse_driver.h"
+
 #include <algorithm>
 #include <cstdio>
 
-#include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/memory_map.h"
 #include "pc/emu/machine/power.h"
-#include "pc/pc.h"
 
 namespace emu {
 
-void Machine::ClampMouse() {
-  mouseX = static_cast<uint16_t>(std::clamp<int32_t>(mouseX, minX_, maxX_));
-  mouseY = static_cast<uint16_t>(std::clamp<int32_t>(mouseY, minY_, maxY_));
+void PendingMovements::Add(uint64_t atCall, int32_t x, int32_t y) {
+  list_.push_back({atCall, x, y});
+  gate_.SetMovementsPending(true);
 }
 
-uint32_t Machine::MouseVector() const {
+bool PendingMovements::TakeDue(uint64_t call, int32_t& x, int32_t& y) {
+  auto due = std::find_if(list_.begin(), list_.end(), [&](const Movement& m) { return m.atCall <= call; });
+  if (due == list_.end()) return false;
+  x = due->x;
+  y = due->y;
+  list_.erase(due);
+  gate_.SetMovementsPending(!list_.empty());
+  return true;
+}
+
+void MouseDriver::Clamp() {
+  x_ = static_cast<uint16_t>(std::clamp<int32_t>(x_, minX_, maxX_));
+  y_ = static_cast<uint16_t>(std::clamp<int32_t>(y_, minY_, maxY_));
+}
+
+uint32_t MouseDriver::Vector() const {
   if (config_.mouse) return MouseDriverEntry;
   return config_.nullMouseVector ? 0 : BiosIret;
 }
 
-uint8_t Machine::CodeByte(uint32_t address) const { return address == BiosIret ? 0xCF : 0x55; }
+uint8_t MouseDriver::CodeByte(uint32_t address) const { return address == BiosIret ? 0xCF : 0x55; }
 
-void Machine::MouseDriver(Regs& r) {
-  ++mouseCalls;
-  if (MouseVector() == 0) {
+void MouseDriver::Call(Regs& r) {
+  ++calls_;
+  if (Vector() == 0) {
     std::fprintf(stderr, "pc: INT 33h through the null vector 0000:0000: the CPU runs the vector table\n");
     PowerOff(4);
   }
@@ -32,7 +47,7 @@ void Machine::MouseDriver(Regs& r) {
   switch (r.ax) {
     case 0x0000:  // reset: default ranges, pointer centred, no event routine
       minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
-      mouseX = 320, mouseY = 100;
+      x_ = 320, y_ = 100;
       handlerMask_ = 0;
       handler_ = nullptr;
       r.ax = 0xFFFF;
@@ -40,8 +55,8 @@ void Machine::MouseDriver(Regs& r) {
       return;
     case 0x0003:
       r.bx = 0;
-      r.cx = mouseX;
-      r.dx = mouseY;
+      r.cx = x_;
+      r.dx = y_;
       return;
     case 0x0007:
     case 0x0008: {
@@ -50,15 +65,15 @@ void Machine::MouseDriver(Regs& r) {
         minX_ = low, maxX_ = high;
       else
         minY_ = low, maxY_ = high;
-      ClampMouse();
+      Clamp();
       return;
     }
     case 0x000C: {
       handlerMask_ = r.cx;
       uint32_t entry = (static_cast<uint32_t>(r.es) << 16) | r.dx;
       handler_ = nullptr;
-      if ((entry >> 16) == MouseEntrySegment && (entry & 0xFFFF) < mouseBodies_.size())
-        handler_ = mouseBodies_[entry & 0xFFFF];
+      if ((entry >> 16) == MouseEntrySegment && (entry & 0xFFFF) < bodies_.size())
+        handler_ = bodies_[entry & 0xFFFF];
       return;
     }
     default:
@@ -67,47 +82,29 @@ void Machine::MouseDriver(Regs& r) {
 }
 
 // Each event routine is an entry MouseEntrySegment:<its number>.
-uint32_t Machine::RegisterMouseBody(void (*body)(uint16_t, uint16_t)) {
+uint32_t MouseDriver::RegisterBody(void (*body)(uint16_t, uint16_t)) {
   size_t number = 0;
-  while (number < mouseBodies_.size() && mouseBodies_[number] != body) ++number;
-  if (number == mouseBodies_.size()) mouseBodies_.push_back(body);
+  while (number < bodies_.size() && bodies_[number] != body) ++number;
+  if (number == bodies_.size()) bodies_.push_back(body);
   return (static_cast<uint32_t>(MouseEntrySegment) << 16) | static_cast<uint32_t>(number);
 }
 
-void Machine::QueueMovement(int32_t x, int32_t y) {
-  movements_.push_back({0, x, y});
-  UpdateQuickCalls();
-}
-
-void Machine::ScheduleMovement(uint32_t afterCalls, int32_t x, int32_t y) {
-  movements_.push_back({calls + afterCalls, x, y});
-  UpdateQuickCalls();
-}
-
-void Machine::RunHandler() {
+void MouseDriver::RunHandler() {
   if (!HandlerInstalled() || (handlerMask_ & 1) == 0) return;
-  inHandler_ = true;
-  UpdateQuickCalls();
-  handler_(mouseX, mouseY);
-  inHandler_ = false;
-  UpdateQuickCalls();
+  gate_.SetInRoutine(true);
+  handler_(x_, y_);
+  gate_.SetInRoutine(false);
 }
 
-void Machine::DeliverMovements() {
-  if (inHandler_) return;
-  for (size_t i = 0; i < movements_.size();) {
-    if (movements_[i].atCall > calls) {
-      ++i;
-      continue;
-    }
-    Movement m = movements_[i];
-    movements_.erase(movements_.begin() + static_cast<long>(i));
+void MouseDriver::DeliverPending(uint64_t call) {
+  if (InRoutine()) return;
+  int32_t x, y;
+  while (pending_.TakeDue(call, x, y)) {
     if (!config_.mouse) continue;
-    mouseX = static_cast<uint16_t>(std::clamp<int32_t>(m.x, minX_, maxX_));
-    mouseY = static_cast<uint16_t>(std::clamp<int32_t>(m.y, minY_, maxY_));
+    x_ = static_cast<uint16_t>(std::clamp<int32_t>(x, minX_, maxX_));
+    y_ = static_cast<uint16_t>(std::clamp<int32_t>(y, minY_, maxY_));
     RunHandler();
   }
-  UpdateQuickCalls();
 }
 
 }  // namespace emu

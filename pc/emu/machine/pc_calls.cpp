@@ -1,6 +1,6 @@
 // pc.h on the emulated PC: software interrupts and far calls are dispatched
-// to the emulated BIOS and drivers; every call is a point where a pending
-// mouse movement may interrupt the program.
+// to the emulated BIOS and drivers; every call that takes the full way is a
+// point where a pending mouse movement may interrupt the program.
 #include <cstdio>
 
 #include "pc/emu/machine/machine.h"
@@ -22,7 +22,7 @@ void Intr(uint8_t vector, Regs& r) {
   pc.Enter();
   switch (vector) {
     case 0x10:
-      pc.VideoBios(r);
+      pc.video().Call(r, pc.frontend());
       return;
     case 0x2F:
       if (r.ax == 0x4300 && pc.config().xms)
@@ -32,15 +32,17 @@ void Intr(uint8_t vector, Regs& r) {
         r.bx = static_cast<uint16_t>(XmsEntryAddress);
       }
       return;
-    case 0x33:
+    case 0x33: {
       // No driver: a null vector or an IRET. Answer as a driver that is not
       // there (AX = 0) instead of calling into nothing.
-      if (pc.MouseVector() == 0 || pc.CodeByte(pc.MouseVector()) == 0xCF) {
+      emu::MouseDriver& mouse = pc.mouse();
+      if (mouse.Vector() == 0 || mouse.CodeByte(mouse.Vector()) == 0xCF) {
         r.ax = 0;
         return;
       }
-      pc.MouseDriver(r);
+      mouse.Call(r);
       return;
+    }
     default:
       Fault("INT with no handler on this machine:", vector);
   }
@@ -50,7 +52,7 @@ void emu::FullFarCall(uint32_t entry, Regs& r) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
   if (entry != XmsEntryAddress || !pc.config().xms) Fault("far call to nothing at", entry >> 16);
-  pc.XmsDriver(r);
+  pc.xms().Call(r);
 }
 
 uint8_t PortIn(uint16_t port) {
@@ -60,36 +62,26 @@ uint8_t PortIn(uint16_t port) {
   return 0xFF;
 }
 
-// Video memory is 1 MB: a word at the very end wraps to its start.
-constexpr uint32_t VideoMask = emu::VideoBytes - 1;
-
-emu::QuickCalls emu::quickCalls;
-
 uint16_t emu::FullVideoPeek(uint16_t offset) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
-  uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
-  const uint8_t* vram = pc.vram.data();
-  return static_cast<uint16_t>(vram[at & VideoMask] | (vram[(at + 1) & VideoMask] << 8));
+  return pc.video().Peek(offset);
 }
 
 void emu::FullVideoPoke(uint16_t offset, uint16_t value) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
-  uint32_t at = static_cast<uint32_t>(pc.bank) * emu::BankBytes + offset;
-  uint8_t* vram = pc.vram.data();
-  vram[at & VideoMask] = static_cast<uint8_t>(value);
-  vram[(at + 1) & VideoMask] = static_cast<uint8_t>(value >> 8);
+  pc.video().Poke(offset, value);
 }
 
 uint32_t emu::FullRealAddress(const volatile void* object, uint32_t size) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
-  return pc.MapProgramObject(object, size);
+  return pc.memory().MapProgramObject(object, size);
 }
 
 uint32_t MouseEntry(void (*body)(uint16_t x, uint16_t y)) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
-  return pc.RegisterMouseBody(body);
+  return pc.mouse().RegisterBody(body);
 }

@@ -1,18 +1,14 @@
-// The current machine and the end of a run: leaks reported, the frontend
-// shut down, the process ended.
+// The end of a run: leaks reported, the frontend shut down, the process
+// ended.
 #include "pc/emu/machine/power.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "pc/emu/machine/dos_runtime.h"
-#include "pc/emu/machine/inline_calls.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
-
-Machine* currentMachine = nullptr;
 
 namespace {
 void (*powerOffHook)(int) = nullptr;
@@ -28,20 +24,13 @@ std::string Grouped(uint32_t n) {
 std::string StopLine(int number) {
   std::string line = std::string("pc: stopped by ") + StopSignalName(number);
   uint32_t blocks = 0, kb = 0;
-  if (currentMachine != nullptr)
-    for (const XmsBlock& block : currentMachine->XmsBlocks()) ++blocks, kb += block.sizeKb;
+  if (Machine* machine = CurrentMachine())
+    for (const XmsBlock& block : machine->XmsBlocks()) ++blocks, kb += block.sizeKb;
   if (blocks == 1) line += "; 1 XMS block (" + Grouped(kb) + " KB) was in use";
   if (blocks > 1) line += "; " + std::to_string(blocks) + " XMS blocks (" + Grouped(kb) + " KB) were in use";
   return line;
 }
 }  // namespace
-
-void InstallMachine(Machine* machine) {
-  currentMachine = machine;
-  ResetQuickCalls();
-  if (machine != nullptr) machine->UpdateQuickCalls();
-  ResetDosRuntime();
-}
 
 void SetPowerOffHook(void (*hook)(int status)) { powerOffHook = hook; }
 
@@ -52,10 +41,10 @@ void PowerOff(int status, RunEnd end) {
     std::fprintf(stderr, "pc: the console output could not be written\n");
     status = 4;
   }
-  if (currentMachine != nullptr) {
+  if (Machine* machine = CurrentMachine()) {
     if (end == RunEnd::Program)
-      for (const std::string& line : currentMachine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
-    if (Frontend* frontend = currentMachine->frontend()) frontend->Shutdown();
+      for (const std::string& line : machine->LeakReport()) std::fprintf(stderr, "%s\n", line.c_str());
+    if (Frontend* frontend = machine->frontend()) frontend->Shutdown();
   }
   std::fflush(stderr);
   std::exit(status);
@@ -64,8 +53,8 @@ void PowerOff(int status, RunEnd end) {
 void PowerOffBySignal(int number) {
   if (powerOffHook != nullptr) powerOffHook(128 + number);
   std::fflush(stdout);
-  if (currentMachine != nullptr)
-    if (Frontend* frontend = currentMachine->frontend()) frontend->Stopped();
+  if (Machine* machine = CurrentMachine())
+    if (Frontend* frontend = machine->frontend()) frontend->Stopped();
   std::fprintf(stderr, "%s\n", StopLine(number).c_str());
   std::fflush(stderr);
   DieBySignal(number);

@@ -1,18 +1,10 @@
-// The machine a program runs on, switched on by InstallMachine, and the end
-// of the run.
+// The end of a run on the emulated PC.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
 
 namespace emu {
-
-class Machine;
-// The machine the calls of pc.h and dos.h reach. Tests make a fresh one per
-// test; a host program has one for its run.
-extern Machine* currentMachine;
-inline Machine& Pc() { return *currentMachine; }
-void InstallMachine(Machine* machine);
 
 // Why a run ends: the program ended (or the PC stopped it), or the frontend
 // could not go on, which it has said in a line of its own.

@@ -7,7 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "pc/emu/machine/inline_calls.h"
+#include "pc/emu/machine/entry_gate.h"
 #include "pc/emu/machine/power.h"
 
 namespace emu {
@@ -36,7 +36,7 @@ void OnStopSignal(int number) {
   if (stopSignal == 0) {
     clock_gettime(CLOCK_MONOTONIC, &firstSignalAt);
     stopSignal = number;
-    CloseQuickCalls();  // the quick calls do not look at the signal
+    CloseSeam();  // the quick answers do not look at the signal
     return;
   }
   if (MillisecondsSince(firstSignalAt) < PatienceMs) return;  // the first is being acted on

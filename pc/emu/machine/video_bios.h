@@ -1,0 +1,58 @@
+// The emulated PC's video BIOS: mode set (00h) and VESA functions 4F02h
+// (mode 0111h only) and 4F05h (the bank of window A), over 1 MB of video
+// memory seen through the 64 KB window at A000h.
+#pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
+#include <stdint.h>
+
+#include <vector>
+
+#include "pc/emu/machine/config.h"
+#include "pc/emu/machine/quick_answers.h"
+#include "pc/emu/machine/remembered.h"
+#include "pc/emu/machine/user_side.h"
+#include "pc/pc.h"
+
+namespace emu {
+
+class VideoBios {
+ public:
+  explicit VideoBios(const MachineConfig& config);
+  // INT 10h; the frontend (if any) is told of mode changes.
+  void Call(Regs& r, Frontend* frontend);
+  uint16_t Mode() const { return state_->mode; }
+  uint16_t Bank() const { return state_->bank; }
+  const uint32_t& WindowSets() const { return windowSets_; }  // 4F05h calls
+  uint32_t ModeSets() const { return modeSets_; }             // 4F02h and 00h calls
+  const VideoView& View() const { return view_; }
+
+  // The word at offset of window A, the full way; the window is then
+  // remembered for the quick way, unless its last word wraps to the start
+  // of video memory (the last bank).
+  uint16_t Peek(uint16_t offset);
+  void Poke(uint16_t offset, uint16_t value);
+  // Host bytes of the window from offset on (the bank moves them).
+  uint8_t* Window(uint32_t offset) {
+    return vram_.data() + static_cast<uint32_t>(Bank()) * BankBytes + offset;
+  }
+  const WindowAnswer& Answer() const { return state_.answers(); }
+
+ private:
+  struct State {
+    uint16_t mode = VideoView::TextMode;
+    uint16_t bank = 0;
+  };
+  void SetVesaMode(Regs& r, Frontend* frontend);
+  void SetWindow(Regs& r);
+  void RememberWindow();
+
+  const MachineConfig& config_;
+  std::vector<uint8_t> vram_;
+  Remembered<State, WindowAnswer> state_;
+  VideoView view_;
+  uint32_t windowSets_ = 0, modeSets_ = 0;
+};
+
+}  // namespace emu

@@ -1,0 +1,83 @@
+// The calls made for every pixel, inline on the emulated PC. Each answers
+// from what the current machine's device keeps for it (the selected bank's
+// window, the object looked up last, the lookups of the last good move)
+// while the machine's gate is open, and takes the full way through the
+// machine otherwise.
+#pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
+#include <stdint.h>
+
+#include "pc/emu/machine/memory_map.h"
+#include "pc/emu/machine/move_rules.h"
+#include "pc/emu/machine/quick_answers.h"
+#include "pc/pc.h"
+
+namespace emu {
+uint16_t FullVideoPeek(uint16_t offset);
+void FullVideoPoke(uint16_t offset, uint16_t value);
+void FullFarCall(uint32_t entry, Regs& r);
+uint32_t FullRealAddress(const volatile void* object, uint32_t size);
+
+// The answer the seam shows now (a stop signal's handler may change it).
+template <class Answer>
+inline const Answer& Quick(const Answer* const& slot) {
+  return *__atomic_load_n(&slot, __ATOMIC_RELAXED);
+}
+
+// A move with the lookups of the answer's: checked and copied as the
+// driver does, without looking its sides up. False for any other move.
+__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, Regs& r) {
+  if (answer.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != answer.recordAt)
+    return false;
+  MoveFields m = ReadMoveRecord(answer.record);
+  if (!HasLookupsOf(answer, m)) return false;
+  RememberedSides sides{answer};
+  uint8_t *from = nullptr, *to = nullptr;
+  uint8_t error = CheckMove(sides, m, from, to);
+  ++*answer.moves;
+  if (error != 0) {
+    r.ax = 0;
+    r.SetBl(error);
+    return true;
+  }
+  CopyMoveBytes(to, from, m.length);
+  r.ax = 1;
+  r.SetBl(0);
+  return true;
+}
+}  // namespace emu
+
+inline uint16_t VideoPeek(uint16_t offset) {
+  const uint8_t* window = emu::Quick(emu::seam.window).bytes;
+  if (window == nullptr) return emu::FullVideoPeek(offset);
+  const uint8_t* at = window + offset;
+  return static_cast<uint16_t>(at[0] | (at[1] << 8));
+}
+
+inline void VideoPoke(uint16_t offset, uint16_t value) {
+  uint8_t* window = emu::Quick(emu::seam.window).bytes;
+  if (window == nullptr) return emu::FullVideoPoke(offset, value);
+  uint8_t* at = window + offset;
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
+  uint8_t* bytes = static_cast<uint8_t*>(block) + offset;
+  bytes[0] = static_cast<uint8_t>(value);
+  bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+
+__attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
+  if (entry == emu::XmsEntryAddress && r.ah() == 0x0B && emu::QuickMove(emu::Quick(emu::seam.move), r))
+    return;
+  emu::FullFarCall(entry, r);
+}
+
+__attribute__((always_inline)) inline uint32_t RealAddress(const volatile void* object, uint32_t size) {
+  const emu::AddressAnswer& mapped = emu::Quick(emu::seam.address);
+  if (object == mapped.object && size == mapped.size && size != 0) return mapped.address;
+  return emu::FullRealAddress(object, size);
+}
