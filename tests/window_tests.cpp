@@ -280,6 +280,9 @@ TEST_P(WindowWithManager, AltEnterTwiceGivesTheWindowBackAsItWas) {
     EXPECT_TRUE(showsPicture());
     program.Key("a b c d");
     EXPECT_EQ(program.Exit(), 0);
+    // The window went with the press of d: its release never came, and the
+    // server would repeat the key into the next program's window.
+    Server().X("xdotool keyup d");
   }
 }
 
