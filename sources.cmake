@@ -18,9 +18,32 @@ set(PC_MACHINE_SOURCES
 set(GFX_SOURCES gfx/bios.cpp gfx/xms.cpp gfx/frame.cpp gfx/pointer.cpp gfx/gfxinit.cpp
   gfx/font.cpp gfx/pcx.cpp gfx/circle.cpp gfx/library_state.cpp)
 
-# The programs' own sources, the same for every build.
-set(COLORTEST_SOURCES demos/colortest.cpp)
-set(RINGDEMO_SOURCES demos/ringdemo.cpp demos/exponent_text.cpp demos/ring_radius.cpp)
-set(PIXO_SOURCES demos/pixo.cpp)
-set(VELMORK_SOURCES game/velmork.cpp game/matchplay.cpp)
+# The game's move evaluation, also on its own for its tests and benchmarks.
+# It is the game's hot loop: the host build optimises all of its code fully,
+# the page's build velmork's module; no flag of its own, so that the
+# benchmarks compile it as they compile its limit.
 set(EVALUATION_SOURCES game/evaluate.cpp)
+
+# The programs, from programs.txt: PROGRAMS holds their names and, for each,
+# PROGRAM_<name>_DOS its 8.3 name, _FORM the library's form, _SOURCES its
+# sources, _DATA its data files and _TEXT what it is.
+set(PROGRAM_LIST ${CMAKE_CURRENT_LIST_DIR}/programs.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROGRAM_LIST})
+file(STRINGS ${PROGRAM_LIST} PROGRAM_LINES REGEX "^[^# ]")
+set(PROGRAMS)
+foreach(program_line ${PROGRAM_LINES})
+  if(NOT program_line MATCHES "^([a-z0-9_]+) +([A-Z0-9_]+) +(game|common) +([^ ]+) +([^ ]+) +(.+)$")
+    message(FATAL_ERROR "programs.txt: not a program's line: ${program_line}")
+  endif()
+  set(program ${CMAKE_MATCH_1})
+  list(APPEND PROGRAMS ${program})
+  set(PROGRAM_${program}_DOS ${CMAKE_MATCH_2})
+  set(PROGRAM_${program}_FORM ${CMAKE_MATCH_3})
+  string(REPLACE "," ";" PROGRAM_${program}_SOURCES ${CMAKE_MATCH_4})
+  set(PROGRAM_${program}_DATA ${CMAKE_MATCH_5})
+  if(PROGRAM_${program}_DATA STREQUAL "-")
+    set(PROGRAM_${program}_DATA)
+  endif()
+  string(REPLACE "," ";" PROGRAM_${program}_DATA "${PROGRAM_${program}_DATA}")
+  set(PROGRAM_${program}_TEXT ${CMAKE_MATCH_6})
+endforeach()

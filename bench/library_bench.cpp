@@ -1,6 +1,9 @@
-// The library's hot paths on the emulated PC, each against the physical
-// limit of the same work on this machine: a plain copy, plain stores, a
-// plain decode into memory.
+// The library's hot paths on the emulated PC, as the programs take them,
+// each against the physical limit of the same work on this machine: a
+// plain copy, plain stores, a plain decode into memory.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,22 +15,24 @@
 #include "gfx/pcx.h"
 #include "gfx/pointer.h"
 #include "pc/emu/frontend/null_frontend.h"
-#include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"
 
 namespace {
 
-// The emulated PC with graphics started and the mouse pointer shown.
-void StartMachine() {
-  static bool started = false;
-  if (started) return;
-  started = true;
+// The emulated PC with graphics started and the mouse pointer shown, in
+// the folder of the programs' data files.
+emu::Machine& StartMachine() {
   static emu::Machine machine{emu::MachineConfig{}};
+  static bool started = false;
+  if (started) return machine;
+  started = true;
   static emu::NullFrontend frontend;
   emu::SwitchOn(machine, &frontend);
+  if (chdir(DATA_DIR) != 0) std::perror(DATA_DIR);
   bool useMouse = true;
   GfxInit(useMouse);
   FillRect(0, 0, 639, 479, 0x1234);
+  return machine;
 }
 
 void Present_(benchmark::State& state) {
@@ -35,6 +40,8 @@ void Present_(benchmark::State& state) {
   for (auto _ : state) Present();
 }
 
+// Present moves the window buffer (32 KB) and ten 64 KB banks: no copy of
+// those 688,128 bytes is cheaper than the C library's memcpy.
 void Memcpy688128(benchmark::State& state) {
   static std::vector<uint8_t> from(688128, 1), to(688128);
   for (auto _ : state) {
@@ -64,6 +71,8 @@ void PutPixelPicture(benchmark::State& state) {
       for (uint16_t x = 0; x < 640; ++x) PutPixel(x, y, Gradient(x, y, Rgb));
 }
 
+// The same colours computed and stored in order into a plain array, which
+// the compiler vectorises: all that the picture needs but the PC.
 void StorePicture(benchmark::State& state) {
   static std::vector<uint16_t> pixels(640 * 480);
   for (auto _ : state) {
@@ -73,47 +82,58 @@ void StorePicture(benchmark::State& state) {
   }
 }
 
-const std::vector<uint8_t>& Background() {
-  static std::vector<uint8_t> bytes = [] {
-    std::ifstream in(DATA_DIR "/pozadi.pcx", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }();
-  return bytes;
-}
-
+// LoadPcx as the programs call it: the file opened and read through the
+// emulated PC's file service from the disk.
 void LoadPcxPicture(benchmark::State& state) {
   StartMachine();
-  emu::SetVirtualFile("pozadi.pcx", Background());
   for (auto _ : state) {
     ImageRecord image{};
-    LoadPcx("pozadi.pcx", image);
+    if (LoadPcx("pozadi.pcx", image) != 0) state.SkipWithError("pozadi.pcx did not load");
     FreeImage(image);
   }
 }
 
-// The same picture decoded by plain code straight into memory.
+// The same picture decoded by plain code from its bytes, already in memory
+// (no file is read), straight into an array, its palette packed once as
+// LoadPcx packs it: the least work that gives the picture's pixels.
 void DecodePicture(benchmark::State& state) {
   static std::vector<uint16_t> pixels(640 * 480);
-  const std::vector<uint8_t>& f = Background();
+  static const std::vector<uint8_t> f = [] {
+    std::ifstream in(DATA_DIR "/pozadi.pcx", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }();
   for (auto _ : state) {
     const uint8_t* palette = f.data() + f.size() - 768;
+    Color colours[256];
+    for (int i = 0; i < 256; ++i)
+      colours[i] = PlainRgb(palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]);
     size_t in = 128, out = 0;
     while (out < pixels.size()) {
       uint8_t b = f[in++], count = 1;
       if (b >= 192) count = b & 63, b = f[in++];
-      const uint8_t* rgb = palette + b * 3;
-      Color c = PlainRgb(rgb[0], rgb[1], rgb[2]);
+      Color c = colours[b];
       for (; count > 0 && out < pixels.size(); --count) pixels[out++] = c;
     }
     benchmark::ClobberMemory();
   }
 }
 
+// A movement as the mouse makes it: queued by the frontend and delivered to
+// the event routine, which redraws the pointer; back and forth between two
+// nearby positions in one bank.
 void RedrawPointer(benchmark::State& state) {
-  StartMachine();
+  emu::Machine& machine = StartMachine();
   Present();
-  for (auto _ : state) RefreshPointer();
+  bool there = false;
+  for (auto _ : state) {
+    there = !there;
+    machine.QueueMovement(there ? 308 : 300, there ? 146 : 140);
+    machine.DeliverMovements();
+  }
 }
+
+// The redraw's memory work with nothing else: put the 256 saved pixels
+// back, save the 256 under the new place, draw the arrow over them.
 
 void LoadsAndStores768(benchmark::State& state) {
   static uint16_t screen[16 * 16 * 4], saved[256], mask[256], colour[256];

@@ -1,9 +1,13 @@
-// The page's weight and start-up in headless Chromium: the kilobytes (1024
-// bytes) fetched to run velmork and the time from opening the page to its
-// first console line (median of three fresh browsers).
-// node bench/web_bench.js <site folder>
+// The page in headless Chromium: the kilobytes (1024 bytes) fetched to run
+// velmork and the time from opening the page to its first console line
+// (median of three fresh browsers); ringdemo's frames a second at rest and
+// while the mouse moves, and the share of a core its page's main thread
+// takes at rest; and the computer's move at 23 matches in the page's build
+// (in Chromium) against the same move native.
+// node bench/web_bench.js <site folder> <move timer folder> <benchmarks program>
 'use strict';
 const { Browser, findChromium } = require('../tests/browser/cdp');
+const { execFileSync } = require('child_process');
 const { serve } = require('../tools/serve_web');
 
 async function once(chromium, url) {
@@ -26,6 +30,68 @@ async function once(chromium, url) {
   }
 }
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Frames shown a second over seconds, with move(t) called every 8 ms when
+// given; and the page's main-thread busy time over the wall time.
+async function ringdemoRun(page, seconds, move) {
+  const metrics = async () => Object.fromEntries((await page.send('Performance.getMetrics')).metrics
+    .map((m) => [m.name, m.value]));
+  const before = await metrics();
+  const frames = (await page.evaluate('window.pcPage.state()')).frames;
+  const start = Date.now();
+  while (Date.now() - start < seconds * 1000) {
+    if (move) await move(Date.now() - start);
+    await sleep(8);
+  }
+  const after = await metrics();
+  const shown = (await page.evaluate('window.pcPage.state()')).frames - frames;
+  return { fps: shown / (after.Timestamp - before.Timestamp),
+    cpu: (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp) };
+}
+
+async function ringdemo(chromium, url) {
+  const browser = await Browser.launch(chromium);
+  try {
+    const page = await browser.newPage();
+    await page.send('Performance.enable');
+    await page.open(url);
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 30000, 'ringdemo to draw');
+    const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, width: r.width, height: r.height }))(
+      document.getElementById('screen').getBoundingClientRect())`);
+    await sleep(500);
+    const rest = await ringdemoRun(page, 3);
+    // Round and round the screen's middle, a new position every 8 ms.
+    const moving = await ringdemoRun(page, 3, (t) => page.mouseTo(
+      box.left + box.width * (0.5 + 0.3 * Math.cos(t / 300)), box.top + box.height * (0.5 + 0.3 * Math.sin(t / 300))));
+    return { rest, moving };
+  } finally {
+    await browser.close();
+  }
+}
+
+// The best of seven moves at 23 matches in the page's build, in microseconds.
+async function webMove(chromium, folder) {
+  let server;
+  const port = await new Promise((resolve) => { server = serve(folder, 0, resolve); });
+  const browser = await Browser.launch(chromium);
+  try {
+    const page = await browser.newPage();
+    await page.open(`http://127.0.0.1:${port}/`);
+    await page.waitFor('window.timerLines.length > 0', 60000, 'the move timer');
+    const line = (await page.evaluate('window.timerLines'))[0];
+    return Number(line.split(': ')[1]);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+function nativeMove(benchmarks) {
+  const out = execFileSync(benchmarks, ['--benchmark_filter=^move23_native'], { encoding: 'utf8' });
+  return Number(out.match(/^move23_native_us: (.*)$/m)[1]);
+}
+
 async function main() {
   const chromium = findChromium();
   if (!chromium) {
@@ -40,6 +106,13 @@ async function main() {
     runs.sort((a, b) => a.firstLineMs - b.firstLineMs);
     console.log(`web_page_kb: ${Math.round(Math.max(...runs.map((r) => r.bytes)) / 1024)}`);
     console.log(`web_first_line_ms: ${Math.round(runs[1].firstLineMs)}`);
+    const ring = await ringdemo(chromium, `http://127.0.0.1:${port}/?program=ringdemo`);
+    console.log(`web_ringdemo_fps_rest: ${ring.rest.fps.toFixed(1)}`);
+    console.log(`web_ringdemo_fps_moving: ${ring.moving.fps.toFixed(1)}`);
+    console.log(`web_ringdemo_cpu: ${ring.rest.cpu.toFixed(2)}`);
+    const web = await webMove(chromium, process.argv[3]), native = nativeMove(process.argv[4]);
+    console.log(`web_move23_vs_native: ${(web / native).toFixed(2)}`);
+    console.log(`web_move23_vs_native_work_us: ${web}\nweb_move23_vs_native_limit_us: ${native.toFixed(0)}`);
   } finally {
     server.close();
   }

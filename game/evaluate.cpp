@@ -1,4 +1,7 @@
-// The evaluation in the game's own arithmetic, Real6.
+// The evaluation in the game's own arithmetic, Real6. The walk adds whole
+// counts: below 2^40 each one is exact in Real6, so adding them as 32-bit
+// integers and packing them where they leave the walk gives the same Real6
+// values, bit for bit, as adding them in Real6.
 #include "game/evaluate.h"
 
 #include "game/evaluate_walk.h"
@@ -11,13 +14,62 @@ void EvaluationFailed() {
   Halt(0);
 }
 
+namespace {
+// Real6 itself, its sums made by one out-of-line copy of the addition: the
+// walk of the reference and of piles too large for whole counts, which
+// play never reaches, so it is kept small rather than fast.
+__attribute__((noinline)) Real6 Real6Sum(const Real6& a, const Real6& b) { return Real6Add(a, b); }
+struct Real6Sums : Real6Arithmetic {
+  static Number Add(const Number& a, const Number& b) { return Real6Sum(a, b); }
+};
+
+// Counts in 32 bits, their shares in Real6.
+struct WholeCounts {
+  typedef uint32_t Number;
+  typedef Real6 Share;
+  static constexpr bool LeavesInPlace = true;
+  static Number Zero() { return 0; }
+  static Number One() { return 1; }
+  static Number Sentinel() { return 255; }
+  static Number Add(Number a, Number b) { return a + b; }
+  static Share Divide(Number a, Number b) { return Real6Divide(Real6FromWhole(a), Real6FromWhole(b)); }
+  static bool Equal(Number a, Number b) { return a == b; }
+  static bool Greater(const Share& a, const Share& b) { return Real6Compare(a, b) > 0; }
+};
+
+// Whether the leaves below a position with left matches number below 2^32;
+// every count in its tree is at most that (from left 39 on they do not).
+bool LeavesFitWholeCounts(int16_t left) {
+  uint64_t third = 1, second = 1, first = 1;  // leaves at left - 3, - 2, - 1
+  for (int16_t n = 4; n <= left; ++n) {
+    uint64_t leaves = first + second + third;
+    if (leaves >> 32) return false;
+    third = second;
+    second = first;
+    first = leaves;
+  }
+  return true;
+}
+}  // namespace
+
 void CountOutcomes(int16_t turn, int16_t left, Real6& total, Real6& wins) {
-  CountOutcomesWith<Real6Arithmetic>(turn, left, total, wins);
+  CountOutcomesWith<Real6Sums>(turn, left, total, wins);
 }
 
 Real6 Ratio(const Real6& x, const Real6& y) { return Real6Divide(x, y); }
 
-uint8_t ChooseComputerMove(int16_t count) { return ChooseComputerMoveWith<Real6Arithmetic>(count); }
+void ComputerShares(int16_t count, Real6 share[4]) {
+  if (LeavesFitWholeCounts(static_cast<int16_t>(count - 1)))
+    SharesWith<WholeCounts>(count, share);
+  else
+    SharesWith<Real6Sums>(count, share);
+}
+
+uint8_t ChooseComputerMove(int16_t count) {
+  Real6 share[4];
+  ComputerShares(count, share);
+  return TakeForShares(share[3], share[2], share[1]);
+}
 
 uint8_t TakeForShares(const Real6& s3, const Real6& s2, const Real6& s1) {
   return TakeForSharesWith<Real6Arithmetic>(s3, s2, s1);

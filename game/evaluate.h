@@ -9,5 +9,8 @@
 // to at inner positions, so callers set them to 0 first.
 void CountOutcomes(int16_t turn, int16_t left, Real6& total, Real6& wins);
 Real6 Ratio(const Real6& x, const Real6& y);
+// The computer's share of wins after each take k (3, 2, 1) from count
+// matches, in share[k]: Ratio of the wins and total that CountOutcomes gives.
+void ComputerShares(int16_t count, Real6 share[4]);
 uint8_t ChooseComputerMove(int16_t count);
 uint8_t TakeForShares(const Real6& s3, const Real6& s2, const Real6& s1);

@@ -235,9 +235,22 @@ inline bool Real6Equal(const Real6& a, const Real6& b) {
   return a.bytes[0] == 0 || (a.bytes[1] == b.bytes[1] && HighWord(a) == HighWord(b));
 }
 
+// A whole number, exactly (every one below 2^40 is held exactly).
+inline Real6 Real6FromWhole(uint32_t n) {
+  if (n == 0) return Real6Zero;
+  uint8_t top = static_cast<uint8_t>(31 - __builtin_clz(n));  // the leading 1's bit
+  uint64_t stored = (static_cast<uint64_t>(n) << (39 - top)) & (real6_detail::Hidden40 - 1);
+  uint64_t image = static_cast<uint64_t>(129 + top) | (stored << 8);
+  Real6 r;
+  __builtin_memcpy(r.bytes, &image, 6);
+  return r;
+}
+
 // The operations the evaluation's walk needs, for Real6.
 struct Real6Arithmetic {
   typedef Real6 Number;
+  typedef Real6 Share;
+  static constexpr bool LeavesInPlace = false;
   static Number Zero() { return Real6Zero; }
   static Number One() { return Real6One; }
   static Number Sentinel() { return Real6Sentinel; }

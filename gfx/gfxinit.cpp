@@ -13,8 +13,6 @@ const char DigitTable[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '
 LIBRARY_STATE uint16_t FreeTotalKb, FreeLargestKb;
 
 namespace {
-constexpr uint16_t WindowBytes = 32768;
-
 void WriteKbLine(const char* label, uint16_t kb) {
   WriteLn(ShortString(label).AppendDecimal(kb).Append("Kb"));
 }
@@ -27,8 +25,8 @@ uint8_t StartFrame(const char* largestLabel) {
     WriteLn("Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)");
     return 1;
   }
-  WindowBuffer = static_cast<uint8_t*>(GetMem(WindowBytes));
-  WindowAddress = RealAddress(WindowBuffer, WindowBytes);
+  WindowBuffer = static_cast<uint8_t*>(GetMem(PageBytes));
+  WindowAddress = RealAddress(WindowBuffer, PageBytes);
   WriteLn(ShortString("verze XMS: ").Append(HexWord(XmsVersion)));
   WriteLn(ShortString("verze ovladace XMS: ").Append(HexWord(XmsDriverRevision)));
   WriteLn(ShortString("je dostupna HMA: ").Append((XmsHmaFlag & 0xFF) != 0 ? "TRUE" : "FALSE"));
@@ -40,7 +38,7 @@ uint8_t StartFrame(const char* largestLabel) {
   FrameHandle = XmsAlloc(640);
   if (XmsError != 0) {
     WriteLn("chyba pri alokaci XMS");
-    FreeMem(WindowBuffer, WindowBytes);  // nothing is left behind on this path
+    FreeMem(WindowBuffer, PageBytes);  // nothing is left behind on this path
     return 2;
   }
   WriteLn("mam naalokovanou XMS!");
@@ -127,5 +125,5 @@ void GfxDone() {
   if (PointerReady != 0) MouseSetHandler(0, 0);
   BiosSetTextMode();
   XmsFree(FrameHandle);
-  FreeMem(WindowBuffer, WindowBytes);
+  FreeMem(WindowBuffer, PageBytes);
 }

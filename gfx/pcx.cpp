@@ -33,7 +33,8 @@ struct PixelSink {
     MoveRecord.DestHandle = handle;
     recordAddress = RealAddressOf(MoveRecord);
   }
-  void Store(uint8_t index) {
+  // Inline: called for every decoded byte.
+  __attribute__((always_inline)) void Store(uint8_t index) {
     bool isPixel = column < width;
     if (++column == stride) column = 0;
     if (!isPixel) return;

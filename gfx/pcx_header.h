@@ -27,14 +27,15 @@ class PcxByteReader {
  public:
   // bytesLeft: the bytes from the file's position to its end.
   PcxByteReader(DosFile& file, uint32_t bytesLeft) : file_(file), left_(bytesLeft) {}
-  uint8_t operator()() {
+  // Inline: the decoders take every byte of a picture through it.
+  __attribute__((always_inline)) uint8_t operator()() {
     if (next_ == held_) Refill();
     return chunk_[next_++];
   }
 
  private:
   static constexpr uint16_t ChunkBytes = 512;
-  void Refill() {
+  __attribute__((noinline)) void Refill() {
     held_ = left_ < ChunkBytes ? static_cast<uint16_t>(left_) : ChunkBytes;
     if (held_ == 0) held_ = 1;  // past the end
     FileRead(file_, chunk_, held_);

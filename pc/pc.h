@@ -19,8 +19,8 @@ struct Regs {
 void Intr(uint8_t vector, Regs& r);
 
 // Far call to a driver entry (segment * 65536 + offset), e.g. the XMS entry.
-// Called by gfx/xms only, once per pixel by LoadPcx: inline on the
-// emulated PC, in its pc_inline.h.
+// Called by gfx/xms only, once per pixel by LoadPcx: inline, in the
+// platform's pc_inline.h.
 void FarCall(uint32_t entry, Regs& r);
 
 // Reads an I/O port (the library reads only 3DAh, the retrace status).

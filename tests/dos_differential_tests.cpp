@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "tests/support/file_text.h"
+#include "tests/support/pcx_fixture.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/screen_compare.h"
 #include "tests/support/x_display.h"
@@ -80,6 +82,26 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos, testing::ValuesIn(Scenarios),
                                std::string(info.param.program) + "_" + std::to_string(info.index);
                            return name;
                          });
+
+// A picture whose data ends before its last row: the read past the end of
+// the file ends the program with run-time error 100 on DOS too.
+TEST(OnDosToo, AShortPictureEndsWithRunTimeError100) {
+  if (std::system("command -v dosbox >/dev/null 2>&1") != 0) GTEST_SKIP() << "dosbox is not installed";
+  char pattern[] = "/tmp/pcshort.XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  Bytes rows(100);  // of the 640 x 480 the header promises
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i);
+  Bytes file = Concat({PcxHeader(640, 480, 8), Literal(rows), PaletteTail()});
+  std::ofstream(folder + "/short.pcx", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  RunOptions host, dos;
+  host.cwd = dos.cwd = folder;
+  dos.dos = true;
+  ProgramRun onHost = RunProgram("pixo", "line short.pcx\n", host);
+  EXPECT_EQ(onHost.exitCode, 100);
+  ExpectSameRun(RunProgram("pixo", "line short.pcx\n", dos), onHost);
+  std::filesystem::remove_all(folder);
+}
 
 // --- the disk that carries the programs ---
 

@@ -139,6 +139,22 @@ TEST(ChooseComputerMove, TheRememberedCountsAreTheWalksBitForBit) {
     }
 }
 
+// The walk of the game adds its counts as whole numbers: its shares at
+// every pile in play are the Real6 walk's, bit for bit.
+TEST(ChooseComputerMove, SharesAtEveryPileUpTo24AreTheReferenceWalksBitForBit) {
+  std::map<std::pair<int, int>, Outcome> memo;
+  for (int16_t count = 1; count <= 24; ++count) {
+    Real6 share[4];
+    ComputerShares(count, share);
+    for (int16_t take = 1; take <= 3; ++take) {
+      Outcome o = Remembered(0, static_cast<int16_t>(count - take), memo);
+      Real6 expected = Ratio(o.wins, o.total);
+      ASSERT_EQ(std::memcmp(&share[take], &expected, 6), 0) << count << " take " << take;
+    }
+    EXPECT_EQ(ChooseComputerMove(count), TakeForShares(share[3], share[2], share[1])) << count;
+  }
+}
+
 TEST(ChooseComputerMove, At24MatchesCosts798237Calls) {
   EvaluationCalls = 0;
   EXPECT_EQ(ChooseComputerMove(24), 1);

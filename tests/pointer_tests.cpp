@@ -2,6 +2,7 @@
 // against movements that interrupt Present and redraws at any call.
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include "gfx/bios.h"
 #include "gfx/pcx.h"
@@ -325,6 +326,38 @@ TEST_F(NoMouseTest, WithoutADriverPresentNeverCallsTheMouseAndDrawsNoArrow) {
   EXPECT_EQ(pc().mouse().Calls(), calls);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) ASSERT_EQ(ScreenPixel(x, y), 0x4321);
+}
+
+// The pointer's own pixel access: straight into video memory, each pixel in
+// its word of the right bank (also either side of a bank's end), and the
+// positions off the screen neither written nor read.
+TEST_F(GraphicsTest, VideoPixelsAreWrittenAndReadInPlaceAndOnlyOnTheScreen) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) PutPixel(x, y, Pattern(x, y, 5));
+  Present();
+  const struct {
+    uint16_t x, y;
+  } onScreen[] = {{0, 0}, {127, 51}, {128, 51}, {255, 102}, {256, 102}, {639, 479}};
+  reference::Screen expected;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) expected.Set(x, y, Pattern(x, y, 5));
+  uint16_t color = 0x8421;
+  for (const auto& p : onScreen) {
+    VramPutPixel(p.x, p.y, ++color);
+    expected.Set(p.x, p.y, color);
+  }
+  for (const auto& p : onScreen)  // each read after a write in another bank
+    EXPECT_EQ(VramGetPixel(p.x, p.y), expected.pixels[p.y * 640 + p.x]) << p.x << ", " << p.y;
+  for (const auto& p : {std::pair<uint16_t, uint16_t>{640, 0}, {0, 480}, {65535, 65535}}) {
+    VramPutPixel(p.first, p.second, 0xFFFF);
+    EXPECT_EQ(VramGetPixel(p.first, p.second), 0) << p.first << ", " << p.second;
+  }
+  std::vector<uint16_t> shown;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) shown.push_back(ScreenPixel(x, y));
+  EXPECT_TRUE(SameScreen(shown, expected.pixels));
+  const uint8_t* past = pc().Video().Memory() + 640 * 480 * 2;  // the first byte after the screen
+  EXPECT_EQ(past[0] | past[1], 0);
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ TEST(Real6, SumsOfWholeNumbersAreExact) {
   EXPECT_EQ(Hex(Real6Add(Integer(2209), Integer(1201))), Hex(Integer(3410)));
 }
 
+TEST(Real6, WholeNumbersConvertExactly) {
+  for (uint32_t v : {0u, 1u, 2u, 3u, 255u, 2209u, 798237u, 0x12345678u, 0x80000000u, 0xFFFFFFFFu})
+    EXPECT_EQ(Hex(Real6FromWhole(v)), Hex(Integer(v))) << v;
+}
+
 TEST(Real6, SumsRoundAndCarryOutOfTheSignificand) {
   const uint64_t top = (uint64_t{1} << 40) - 1;  // 40 bits, all set
   EXPECT_EQ(Hex(Integer(top)), "A8 FF FF FF FF 7F");

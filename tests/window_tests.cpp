@@ -511,24 +511,32 @@ TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
   EXPECT_EQ(err.find(note), err.rfind(note));
 }
 
+// The window's cost while a program waits: the program's CPU and the X
+// server's, which draws each frame it is sent. ringdemo redraws all the
+// while, and its circle's cost grows with its radius (each step of the
+// outline switches the frame's cached page twice): the pointer at the top
+// edge gives the largest circle wholly on the screen.
 TEST(Window, WaitingForAKeyUsesLittleCpu) {
   NEED_X();
   struct Case {
     const char* program;
     const char* input;
+    int pointerX, pointerY;  // -1: left where it is
   };
-  for (Case c : {Case{"velmork", ""}, Case{"pixo", "krajina.pcx\n"}, Case{"ringdemo", ""}}) {
+  for (Case c :
+       {Case{"velmork", "", -1, -1}, Case{"pixo", "krajina.pcx\n", -1, -1}, Case{"ringdemo", "", 319, 5}}) {
     SCOPED_TRACE(c.program);
     WindowedProgram program(c.program, c.input);
     ASSERT_FALSE(program.window.empty());
+    if (c.pointerX >= 0) program.Mouse(c.pointerX, c.pointerY);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    double before = program.CpuSeconds();
+    double before = program.CpuSeconds() + Server().CpuSeconds();
     auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    double used = program.CpuSeconds() - before;
+    double used = program.CpuSeconds() + Server().CpuSeconds() - before;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("wait_cpu_%s: %.3f\n", c.program, used / wall);  // share of one core, for ./run bench
-    EXPECT_LT(used / wall, 0.15);  // measured: about 0.02; a frame uploaded 60 times a second is 0.25
+    EXPECT_LT(used / wall, 0.15);                                // a frame uploaded 60 times a second is 0.25
   }
 }
 

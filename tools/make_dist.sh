@@ -1,7 +1,8 @@
 #!/bin/sh
 # The DOS programs to carry: build/dist/velmork-dos.zip and the 1.44 MB
-# FAT12 floppy image build/dist/velmork-dos.img, with the four .COM files,
-# the data files and README.TXT, all under 8.3 names, texts with CRLF.
+# FAT12 floppy image build/dist/velmork-dos.img, with the .COM files and
+# data files of programs.txt and README.TXT, all under 8.3 names, texts
+# with CRLF.
 # tools/make_dist.sh <source folder> <build folder> [<output folder>]
 set -e
 PATH=$PATH:/usr/sbin:/sbin  # mkfs.fat
@@ -15,12 +16,12 @@ for tool in zip mkfs.fat mcopy; do
 done
 rm -rf "$stage" "$dist/velmork-dos.zip" "$dist/velmork-dos.img"
 mkdir -p "$stage"
-for name in VELMORK RINGDEMO PIXO COLORTST; do
+for name in $("$root/tools/programs.sh" dos-names); do
   [ -f "$build/dos/$name.COM" ] || { echo "dist: $build/dos/$name.COM is not built"; exit 1; }
   cp "$build/dos/$name.COM" "$stage/"
 done
-for file in fixedsys arial pozadi sirka krajina mozaika; do
-  cp "$root/data/$file.pcx" "$stage/$(echo "$file" | tr a-z A-Z).PCX"
+for file in $("$root/tools/programs.sh" data); do
+  cp "$root/data/$file" "$stage/$(echo "$file" | tr a-z A-Z)"
 done
 sed 's/\r*$/\r/' "$root/tools/dist/README.TXT" > "$stage/README.TXT"
 touch -d '2026-01-01 12:00' "$stage"/*  # the same archive from the same files

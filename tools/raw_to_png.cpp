@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   const uint16_t mode = emu::VideoView::HighColorMode;
   std::string error =
-      emu::SaveScreenPng(argv[2], emu::VideoView(raw, mode), emu::NewFile::InUse::ReplaceRegularFile);
+      emu::SaveScreenPng(argv[2], emu::VideoView(raw.data(), mode), emu::NewFile::InUse::ReplaceRegularFile);
   if (error.empty()) return 0;
   std::fprintf(stderr, "pc: cannot write snapshot %s: %s\n", argv[2], error.c_str());
   return 4;

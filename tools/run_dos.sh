@@ -9,6 +9,7 @@
 # DOS_FLOPPY=<image>: the floppy image is drive A:, the current drive, and
 # the program is the one on it (a scripted run: the harness build, with the
 # data files of the floppy).
+# DOS_DATA=<folder>: that folder is drive C: instead of data/.
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them
 # (tools/dos_settings.cpp: the emulated PC's own rules and messages).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
@@ -57,6 +58,17 @@ if [ -n "${PC_SCRIPT:-}" ]; then
   run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
   mode=--script
 fi
+# DOS_TIMED=1: the BIOS tick count just before the program and just after,
+# as two "ticks: <n>" lines on stderr at the end.
+if [ -n "${DOS_TIMED:-}" ]; then
+  run="D:\\TICKS.COM > E:\\TICKS1.TXT
+$run
+D:\\TICKS.COM > E:\\TICKS2.TXT"
+fi
+report_ticks() {
+  [ -n "${DOS_TIMED:-}" ] && cat "$work/TICKS1.TXT" "$work/TICKS2.TXT" 2>/dev/null | tr -d '\r' >&2
+  return 0
+}
 cat > "$work/dosbox.conf" <<CONF
 [sdl]
 output=surface
@@ -80,7 +92,7 @@ nosound=true
 [speaker]
 pcspeaker=false
 [autoexec]
-mount c "$root/data"
+mount c "${DOS_DATA:-$root/data}"
 mount d "$build/dos"
 mount e "$work"
 $floppy
@@ -133,6 +145,7 @@ if [ "$mode" = --headless ]; then
   end_by_signal
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
+  report_ticks
 elif [ "$mode" = --window ]; then
   DOSBOX_FOREGROUND=1 dosbox_for 300 SDL_AUDIODRIVER=dummy >"$work/dosbox.log" 2>&1
   end_by_signal
@@ -153,6 +166,7 @@ elif [ "$mode" = --script ]; then
     done
   fi
   report_leak
+  report_ticks
   [ "$written" = 0 ] || exit "$written"
   [ -f "$work/EXIT.TXT" ] || { echo "run_dos: the program did not end (see DOSBox)" >&2; exit 1; }
   exit "$(cat "$work/EXIT.TXT")"

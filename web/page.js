@@ -2,30 +2,21 @@
 // machine, hands it keys, mouse movements, lines and files, shows its screen.
 'use strict';
 
-const PROGRAMS = {
-  velmork: ['fixedsys.pcx', 'arial.pcx', 'pozadi.pcx', 'sirka.pcx'],
-  ringdemo: ['fixedsys.pcx'],
-  pixo: ['krajina.pcx', 'mozaika.pcx'],
-  colortest: [],
-};
+// The programs and their data files, the DOS key codes and the kinds of
+// input come from the C++ side (tables.js, made by the build).
+const PROGRAMS = Object.fromEntries(PAGE_TABLES.programs.map((p) => [p.name, p.files]));
+const { key: KEY, mouse: MOUSE, line: LINE } = PAGE_TABLES.inputs;
 // Address parameters and the machine settings they stand for.
 const SETTINGS = {
   xms: 'PC_XMS', xms_kb: 'PC_XMS_KB', xms_version: 'PC_XMS_VERSION', xms_revision: 'PC_XMS_REVISION',
   xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', mouse: 'PC_MOUSE',
 };
-// DOS key codes: plain keys, and extended keys (0, then the scan code).
-const PLAIN_KEYS = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
-const EXTENDED_KEYS = {
-  ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73, PageDown: 81,
-  Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-};
-const KEY = 1, MOUSE = 2, LINE = 3;
-
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 const context = canvas.getContext('2d');
 const frame = context.createImageData(640, 480);
 const consolePanel = $('console');
+for (const p of PAGE_TABLES.programs) $('program').add(new Option(`${p.name}: ${p.text}`, p.name));
 
 // The address: a program to start and the machine's settings. Values are
 // checked by the machine itself; unknown names are refused here.
@@ -49,8 +40,7 @@ const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xFF);
 
 function dosKey(e) {
   if (e.ctrlKey || e.metaKey || e.altKey) return null;
-  if (Object.hasOwn(PLAIN_KEYS, e.key)) return [PLAIN_KEYS[e.key], 0];
-  if (Object.hasOwn(EXTENDED_KEYS, e.key)) return [0, EXTENDED_KEYS[e.key]];
+  if (Object.hasOwn(PAGE_TABLES.keys, e.key)) return PAGE_TABLES.keys[e.key];
   if (e.key.length === 1 && e.key >= ' ' && e.key <= '~') return [e.key.charCodeAt(0), 0];
   return null;
 }

@@ -5,6 +5,7 @@
 #endif
 #include <stdint.h>
 
+#include "bench/dos/ticks.h"
 #include "game/evaluate.h"
 #include "game/evaluate_walk.h"
 #include "gfx/frame.h"
@@ -14,13 +15,6 @@
 #include "pc/dos.h"
 
 namespace {
-// The tick count at 0040:006Ch, advanced by the timer interrupt.
-uint32_t Ticks() {
-  uint32_t ticks;
-  asm volatile("movw $0x40, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:0x6C, %0" : "=r"(ticks) : : "ax", "memory");
-  return ticks;
-}
-
 // Waits for the next tick, so that a timing starts at a tick's edge.
 uint32_t NextTick() {
   uint32_t start = Ticks();
@@ -30,13 +24,12 @@ uint32_t NextTick() {
   return now;
 }
 
-// Microseconds of a number of ticks (one tick is 65536 / 1193182 s).
-uint32_t TickMicros(uint32_t ticks) { return ticks * 54925u; }
-
 // The walk's limit: the same counts as 32-bit integers; a quotient in
 // units of 1/1024, enough to choose among the shares.
 struct Int32Arithmetic {
   typedef int32_t Number;
+  typedef int32_t Share;
+  static constexpr bool LeavesInPlace = true;  // as the game's counts
   static Number Zero() { return 0; }
   static Number One() { return 1; }
   static Number Sentinel() { return 255; }
@@ -51,7 +44,8 @@ void Figure(const char* name, uint32_t value, uint8_t decimals) {
   uint32_t scale = 1;
   for (uint8_t i = 0; i < decimals; ++i) scale *= 10;
   ShortString line(name);
-  line.Append(": ").AppendDecimal(static_cast<int32_t>(value / scale)).Append(".");
+  line.Append(": ").AppendDecimal(static_cast<int32_t>(value / scale));
+  if (decimals > 0) line.Append(".");
   uint32_t fraction = value % scale;
   for (uint32_t digit = scale / 10; digit > 0; digit /= 10) {
     line.AppendChar(static_cast<uint8_t>('0' + fraction / digit));
@@ -71,6 +65,8 @@ void Walks() {
   uint32_t int32 = Ticks() - start;
   Figure("dos_move23_s", TickMicros(real6) / 10000, 2);
   Figure("dos_move23_vs_int32", real6 * limitRuns * 100 / int32, 2);
+  Figure("dos_move23_vs_int32_work_us", TickMicros(real6), 0);
+  Figure("dos_move23_vs_int32_limit_us", TickMicros(int32) / limitRuns, 0);
 }
 
 // One redraw after a movement: the pointer goes back and forth between two

@@ -26,5 +26,5 @@ _start:
     int $0x21
     calll main
     pushl %eax              /* end with main's result as exit code */
-    calll _Z4Halth
+    calll EndProgram
     jmp .

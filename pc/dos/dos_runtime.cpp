@@ -15,21 +15,6 @@ KeySplit keySplit;
 
 constexpr uint16_t StandardOutput = 1;
 
-// Reads with buffering: the library reads files a byte at a time.
-struct Buffer {
-  uint16_t handle;
-  uint16_t length, next;
-  uint8_t bytes[512];
-};
-Buffer buffer;  // one file is open at a time
-
-// A read of an open file; a refused one ends the program (error 100).
-uint16_t ReadOrStop(uint16_t handle, uint8_t* into, uint16_t count) {
-  uint16_t n = dos::Read(handle, into, count);
-  if (n == dos::Refused) RunError(100);
-  return n;
-}
-
 uint32_t DosSeek(uint16_t handle, uint8_t how, uint32_t position) {
   Regs r;
   r.ax = static_cast<uint16_t>(0x4200 | how);
@@ -78,37 +63,26 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   if (handle == dos::Refused) return false;
   file.handle = handle;
   file.open = true;
-  buffer.handle = file.handle;
-  buffer.length = buffer.next = 0;
   return true;
 }
 
+// The library reads in chunks of its own (a picture 512 bytes at a time),
+// so each read goes straight into the caller's buffer; a refused or short
+// one ends the program.
 void FileRead(DosFile& file, void* into, uint16_t count) {
-  uint8_t* out = static_cast<uint8_t*>(into);
-  while (count > 0) {
-    if (buffer.handle != file.handle || buffer.next == buffer.length) {
-      buffer.handle = file.handle;
-      buffer.length = ReadOrStop(file.handle, buffer.bytes, sizeof buffer.bytes);
-      buffer.next = 0;
-      if (buffer.length == 0) RunError(100);
-    }
-    *out++ = buffer.bytes[buffer.next++];
-    --count;
-  }
+  uint16_t n = dos::Read(file.handle, into, count);
+  if (n == dos::Refused || n != count) RunError(100);
 }
 
 void FileSeek(DosFile& file, uint32_t position) {
   if (position > FileSize(file)) RunError(100);
   DosSeek(file.handle, 0, position);
-  buffer.length = buffer.next = 0;
 }
 
 uint32_t FileSize(DosFile& file) {
-  uint32_t here =
-      DosSeek(file.handle, 1, 0) - (buffer.handle == file.handle ? buffer.length - buffer.next : 0);
+  uint32_t here = DosSeek(file.handle, 1, 0);
   uint32_t size = DosSeek(file.handle, 2, 0);
   DosSeek(file.handle, 0, here);
-  buffer.length = buffer.next = 0;
   return size;
 }
 
@@ -116,7 +90,6 @@ void FileClose(DosFile& file) {
   if (!file.open) return;
   dos::Close(file.handle);
   file.open = false;
-  buffer.length = buffer.next = 0;
 }
 
 void* GetMem(uint16_t size) {
@@ -143,6 +116,9 @@ void Halt(uint8_t exitCode) {
   for (;;) {
   }
 }
+
+// crt0.S ends the program here with main's result.
+extern "C" [[noreturn]] void EndProgram(uint8_t exitCode) { Halt(exitCode); }
 
 void RunError(uint8_t code) {
   RunErrorCleanup();

@@ -12,7 +12,6 @@ void pc_int_16(Regs* r);
 void pc_int_21(Regs* r);
 void pc_int_2f(Regs* r);
 void pc_int_33(Regs* r);
-void pc_far_call(Regs* r, uint32_t entry);
 void pc_mouse_entry();
 extern uint16_t pc_data_segment;
 void (*pc_mouse_body)(uint16_t, uint16_t);
@@ -65,8 +64,6 @@ void Intr(uint8_t vector, Regs& r) {
       break;  // the library calls no other vector
   }
 }
-
-void FarCall(uint32_t entry, Regs& r) { pc_far_call(&r, entry); }
 
 uint8_t PortIn(uint16_t port) {
   uint8_t value;

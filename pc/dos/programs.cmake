@@ -69,10 +69,9 @@ endfunction()
 
 file(MAKE_DIRECTORY ${DOS_OBJECT_DIR})
 set(DOS_FOLDER ${CMAKE_BINARY_DIR}/dos)
-dos_program_pair(COLORTST common ${COLORTEST_SOURCES})
-dos_program_pair(RINGDEMO common ${RINGDEMO_SOURCES})
-dos_program_pair(PIXO common ${PIXO_SOURCES})
-dos_program_pair(VELMORK game ${VELMORK_SOURCES} ${EVALUATION_SOURCES})
+foreach(program ${PROGRAMS})
+  dos_program_pair(${PROGRAM_${program}_DOS} ${PROGRAM_${program}_FORM} ${PROGRAM_${program}_SOURCES})
+endforeach()
 foreach(test DOSTEST XMSFREE KEYLEFT)
   string(TOLOWER ${test} file)
   dos_program(${test} ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_common.cpp
@@ -80,6 +79,7 @@ foreach(test DOSTEST XMSFREE KEYLEFT)
 endforeach()
 dos_program(DOSBENCH ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_game.cpp
   ${EVALUATION_SOURCES} bench/dos/dosbench.cpp)
+dos_program(TICKS ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} bench/dos/ticks.cpp)
 # Made only by their tests: programs the link must refuse.
 foreach(refused needs_helper too_big uses_x87)
   string(TOUPPER ${refused} name)

@@ -6,13 +6,22 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const vm = require('vm');
 const { Browser, findChromium } = require('./cdp');
 const { readPng } = require('./png');
 const { serve } = require('../../tools/serve_web');
 
 const SKIP = 77;
 const [caseName, site, hostBin, dataDir] = process.argv.slice(2).map((a, i) => (i ? path.resolve(a) : a));
-const KEY = 1, LINE = 3;
+// The kinds of input as the page has them from the C++ side (set once the
+// page is known to be built).
+let KEY, LINE;
+
+// The site's tables.js, which the web build makes from the C++ side.
+function pageTables() {
+  const text = fs.readFileSync(path.join(site, 'tables.js'), 'utf8');
+  return vm.runInNewContext(`${text}; PAGE_TABLES`);
+}
 
 // --- the headless run of the same program: transcript, snapshots, status ---
 function hostRun(program, events, env = {}, cwd = dataDir) {
@@ -106,6 +115,31 @@ function twentyFourBitPcx() {
 }
 
 const cases = {
+  // The page has its programs and keys from the C++ side: the chooser offers
+  // the programs of programs.txt in its order, and every key of the C++ key
+  // table reaches the program as its DOS code, a key outside it not at all.
+  async tables(page) {
+    const source = path.dirname(dataDir);
+    const programs = fs.readFileSync(path.join(source, 'programs.txt'), 'latin1').split('\n')
+      .filter((l) => /^[^# ]/.test(l)).map((l) => l.split(/ +/)[0]);
+    const keyTable = fs.readFileSync(path.join(source, 'pc/emu/frontend/dos_keys.h'), 'latin1');
+    const keys = Array.from(keyTable.matchAll(/\{"(\w+)", \{(\d+), (\d+)\}\}/g), (m) => [m[1], +m[2], +m[3]]);
+    check(keys.length >= 20, `the key table read from dos_keys.h has ${keys.length} keys`);
+
+    await page.open(`${baseUrl}?program=colortest`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest to wait for a key');
+    const offered = await page.evaluate("Array.from(document.getElementById('program').options, (o) => o.value).join(' ')");
+    check(offered === programs.join(' '), `the chooser offers ${offered}, programs.txt has ${programs.join(' ')}`);
+
+    await page.evaluate('window.given = []; current.give = (input) => window.given.push(input)');
+    for (const [name] of keys) await page.press(name);
+    await page.press('F11');
+    await page.press('a');
+    const given = JSON.parse(await page.evaluate('JSON.stringify(window.given)'));
+    const expected = [...keys.map(([, a, b]) => ({ kind: KEY, a, b })), { kind: KEY, a: 97, b: 0 }];
+    check(JSON.stringify(given) === JSON.stringify(expected),
+      `the page handed over\n${JSON.stringify(given)}\nfor the C++ table's\n${JSON.stringify(expected)}`);
+  },
   async colortest(page) {
     // Chosen while ringdemo runs: the abandoned run must not draw any more.
     await page.open(`${baseUrl}?program=ringdemo`);
@@ -331,6 +365,7 @@ async function main() {
     console.log(`SKIP: no page built in ${site} (./run web --build needs Debian's emscripten)`);
     process.exit(SKIP);
   }
+  ({ key: KEY, line: LINE } = pageTables().inputs);
   let server, browser;
   const timer = setTimeout(() => {
     console.error(`FAIL ${caseName}: the whole case took over 170 s`);

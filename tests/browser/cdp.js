@@ -146,10 +146,11 @@ class Page {
   // A key as the browser's keyboard would give it: key name or one character.
   async press(key) {
     const named = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9, ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37,
-      ArrowRight: 39, Home: 36, End: 35, PageUp: 33, PageDown: 34, Insert: 45, Delete: 46, F1: 112 };
+      ArrowRight: 39, Home: 36, End: 35, PageUp: 33, PageDown: 34, Insert: 45, Delete: 46 };
+    const functionKey = /^F([0-9]+)$/.exec(key);
     const params = key.length === 1
       ? { key, text: key, unmodifiedText: key, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) }
-      : { key, code: key, windowsVirtualKeyCode: named[key] };
+      : { key, code: key, windowsVirtualKeyCode: functionKey ? 111 + Number(functionKey[1]) : named[key] };
     if (key === 'Enter') params.text = '\r';
     await this.send('Input.dispatchKeyEvent', { type: params.text ? 'keyDown' : 'rawKeyDown', ...params });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...params });

@@ -127,8 +127,8 @@ int LaunchedProgram::Wait(int timeoutMs) {
 std::string LaunchedProgram::Err() const { return FileText(folder_ + "/err.txt"); }
 std::string LaunchedProgram::Out() const { return FileText(stdoutPath_); }
 
-double LaunchedProgram::CpuSeconds() const {
-  std::string stat = FileText("/proc/" + std::to_string(pid_) + "/stat");
+double ProcessCpuSeconds(pid_t pid) {
+  std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // after the name, which may hold spaces
   std::string field;
   long ticks = 0;

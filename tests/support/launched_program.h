@@ -11,6 +11,9 @@
 // Whether condition became true within timeoutMs (looked at every 20 ms).
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
 
+// CPU seconds (user + system) a running process has used so far, from /proc.
+double ProcessCpuSeconds(pid_t pid);
+
 class LaunchedProgram {
  public:
   enum class Input { Text, DevNull, Terminal, Closed };
@@ -38,7 +41,7 @@ class LaunchedProgram {
   std::string Err() const;
   std::string Out() const;
   // CPU seconds (user + system) used so far, from /proc.
-  double CpuSeconds() const;
+  double CpuSeconds() const { return ProcessCpuSeconds(pid_); }
   // The terminal's side (Input::Terminal): its modes and the bytes written to it.
   int terminal() const { return terminal_; }
   std::string TerminalOutput();

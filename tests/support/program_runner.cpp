@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +27,16 @@ bool IsScreenPng(const std::string& path) {
            (static_cast<uint8_t>(bytes[at + 2]) << 8) | static_cast<uint8_t>(bytes[at + 3]);
   };
   return word(16) == 640 && word(20) == 480 && bytes[24] == 8 && bytes[25] == 2;
+}
+// A program's 8.3 name, from programs.txt.
+std::string DosName(const std::string& program) {
+  std::string command = std::string(DATA_DIR) + "/../tools/programs.sh dos " + program;
+  std::string name;
+  if (FILE* list = popen(command.c_str(), "r")) {
+    for (int c; (c = std::fgetc(list)) != EOF && c != '\n';) name += static_cast<char>(c);
+    pclose(list);
+  }
+  return name;
 }
 }  // namespace
 
@@ -68,6 +77,7 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
   std::ofstream(scriptPath) << script;
   std::string snapDir = folder + "/snapshots";
   if (options.snapshots) std::system(("mkdir -p " + snapDir).c_str());
+  const std::string dosName = options.dos ? DosName(program) : "";
   std::fflush(stdout);
   pid_t pid = fork();
   if (pid == 0) {
@@ -82,10 +92,9 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
     if (!freopen((folder + "/out.txt").c_str(), "w", stdout)) std::_Exit(121);
     if (!freopen((folder + "/err.txt").c_str(), "w", stderr)) std::_Exit(122);
     if (options.dos) {
-      std::string name = program == "colortest" ? "COLORTST" : program;
-      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (!options.cwd.empty()) setenv("DOS_DATA", options.cwd.c_str(), 1);
       std::string runner = std::string(DATA_DIR) + "/../tools/run_dos.sh";
-      execl(runner.c_str(), runner.c_str(), name.c_str(), static_cast<char*>(nullptr));
+      execl(runner.c_str(), runner.c_str(), dosName.c_str(), static_cast<char*>(nullptr));
     }
     std::string path = std::string(PROGRAM_DIR) + "/" + program;
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));

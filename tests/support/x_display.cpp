@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/launched_program.h"
 #include "tests/support/reference_screen.h"
 
 std::string Shell(const std::string& command) {
@@ -26,6 +27,8 @@ std::string Shell(const std::string& command) {
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   return out;
 }
+
+double XServer::CpuSeconds() const { return pid_ > 0 ? ProcessCpuSeconds(pid_) : 0; }
 
 XServer::XServer() {
   if (Shell("for c in Xvfb xdotool xwd xwdtopnm xprop; do command -v $c; done | wc -l") != "5") {

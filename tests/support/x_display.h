@@ -17,6 +17,8 @@ class XServer {
   std::string X(const std::string& command) const { return Shell("DISPLAY=" + display + " " + command); }
   // Ends the server at once, as a crash or a logout would.
   void Kill();
+  // The server's CPU seconds so far: what drawing the windows costs it.
+  double CpuSeconds() const;
   std::string display, problem;  // problem: why there is no display
 
  private:

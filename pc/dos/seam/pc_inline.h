@@ -1,10 +1,13 @@
 // The calls made for every pixel, inline on a real PC: VideoPeek and
-// VideoPoke through GS at A000h, BlockPoke through GS at the block.
+// VideoPoke through GS at A000h, BlockPoke through GS at the block, and
+// FarCall straight into its entry in interrupts.S.
 #pragma once
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
 #include <stdint.h>
+
+#include "pc/pc.h"
 
 inline uint16_t VideoPeek(uint16_t offset) {
   uint16_t value;
@@ -29,3 +32,7 @@ inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
                : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(segment)
                : "memory");
 }
+
+extern "C" void pc_far_call(Regs* r, uint32_t entry);
+
+__attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) { pc_far_call(&r, entry); }

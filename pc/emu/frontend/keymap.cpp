@@ -3,53 +3,67 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include "pc/emu/frontend/dos_keys.h"
+
 namespace emu {
 namespace {
-struct Scan {
+// The window's keys without text of their own.
+struct SdlKey {
   int32_t sdl;
-  uint8_t scan;
+  Frontend::Key code;
 };
-// Extended keys: 0, then the PC's scan code.
-constexpr Scan ExtendedKeys[] = {
-    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
-    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-    {SDLK_F1, 59},  {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
-    {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
+constexpr SdlKey SdlKeys[] = {
+    {SDLK_RETURN, DosKeyCode("Enter")},
+    {SDLK_KP_ENTER, DosKeyCode("Enter")},
+    {SDLK_ESCAPE, DosKeyCode("Escape")},
+    {SDLK_BACKSPACE, DosKeyCode("Backspace")},
+    {SDLK_TAB, DosKeyCode("Tab")},
+    {SDLK_UP, DosKeyCode("ArrowUp")},
+    {SDLK_DOWN, DosKeyCode("ArrowDown")},
+    {SDLK_LEFT, DosKeyCode("ArrowLeft")},
+    {SDLK_RIGHT, DosKeyCode("ArrowRight")},
+    {SDLK_HOME, DosKeyCode("Home")},
+    {SDLK_END, DosKeyCode("End")},
+    {SDLK_PAGEUP, DosKeyCode("PageUp")},
+    {SDLK_PAGEDOWN, DosKeyCode("PageDown")},
+    {SDLK_INSERT, DosKeyCode("Insert")},
+    {SDLK_DELETE, DosKeyCode("Delete")},
+    {SDLK_F1, DosKeyCode("F1")},
+    {SDLK_F2, DosKeyCode("F2")},
+    {SDLK_F3, DosKeyCode("F3")},
+    {SDLK_F4, DosKeyCode("F4")},
+    {SDLK_F5, DosKeyCode("F5")},
+    {SDLK_F6, DosKeyCode("F6")},
+    {SDLK_F7, DosKeyCode("F7")},
+    {SDLK_F8, DosKeyCode("F8")},
+    {SDLK_F9, DosKeyCode("F9")},
+    {SDLK_F10, DosKeyCode("F10")},
 };
+// A raw terminal's escape sequences of the same keys.
 struct Sequence {
   const char* bytes;
-  uint8_t scan;
+  Frontend::Key code;
 };
 constexpr Sequence TerminalSequences[] = {
-    {"\x1b[A", 72},   {"\x1b[B", 80},   {"\x1b[C", 77},   {"\x1b[D", 75},   {"\x1b[H", 71},
-    {"\x1b[F", 79},   {"\x1bOH", 71},   {"\x1bOF", 79},   {"\x1b[1~", 71},  {"\x1b[4~", 79},
-    {"\x1b[5~", 73},  {"\x1b[6~", 81},  {"\x1b[2~", 82},  {"\x1b[3~", 83},  {"\x1bOP", 59},
-    {"\x1bOQ", 60},   {"\x1bOR", 61},   {"\x1bOS", 62},   {"\x1b[15~", 63}, {"\x1b[17~", 64},
-    {"\x1b[18~", 65}, {"\x1b[19~", 66}, {"\x1b[20~", 67}, {"\x1b[21~", 68},
+    {"\x1b[A", DosKeyCode("ArrowUp")},    {"\x1b[B", DosKeyCode("ArrowDown")},
+    {"\x1b[C", DosKeyCode("ArrowRight")}, {"\x1b[D", DosKeyCode("ArrowLeft")},
+    {"\x1b[H", DosKeyCode("Home")},       {"\x1b[F", DosKeyCode("End")},
+    {"\x1bOH", DosKeyCode("Home")},       {"\x1bOF", DosKeyCode("End")},
+    {"\x1b[1~", DosKeyCode("Home")},      {"\x1b[4~", DosKeyCode("End")},
+    {"\x1b[5~", DosKeyCode("PageUp")},    {"\x1b[6~", DosKeyCode("PageDown")},
+    {"\x1b[2~", DosKeyCode("Insert")},    {"\x1b[3~", DosKeyCode("Delete")},
+    {"\x1bOP", DosKeyCode("F1")},         {"\x1bOQ", DosKeyCode("F2")},
+    {"\x1bOR", DosKeyCode("F3")},         {"\x1bOS", DosKeyCode("F4")},
+    {"\x1b[15~", DosKeyCode("F5")},       {"\x1b[17~", DosKeyCode("F6")},
+    {"\x1b[18~", DosKeyCode("F7")},       {"\x1b[19~", DosKeyCode("F8")},
+    {"\x1b[20~", DosKeyCode("F9")},       {"\x1b[21~", DosKeyCode("F10")},
 };
 }  // namespace
 
 bool MapSdlKey(int32_t sdlKeycode, Frontend::Key& key) {
-  switch (sdlKeycode) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      key = {13, 0};
-      return true;
-    case SDLK_ESCAPE:
-      key = {27, 0};
-      return true;
-    case SDLK_BACKSPACE:
-      key = {8, 0};
-      return true;
-    case SDLK_TAB:
-      key = {9, 0};
-      return true;
-    default:
-      break;
-  }
-  for (const Scan& s : ExtendedKeys)
-    if (s.sdl == sdlKeycode) {
-      key = {0, s.scan};
+  for (const SdlKey& k : SdlKeys)
+    if (k.sdl == sdlKeycode) {
+      key = k.code;
       return true;
     }
   return false;
@@ -67,9 +81,9 @@ size_t DecodeTerminalKey(const std::string& bytes, bool moreMayFollow, Frontend:
   unsigned char c = static_cast<unsigned char>(bytes[0]);
   if (c != 0x1b) {
     if (c == '\n' || c == '\r')
-      key = {13, 0};
+      key = DosKeyCode("Enter");
     else if (c == 127)
-      key = {8, 0};
+      key = DosKeyCode("Backspace");
     else
       key = {c, 0};
     return 1;
@@ -78,13 +92,13 @@ size_t DecodeTerminalKey(const std::string& bytes, bool moreMayFollow, Frontend:
   for (const Sequence& s : TerminalSequences) {
     std::string seq = s.bytes;
     if (bytes.compare(0, seq.size(), seq) == 0) {
-      key = {0, s.scan};
+      key = s.code;
       return seq.size();
     }
     if (seq.compare(0, bytes.size(), bytes) == 0) partial = true;
   }
   if (partial && moreMayFollow) return 0;
-  key = {27, 0};  // a lone Esc, or a sequence we do not know: Esc, the rest as typed
+  key = DosKeyCode("Escape");  // a lone Esc, or a sequence we do not know: Esc, the rest as typed
   return 1;
 }
 

@@ -1,4 +1,4 @@
-// Parser of the headless script (see README: "Scripts and snapshots").
+// Parser of the headless script (docs/headless.md).
 #include "pc/emu/frontend/script.h"
 
 #include <fcntl.h>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "pc/emu/frontend/dos_keys.h"
+
 namespace emu {
 namespace {
 // Room for some 300,000 events: the soak run's 100,000 mouse movements take 1.4 MB.
@@ -15,11 +17,18 @@ constexpr size_t MaxScriptBytes = 4 << 20;
 
 struct NamedKey {
   const char* name;
-  uint8_t ascii, scan;
+  Frontend::Key code;
 };
 constexpr NamedKey NamedKeys[] = {
-    {"esc", 27, 0}, {"enter", 13, 0}, {"space", 32, 0}, {"tab", 9, 0},    {"backspace", 8, 0},
-    {"up", 0, 72},  {"down", 0, 80},  {"left", 0, 75},  {"right", 0, 77},
+    {"esc", DosKeyCode("Escape")},
+    {"enter", DosKeyCode("Enter")},
+    {"space", {' ', 0}},
+    {"tab", DosKeyCode("Tab")},
+    {"backspace", DosKeyCode("Backspace")},
+    {"up", DosKeyCode("ArrowUp")},
+    {"down", DosKeyCode("ArrowDown")},
+    {"left", DosKeyCode("ArrowLeft")},
+    {"right", DosKeyCode("ArrowRight")},
 };
 
 bool ParseNumber(const std::string& word, long low, long high, long& value) {
@@ -63,8 +72,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error
       bool known = false;
       for (const NamedKey& k : NamedKeys)
         if (rest == k.name) {
-          e.ascii = k.ascii, e.scan = k.scan, known = true;
-          if (k.ascii == 0) e.kind = ScriptEvent::Kind::Ext;
+          e.ascii = k.code.ascii, e.scan = k.code.scan, known = true;
+          if (k.code.ascii == 0) e.kind = ScriptEvent::Kind::Ext;
         }
       if (!known) {
         if (rest.size() != 1 || rest[0] < 33 || rest[0] > 126)

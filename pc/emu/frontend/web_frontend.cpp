@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/dos.h"
+#include "pc/emu/frontend/page_inputs.h"
 #include "pc/emu/frontend/pointer_scale.h"
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/machine/dos_runtime.h"
@@ -23,12 +24,13 @@ EM_JS(void, PageShowFrame, (const uint8_t* rgba, int ownPointer), {
   Module.page.showFrame(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), ownPointer != 0);
 });
 EM_JS(void, PageTextMode, (), { Module.page.textMode(); });
-// Takes the page's next input: 0 none, 1 key (a = ascii, b = scan), 2 mouse
-// at canvas pixel (a, b), 3 a typed line (length a, bytes at text).
+// Takes the page's next input (page_inputs.h): 0 none, a key (a = ascii,
+// b = scan), a mouse movement to canvas pixel (a, b), or a typed line (its
+// bytes to text, their count to a).
 EM_JS(int, PageTakeInput, (int32_t* a, int32_t* b, char* text, int size), {
   const e = Module.page.takeInput();
   if (!e) return 0;
-  if (e.kind === 3) {
+  if (e.bytes) {
     const n = Math.min(e.bytes.length, size);
     HEAPU8.set(e.bytes.subarray(0, n), text);
     HEAP32[a >> 2] = n;
@@ -38,7 +40,7 @@ EM_JS(int, PageTakeInput, (int32_t* a, int32_t* b, char* text, int size), {
   }
   return e.kind;
 });
-// The program starts to wait for a key (1) or a line (3); then it sleeps
+// The program starts to wait for a key or a line; then it sleeps
 // until the page has input.
 EM_JS(void, PageWaiting, (int kind), { Module.page.waiting(kind); });
 EM_ASYNC_JS(void, PageWaitInput, (), { await Module.page.waitInput(); });
@@ -48,7 +50,6 @@ EM_ASYNC_JS(void, PageNextFrame, (), { await Module.page.nextFrame(); });
 namespace emu {
 namespace {
 
-constexpr int KeyInput = 1, MouseInput = 2, LineInput = 3;
 constexpr double FrameMs = 17;  // longer than a whole retrace period (retrace.cpp)
 
 class WebFrontend : public Frontend {
@@ -66,6 +67,7 @@ class WebFrontend : public Frontend {
     for (;;) {
       Take(KeyInput);
       if (!keys_.empty()) break;
+      ShowMovedFrame();
       PageWaitInput();
     }
     Key key = keys_.front();
@@ -76,11 +78,11 @@ class WebFrontend : public Frontend {
   // A program that polls for keys draws between the polls: each poll shows
   // the frame it drew and gives the browser its turn.
   bool KeyWaiting() override {
-    Take(0);
+    Take(AnyPageInput);
     if (!keys_.empty()) return true;
     ShowFrame();
     PageNextFrame();
-    Take(0);
+    Take(AnyPageInput);
     return !keys_.empty();
   }
 
@@ -89,6 +91,7 @@ class WebFrontend : public Frontend {
     PageWaiting(LineInput);
     for (;;) {
       if (Take(LineInput)) break;
+      ShowMovedFrame();
       PageWaitInput();
     }
     ConsoleWrite(line_ + "\n");  // the console shows what was typed
@@ -114,7 +117,8 @@ class WebFrontend : public Frontend {
   uint64_t ClockMicros() override { return static_cast<uint64_t>((emscripten_get_now() - start_) * 1000); }
 
  private:
-  // Gathers the page's input; mouse movements reach the driver at once.
+  // Gathers the page's input; mouse movements reach the driver at once, and
+  // their redraws are shown with the next frame.
   // With want = LineInput, true when a line was taken (into line_).
   bool Take(int want) {
     int32_t a = 0, b = 0;
@@ -137,10 +141,17 @@ class WebFrontend : public Frontend {
     input().QueueMovement(ScaleToRange(x, VideoView::Width, range.lowX, range.highX),
                           ScaleToRange(y, VideoView::Height, range.lowY, range.highY));
     input().DeliverMovements();
-    ShowFrame();
+    moved_ = true;
   }
 
+  // A wait shows what the movements taken during it drew, once per wake.
+  void ShowMovedFrame() {
+    if (moved_) ShowFrame();
+  }
+
+  // Converts the screen and hands it to the page: once per frame shown.
   void ShowFrame() {
+    moved_ = false;
     lastFrame_ = emscripten_get_now();
     const VideoView& screen = video();
     if (screen.Mode() != VideoView::HighColorMode) return;
@@ -152,6 +163,7 @@ class WebFrontend : public Frontend {
 
   double start_;
   double lastFrame_ = 0;
+  bool moved_ = false;         // movements redrew the pointer since the last frame shown
   std::vector<uint8_t> rgba_;  // alpha stays opaque
   std::vector<Key> keys_;
   std::string line_;

@@ -20,7 +20,7 @@
 
 namespace {
 using emu::OpenFile;
-constexpr uint32_t ReadWindowSize = 8192;
+constexpr uint32_t ReadChunkBytes = 8192;
 constexpr uint16_t FirstFileHandle = 5;  // 0 to 4 are the standard devices
 std::map<std::string, std::vector<uint8_t>> virtualFiles;
 
@@ -164,13 +164,13 @@ void ReadExactly(int descriptor, uint8_t* into, uint32_t count, uint32_t offset)
   }
 }
 
-// A read the window does not hold: a large one goes straight to the
-// caller, a small one refills the window from the read's start.
+// A read the chunk does not hold: a large one goes straight to the
+// caller, a small one refills the chunk from the read's start.
 __attribute__((noinline)) void ReadFromDisk(OpenFile& f, uint8_t* into, uint16_t count) {
-  if (count >= ReadWindowSize) return ReadExactly(f.descriptor, into, count, f.position);
-  uint32_t length = f.size - f.position < ReadWindowSize ? f.size - f.position : ReadWindowSize;
+  if (count >= ReadChunkBytes) return ReadExactly(f.descriptor, into, count, f.position);
+  uint32_t length = f.size - f.position < ReadChunkBytes ? f.size - f.position : ReadChunkBytes;
   f.bytes.resize(length);
-  f.windowStart = f.position;
+  f.chunkStart = f.position;
   ReadExactly(f.descriptor, f.bytes.data(), length, f.position);
   std::memcpy(into, f.bytes.data(), count);
 }
@@ -181,9 +181,9 @@ void FileRead(DosFile& file, void* buffer, uint16_t count) {
   OpenFile& f = Opened(file);
   if (f.position > f.size || f.size - f.position < count) RunError(100);
   uint8_t* into = static_cast<uint8_t*>(buffer);
-  uint32_t at = f.position - f.windowStart;
-  bool inWindow = f.position >= f.windowStart && at <= f.bytes.size() && f.bytes.size() - at >= count;
-  if (inWindow)
+  uint32_t at = f.position - f.chunkStart;
+  bool inChunk = f.position >= f.chunkStart && at <= f.bytes.size() && f.bytes.size() - at >= count;
+  if (inChunk)
     std::memcpy(into, f.bytes.data() + at, count);
   else
     ReadFromDisk(f, into, count);

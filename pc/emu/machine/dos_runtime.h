@@ -14,14 +14,14 @@
 namespace emu {
 
 // A file the program opened. A disk file is read where the program reads
-// it (descriptor) through a small window of its bytes, so that the
+// it (descriptor) through a chunk of its bytes held ahead, so that the
 // loaders' small reads cost no system call each; a given file is read from
 // its bytes. Either way only the size is known at open.
 struct OpenFile {
   bool open = false;
   int descriptor = -1;
-  std::vector<uint8_t> bytes;  // a given file's bytes, or a disk file's window
-  uint32_t windowStart = 0;    // a disk file's offset of bytes[0]
+  std::vector<uint8_t> bytes;  // a given file's bytes, or a disk file's chunk
+  uint32_t chunkStart = 0;     // a disk file's offset of bytes[0]
   uint32_t size = 0;
   uint32_t position = 0;
 };

@@ -9,7 +9,7 @@
 
 namespace emu {
 
-Memory::Memory(VideoBios& video) : video_(video), arena_(ArenaEnd - ArenaStart, 0) {}
+Memory::Memory(VideoBios& video) : video_(video), arena_(ArenaEnd - ArenaStart) {}
 
 uint8_t* Memory::Translate(uint32_t segOff, uint32_t len) { return TranslateLinear(Linear(segOff), len); }
 

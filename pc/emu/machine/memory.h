@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/emu/machine/memory_map.h"
+#include "pc/emu/machine/page_bytes.h"
 #include "pc/emu/machine/quick_answers.h"
 #include "pc/emu/machine/remembered.h"
 #include "pc/emu/machine/video_bios.h"
@@ -56,7 +57,7 @@ class Memory {
   uint32_t MapObject(const volatile void* object, uint32_t size);
 
   VideoBios& video_;
-  std::vector<uint8_t> arena_;
+  PageBytes arena_;
   Remembered<State, Answers> map_;
 };
 

@@ -7,7 +7,6 @@
 #include <stdint.h>
 
 #include <string>
-#include <vector>
 
 namespace emu {
 
@@ -18,10 +17,11 @@ class VideoView {
   static constexpr uint16_t HighColorMode = 0x0111;
   static constexpr uint32_t Width = 640, Height = 480, Pitch = 1280;
 
-  VideoView(const std::vector<uint8_t>& memory, const uint16_t& mode) : memory_(memory), mode_(mode) {}
+  // memory: at least Pitch x Height bytes, which stay where they are.
+  VideoView(const uint8_t* memory, const uint16_t& mode) : memory_(memory), mode_(mode) {}
   uint16_t Mode() const { return mode_; }
   // The first bytes of video memory; a mode-0111h screen is Pitch x Height.
-  const uint8_t* Memory() const { return memory_.data(); }
+  const uint8_t* Memory() const { return memory_; }
   // The 5:6:5 pixel at (x, y) of a mode-0111h screen.
   uint16_t Pixel(uint32_t x, uint32_t y) const {
     uint32_t at = y * Pitch + x * 2;
@@ -29,7 +29,7 @@ class VideoView {
   }
 
  private:
-  const std::vector<uint8_t>& memory_;
+  const uint8_t* memory_;
   const uint16_t& mode_;
 };
 

@@ -2,7 +2,7 @@
 // (mode 0111h only) and 4F05h (the bank of window A).
 #include "pc/emu/machine/video_bios.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "pc/emu/machine/memory_map.h"
 
@@ -14,14 +14,14 @@ constexpr uint32_t VideoMask = VideoBytes - 1;
 }  // namespace
 
 VideoBios::VideoBios(const MachineConfig& config)
-    : config_(config), vram_(VideoBytes, 0), view_(vram_, state_->mode) {}
+    : config_(config), vram_(VideoBytes), view_(vram_.data(), state_->mode) {}
 
 void VideoBios::Call(Regs& r, Frontend* frontend) {
   if (r.ah() == 0x00) {
     ++modeSets_;
     if (frontend && Mode() == VesaHighColor) frontend->LeavingGraphics();
     state_.Change([&](State& s) { s.mode = r.al(); });
-    std::fill(vram_.begin(), vram_.end(), 0);
+    std::memset(vram_.data(), 0, vram_.size());
     if (frontend) frontend->ModeChanged(Mode());
     return;
   }
@@ -42,7 +42,7 @@ void VideoBios::SetVesaMode(Regs& r, Frontend* frontend) {
     s.mode = VesaHighColor;
     s.bank = 0;
   });
-  if ((r.bx & 0x8000) == 0) std::fill(vram_.begin(), vram_.end(), 0);
+  if ((r.bx & 0x8000) == 0) std::memset(vram_.data(), 0, vram_.size());
   if (frontend) frontend->ModeChanged(Mode());
   r.ax = 0x004F;
 }
@@ -71,14 +71,14 @@ void VideoBios::SetWindow(Regs& r) {
 uint16_t VideoBios::Peek(uint16_t offset) {
   RememberWindow();
   uint32_t at = static_cast<uint32_t>(Bank()) * BankBytes + offset;
-  return static_cast<uint16_t>(vram_[at & VideoMask] | (vram_[(at + 1) & VideoMask] << 8));
+  return static_cast<uint16_t>(vram_.data()[at & VideoMask] | (vram_.data()[(at + 1) & VideoMask] << 8));
 }
 
 void VideoBios::Poke(uint16_t offset, uint16_t value) {
   RememberWindow();
   uint32_t at = static_cast<uint32_t>(Bank()) * BankBytes + offset;
-  vram_[at & VideoMask] = static_cast<uint8_t>(value);
-  vram_[(at + 1) & VideoMask] = static_cast<uint8_t>(value >> 8);
+  vram_.data()[at & VideoMask] = static_cast<uint8_t>(value);
+  vram_.data()[(at + 1) & VideoMask] = static_cast<uint8_t>(value >> 8);
 }
 
 void VideoBios::RememberWindow() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/emu/machine/config.h"
+#include "pc/emu/machine/page_bytes.h"
 #include "pc/emu/machine/quick_answers.h"
 #include "pc/emu/machine/remembered.h"
 #include "pc/emu/machine/user_side.h"
@@ -49,7 +50,7 @@ class VideoBios {
   void RememberWindow();
 
   const MachineConfig& config_;
-  std::vector<uint8_t> vram_;
+  PageBytes vram_;
   Remembered<State, WindowAnswer> state_;
   VideoView view_;
   uint32_t windowSets_ = 0, modeSets_ = 0;

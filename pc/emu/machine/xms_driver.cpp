@@ -16,9 +16,7 @@ constexpr size_t MaxHandles = 32;  // a usual driver default
 }  // namespace
 
 XmsDriver::XmsDriver(const MachineConfig& config, Memory& memory)
-    : config_(config),
-      memory_(memory),
-      bytes_(config.xms ? static_cast<size_t>(config.xmsKb) * 1024 : 0, 0) {}
+    : config_(config), memory_(memory), bytes_(config.xms ? static_cast<size_t>(config.xmsKb) * 1024 : 0) {}
 
 BlockSpan XmsDriver::FindBlock(uint16_t handle) {
   const std::vector<XmsBlock>& list = blocks_->list;

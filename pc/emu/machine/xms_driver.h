@@ -13,6 +13,7 @@
 #include "pc/emu/machine/config.h"
 #include "pc/emu/machine/memory.h"
 #include "pc/emu/machine/move_rules.h"
+#include "pc/emu/machine/page_bytes.h"
 #include "pc/emu/machine/quick_answers.h"
 #include "pc/emu/machine/remembered.h"
 #include "pc/pc.h"
@@ -64,7 +65,7 @@ class XmsDriver {
 
   const MachineConfig& config_;
   Memory& memory_;
-  std::vector<uint8_t> bytes_;
+  PageBytes bytes_;
   Remembered<Table, Answers> blocks_;
   uint32_t moves_ = 0;
 };

@@ -1,0 +1,64 @@
+// Writes the web page's tables (tables.js) from the C++ side: the programs
+// of programs.txt as the build reads them, the DOS codes of the keys and
+// the kinds of input the page hands the web frontend. The page reads these
+// tables only, so it cannot drift from the frontends.
+// page_tables <output> (<program> <data files, comma-separated> <chooser text>)...
+#include <cstdio>
+#include <string>
+
+#include "pc/emu/frontend/dos_keys.h"
+#include "pc/emu/frontend/page_inputs.h"
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
+// "a,b" as ['a', 'b']; "-" is none.
+std::string FileList(const std::string& files) {
+  std::string out = "[";
+  size_t start = 0;
+  while (files != "-" && start <= files.size()) {
+    size_t comma = files.find(',', start);
+    if (comma == std::string::npos) comma = files.size();
+    out += (start ? ", " : "") + Quoted(files.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || (argc - 2) % 3 != 0) {
+    std::fprintf(stderr, "usage: page_tables <output> (<program> <files> <text>)...\n");
+    return 2;
+  }
+  std::string js =
+      "// The page's tables, made by the web build from the C++ side (tools/page_tables.cpp).\n"
+      "'use strict';\nconst PAGE_TABLES = {\n  programs: [\n";
+  for (int i = 2; i < argc; i += 3)
+    js += "    { name: " + Quoted(argv[i]) + ", files: " + FileList(argv[i + 1]) +
+          ", text: " + Quoted(argv[i + 2]) + " },\n";
+  js += "  ],\n  keys: {\n";
+  for (const emu::DosKey& key : emu::DosKeys)
+    js += "    " + std::string(key.name) + ": [" + std::to_string(key.code.ascii) + ", " +
+          std::to_string(key.code.scan) + "],\n";
+  js += "  },\n  inputs: {\n";
+  for (const emu::PageInputName& input : emu::PageInputs)
+    js += "    " + std::string(input.name) + ": " + std::to_string(input.kind) + ",\n";
+  js += "  },\n};\n";
+
+  std::FILE* out = std::fopen(argv[1], "w");
+  if (out == nullptr || std::fputs(js.c_str(), out) < 0 || std::fclose(out) != 0) {
+    std::fprintf(stderr, "page_tables: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
