@@ -25,6 +25,9 @@ std::vector<uint16_t> ScreenPixels(const VideoView& video) {
 bool WritePng(std::FILE* f, const std::vector<uint16_t>& pixels, int width, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, nullptr);
   png_infop info = png_create_info_struct(png);
+  // Made before the jump point: a failed write jumps back over nothing that
+  // would then not be destroyed.
+  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
@@ -35,7 +38,6 @@ bool WritePng(std::FILE* f, const std::vector<uint16_t>& pixels, int width, int 
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       Widen565(pixels[static_cast<size_t>(y) * width + x], &row[x * 3]);
