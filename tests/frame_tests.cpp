@@ -47,6 +47,19 @@ TEST_F(FrameTest, FillRectClampsToTheScreen) {
   EXPECT_EQ(Frame(639, 479), 0x07E0);
 }
 
+// A rectangle cut at the right edge stops at each row's end: the next row's
+// first pixels keep their colour.
+TEST_F(FrameTest, FillRectPastTheRightEdgeLeavesTheNextRowAlone) {
+  FillRect(0, 0, 639, 479, 0);
+  FillRect(600, 10, 700, 12, 0xF800);
+  for (int32_t y = 10; y <= 13; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(Frame(0, static_cast<uint32_t>(y)), 0);
+    EXPECT_EQ(Frame(599, static_cast<uint32_t>(y)), 0);
+    EXPECT_EQ(Frame(639, static_cast<uint32_t>(y)), y <= 12 ? 0xF800 : 0);
+  }
+}
+
 TEST_F(FrameTest, FillRectWithoutRowsStillWritesBackAndReloads) {
   FillRect(0, 0, 639, 479, 0);
   for (auto [y1, y2] : {std::pair{10, 5}, {480, 500}}) {

@@ -1,7 +1,11 @@
 // The headless runner's script contract, seen through a built program:
-// input that does not fit or runs out, malformed scripts and settings.
+// input that does not fit or runs out, malformed scripts and settings, line
+// ends, the last screen and the key left waiting at exit.
 #include <gtest/gtest.h>
 
+#include "pc/emu/frontend/headless.h"
+#include "pc/emu/machine/machine.h"
+#include "tests/support/demos_model.h"
 #include "tests/support/program_runner.h"
 
 namespace {
@@ -18,6 +22,82 @@ TEST(HeadlessScript, InputThatDoesNotFitOrRunsOutStopsWithStatusThree) {
 TEST(HeadlessScript, MalformedScriptsAndSettingsAreRefused) {
   EXPECT_EQ(RunProgram("colortest", "key toolong\n").exitCode, 2);
   EXPECT_EQ(RunProgram("colortest", "", RunOptions{{"PC_VESA=maybe"}, "", true}).exitCode, 2);
+  ProgramRun ext = RunProgram("colortest", "key a\next 256\n");
+  EXPECT_EQ(ext.exitCode, 2);
+  EXPECT_EQ(ext.err, "pc: script line 2: ext takes a code 0 to 255: ext 256\n");
+}
+
+// Each setting's largest value is a machine that runs; one more is refused.
+TEST(HeadlessScript, TheTopValueOfEachSettingIsAccepted) {
+  const struct {
+    const char* setting;
+    int exitCode;
+  } cases[] = {{"PC_XMS_KB=262144", 0},     {"PC_XMS_KB=262145", 2},     {"PC_XMS_VERSION=FFFF", 0},
+               {"PC_XMS_VERSION=10000", 2}, {"PC_XMS_REVISION=FFFF", 0}, {"PC_XMS_REVISION=10000", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ProgramRun run =
+        RunProgram("colortest", "key a\nkey b\nkey c\nkey d\n", RunOptions{{c.setting}, "", false});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  }
+}
+
+TEST(HeadlessScript, AScriptWithCrLfLineEndsRunsAsWithLf) {
+  const std::string script = "line krajina.pcx\nkey right\nkey down\nkey esc\n";
+  std::string crlf;
+  for (char c : script) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ProgramRun lf = RunProgram("pixo", script), dos = RunProgram("pixo", crlf);
+  ASSERT_EQ(lf.exitCode, 0) << lf.err;
+  EXPECT_EQ(dos.exitCode, 0) << dos.err;
+  EXPECT_EQ(dos.out, lf.out);
+  ASSERT_EQ(dos.snapshots.size(), lf.snapshots.size());
+  for (const auto& [number, snapshot] : lf.snapshots)
+    EXPECT_EQ(dos.snapshots[number].pixels, snapshot.pixels);
+}
+
+// The last screen is the one graphics mode was left with; a run that never
+// had graphics has none.
+TEST(HeadlessScript, TheLastScreenIsWrittenOnlyWhenGraphicsIsLeft) {
+  ProgramRun shown = RunProgram("colortest", "key a\nkey b\nkey c\nkey d\n", RunOptions{{}, "", false});
+  ASSERT_EQ(shown.lastScreen.width, 640);
+  EXPECT_EQ(shown.lastScreen.at(639, 0), demos_model::Gradient(4, 639, 0));
+  EXPECT_EQ(shown.lastScreen.at(320, 240), demos_model::Gradient(4, 320, 240));
+  const struct {
+    const char* program;
+    const char* setting;
+    const char* script;
+  } textOnly[] = {{"colortest", "PC_VESA=refuse", ""}, {"pixo", "PC_VESA", "line missing.pcx\nkey x\n"}};
+  for (const auto& c : textOnly) {
+    SCOPED_TRACE(c.program);
+    ProgramRun run = RunProgram(c.program, c.script, RunOptions{{c.setting}, "", false});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.lastScreen.width, 0);
+  }
+}
+
+// A key that a key test announced stays in the keyboard buffer at exit and
+// is said to reach the command line; a key no test looked at is not.
+TEST(HeadlessScript, AKeyIsStillWaitingAtExitOnlyWhenAKeyTestAnnouncedIt) {
+  const struct {
+    const char* script;
+    int keyTests;
+    bool said;
+  } cases[] = {{"key x\n", 1, true},
+               {"key x\n", 0, false},
+               {"idle 1\nkey x\n", 1, false},
+               {"idle 1\nkey x\n", 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.script << c.keyTests);
+    std::string error;
+    emu::Machine machine{emu::MachineConfig{}};
+    emu::HeadlessFrontend frontend(emu::ParseScript(c.script, error), "", "");
+    emu::SwitchOn(machine, &frontend);
+    for (int i = 0; i < c.keyTests; ++i) frontend.KeyWaiting();
+    testing::internal::CaptureStderr();
+    frontend.Shutdown();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("pc: a key is still waiting at exit (script line") == 0, c.said) << said;
+  }
 }
 
 }  // namespace

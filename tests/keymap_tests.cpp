@@ -34,21 +34,29 @@ TEST(KeyMap, TypedTextIsPrintableAsciiOnly) {
   ASSERT_TRUE(emu::MapSdlText("~", key));
   EXPECT_EQ(key.ascii, '~');
   EXPECT_FALSE(emu::MapSdlText("\xC3\xA1", key));  // a letter beyond ASCII
+  EXPECT_FALSE(emu::MapSdlText("\x7f", key));      // DEL comes as the Delete key, not as text
 }
 
+// Every sequence a terminal sends for the keys the programs know: the
+// arrows, Home and End in their three forms, the editing keys, F1 to F10.
 TEST(KeyMap, TerminalSequencesDecodeToExtendedKeys) {
   const struct {
     const char* bytes;
     uint8_t ascii, scan;
-    size_t used;
-  } cases[] = {{"\x1b[A", 0, 72, 3},   {"\x1b[D", 0, 75, 3}, {"\x1b[5~", 0, 73, 4}, {"\x1bOP", 0, 59, 3},
-               {"\x1b[21~", 0, 68, 5}, {"\r", 13, 0, 1},     {"\n", 13, 0, 1},      {"\x7f", 8, 0, 1},
-               {"q", 'q', 0, 1},       {"\x1b", 27, 0, 1},   {"\x1bx", 27, 0, 1}};
+  } cases[] = {
+      {"\x1b[A", 0, 72},   {"\x1b[B", 0, 80},   {"\x1b[C", 0, 77},   {"\x1b[D", 0, 75},   {"\x1b[H", 0, 71},
+      {"\x1bOH", 0, 71},   {"\x1b[1~", 0, 71},  {"\x1b[F", 0, 79},   {"\x1bOF", 0, 79},   {"\x1b[4~", 0, 79},
+      {"\x1b[5~", 0, 73},  {"\x1b[6~", 0, 81},  {"\x1b[2~", 0, 82},  {"\x1b[3~", 0, 83},  {"\x1bOP", 0, 59},
+      {"\x1bOQ", 0, 60},   {"\x1bOR", 0, 61},   {"\x1bOS", 0, 62},   {"\x1b[15~", 0, 63}, {"\x1b[17~", 0, 64},
+      {"\x1b[18~", 0, 65}, {"\x1b[19~", 0, 66}, {"\x1b[20~", 0, 67}, {"\x1b[21~", 0, 68}, {"\r", 13, 0},
+      {"\n", 13, 0},       {"\x7f", 8, 0},      {"q", 'q', 0},       {"\x1b", 27, 0},     {"\x1bx", 27, 0}};
   for (const auto& c : cases) {
     Key key;
-    EXPECT_EQ(emu::DecodeTerminalKey(c.bytes, false, key), c.used) << c.bytes + 1;
-    EXPECT_EQ(key.ascii, c.ascii);
-    EXPECT_EQ(key.scan, c.scan);
+    std::string bytes = c.bytes;
+    EXPECT_EQ(emu::DecodeTerminalKey(bytes + "z", false, key), c.ascii == 27 ? 1 : bytes.size())
+        << bytes.substr(1);
+    EXPECT_EQ(key.ascii, c.ascii) << bytes.substr(1);
+    EXPECT_EQ(key.scan, c.scan) << bytes.substr(1);
   }
   Key key;
   EXPECT_EQ(emu::DecodeTerminalKey("\x1b[", true, key), 0u);  // wait for the rest

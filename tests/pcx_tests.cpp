@@ -135,12 +135,25 @@ TEST_F(PcxTest, ALastRunPastThePictureStoresNothingBehindIt) {
   EXPECT_EQ(pc().xms().Moves() - movesBefore, 9u);
 }
 
-TEST_F(PcxTest, PaddedRowsDropTheirPadBytes) {
-  // Width 3 with 4 bytes per line: each row carries one pad byte (value 99).
-  Bytes data = Literal({10, 11, 12, 99, 20, 21, 22, 99});
-  ASSERT_EQ(Load(Concat({PcxHeader(3, 2, 8, 1, 4), data, PaletteTail()})), 0);
-  const uint8_t expected[6] = {10, 11, 12, 20, 21, 22};
-  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(BlockPixel(i), Pack565(Palette(expected[i]))) << i;
+TEST_F(PcxTest, RowsAreAsLongAsTheHeaderSaysButNeverShorterThanTheWidth) {
+  struct Case {
+    const char* what;
+    uint16_t bytesPerLine;
+    Bytes data;
+  } cases[] = {
+      // Width 3 with 4 bytes per line: each row carries one pad byte (value 99).
+      {"padded", 4, Literal({10, 11, 12, 99, 20, 21, 22, 99})},
+      {"0 bytes per line: the width", 0, Literal({10, 11, 12, 20, 21, 22})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes header = PcxHeader(3, 2, 8, 1, c.bytesPerLine);
+    header[66] = static_cast<uint8_t>(c.bytesPerLine), header[67] = 0;  // as stored, 0 included
+    ASSERT_EQ(Load(Concat({header, c.data, PaletteTail()})), 0);
+    const uint8_t expected[6] = {10, 11, 12, 20, 21, 22};
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(BlockPixel(i), Pack565(Palette(expected[i]))) << i;
+    FreeImage(image);
+  }
 }
 
 TEST_F(PcxTest, TruncatedFilesEndWithError100AndLeaveNoBlock) {

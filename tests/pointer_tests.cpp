@@ -224,7 +224,10 @@ TEST_F(PointerTest, HidingPutsTheSquareBackAndShowingDrawsAtTheNewestPosition) {
   ExpectPatternWithArrowAt(-100, -100);  // no arrow at all
   EXPECT_EQ(PointerX, 200);
   EXPECT_EQ(PointerY, 150);
-  Move(250, 160);  // hidden: only the position is kept
+  VramPutPixel(205, 155, 0x1234);  // drawn while hidden where the square was saved
+  Move(250, 160);                  // hidden: only the position is kept, the old square not put back
+  EXPECT_EQ(ScreenPixel(205, 155), 0x1234);
+  VramPutPixel(205, 155, Pattern(205, 155, 3));
   ExpectPatternWithArrowAt(-100, -100);
   HidePointer(false);
   ExpectPatternWithArrowAt(250, 160);

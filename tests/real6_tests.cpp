@@ -94,6 +94,32 @@ TEST(Real6, ComparisonFollowsTheValues) {
   EXPECT_EQ(Real6Compare(Real6Zero, Real6Zero), 0);
 }
 
+// Opposite signs whose exponents lie 63 or 64 apart: the smaller one's
+// shifted significand is at most the last bit of 64, and the sum rounds
+// back to the larger one.
+TEST(Real6, OppositeSignsFarApartRoundToTheLarger) {
+  const Real6 minusOne = {{0x81, 0, 0, 0, 0, 0x80}};
+  const struct {
+    Real6 a, b, sum;
+  } cases[] = {
+      {Real6One, {{0x81 - 64, 0, 0, 0, 0, 0x80}}, Real6One},  // 1 - 2^-64
+      {{{0x81 - 64, 0, 0, 0, 0, 0x80}}, Real6One, Real6One},
+      {Real6One, {{0x81 - 63, 0, 0, 0, 0, 0x80}}, Real6One},  // 1 - 2^-63
+      {minusOne, {{0x81 - 64, 0, 0, 0, 0, 0x00}}, minusOne},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Hex(Real6Add(c.a, c.b)), Hex(c.sum)) << Hex(c.a) << " + " << Hex(c.b);
+}
+
+// A zero is its exponent byte: whatever its other bytes hold, it equals
+// every other zero.
+TEST(Real6, ZerosWithStrayBytesAreEqual) {
+  const Real6 strayZero = {{0x00, 0x12, 0x34, 0x56, 0x78, 0x9A}};
+  EXPECT_TRUE(Real6Equal(strayZero, Real6Zero));
+  EXPECT_TRUE(Real6Equal(Real6Zero, strayZero));
+  EXPECT_EQ(Real6Compare(strayZero, Real6Zero), 0);
+  EXPECT_FALSE(Real6Equal(strayZero, Real6One));
+}
+
 // Operands that reach every branch of a sum: exponents near the ends of
 // their range and near each other (the shifts around 40 decide whether the
 // smaller one still rounds), significands of all ones (rounding carries out)

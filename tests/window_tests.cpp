@@ -201,19 +201,25 @@ INSTANTIATE_TEST_SUITE_P(X, WindowWithManager, ::testing::Values(false, true),
                          });
 
 TEST_P(WindowWithManager, OpensAtTheLargestScaleThatFitsAndClampsPcScale) {
-  // 1600 x 1000: 2x (1280 x 960) fits with a title bar; 3x does not.
-  for (const char* scale : {"PC_SCALE", "PC_SCALE=3"}) {
-    SCOPED_TRACE(scale);
-    WindowedProgram program("colortest", LaunchedProgram::Options{{scale}});
+  // 1600 x 1000: 2x (1280 x 960) fits with a title bar; 3x does not, nor the
+  // largest setting; the fit itself is no note.
+  const struct {
+    const char* scale;
+    const char* note;
+  } cases[] = {{"PC_SCALE", ""},
+               {"PC_SCALE=2", ""},
+               {"PC_SCALE=3", "pc: PC_SCALE=3 does not fit the desktop; the window opens at scale 2\n"},
+               {"PC_SCALE=16", "pc: PC_SCALE=16 does not fit the desktop; the window opens at scale 2\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    WindowedProgram program("colortest", LaunchedProgram::Options{{c.scale}});
     ASSERT_FALSE(program.window.empty());
     int left, top, width, height;
     ASSERT_TRUE(program.Geometry(left, top, width, height));
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 960);
-    EXPECT_EQ(
-        Contains(program.Err(), "pc: PC_SCALE=3 does not fit the desktop; the window opens at scale 2\n"),
-        std::string(scale) == "PC_SCALE=3")
-        << program.Err();
+    EXPECT_EQ(Contains(program.Err(), "pc: PC_SCALE"), *c.note != 0) << program.Err();
+    EXPECT_TRUE(Contains(program.Err(), c.note)) << program.Err();
     EXPECT_TRUE(Contains(Server().X("xdotool getwindowname " + program.window), "F12"));
     EXPECT_TRUE(Contains(Server().X("xdotool getwindowname " + program.window), "Alt+Enter"));
   }
@@ -228,7 +234,11 @@ TEST_P(WindowWithManager, AltEnterShowsTheWholePictureCentredWithTheMouseMappedT
   int left, top, width, height;
   ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }, 5000));
   EXPECT_EQ(height, 1000);
-  Server().X("xdotool mousemove " + std::to_string(160 + 2 * 100) + " " + std::to_string(20 + 2 * 100));
+  // Once SDL has seen the new size too (the server's comes first): a motion
+  // mapped by the old size would put the arrow elsewhere.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Server().X("xdotool mousemove 370 230 sleep 0.1 mousemove " + std::to_string(160 + 2 * 100) + " " +
+             std::to_string(20 + 2 * 100));
   // The ring through (100, 100): radius 259 crosses row 239 at x = 578, the arrow's tip at (100, 100).
   EXPECT_TRUE(program.WaitFor(
       [](const std::vector<uint16_t>& p) {
@@ -505,6 +515,7 @@ TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
   EXPECT_TRUE(waitUntil([&] { return !canonical(); }));
   ASSERT_EQ(write(terminal, "abcd", 4), 4);  // colortest's four keys, typed in the terminal
   EXPECT_EQ(program.Exit(), 0);
+  EXPECT_EQ(program.TerminalOutput().find_first_of("abcd"), std::string::npos) << "echoed";
   std::string err = program.Err();
   std::string note = "pc: keys may be typed in the window or in this terminal\n";
   EXPECT_TRUE(Contains(err, note)) << err;
@@ -557,6 +568,36 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
     }
 }
 
+// A file that is there but cannot be opened is not called missing; the
+// folder of one that is missing is where the program looked.
+TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
+  NEED_X();
+  char pattern[] = "/tmp/window_files_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  ASSERT_EQ(symlink("loop", (folder + "/loop").c_str()), 0);
+  std::ofstream(folder + "/plain") << "x";
+  const struct {
+    const char* typed;
+    const char* said;  // "": no line at all
+  } cases[] = {
+      {"/missing.pcx", "pc: there is no file missing.pcx in /\n"}, {"loop", ""}, {"plain/krajina.pcx", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});
+    options.text = std::string(c.typed) + "\nx";
+    options.cwd = folder;
+    LaunchedProgram program("pixo", options);
+    EXPECT_EQ(program.Wait(5000), 0);
+    EXPECT_TRUE(Contains(program.Out(), "nejaka chyba...\n"));
+    if (*c.said == 0)
+      EXPECT_FALSE(Contains(program.Err(), "there is no file")) << program.Err();
+    else
+      EXPECT_TRUE(Contains(program.Err(), c.said)) << program.Err();
+  }
+  (void)!system(("rm -rf " + folder).c_str());
+}
+
 // After the program's own line, the name and the folder searched: no more.
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
   NEED_X();
@@ -583,6 +624,48 @@ TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
       free(data);
     }
     EXPECT_EQ(out.substr(out.size() < expected.size() ? 0 : out.size() - expected.size()), expected);
+  }
+}
+
+// A typed line ends at its newline, or at the input's end; a CR before
+// the newline is no part of it (as DOS stops a line at CR), and the
+// newline is not a key after it: pixo's first frame, the picture on black,
+// stays until a key is pressed.
+TEST(Window, ATypedLineEndsAtCrLfOrTheInputsEndAndItsNewlineIsNoKey) {
+  NEED_X();
+  const reference::Picture& landscape = demos_model::Landscape();
+  auto firstFrame = [&](const std::vector<uint16_t>& p) {
+    return p[0] == landscape.pixels[0] && p[430 + 370 * 640] == 0;  // no red rectangle yet
+  };
+  for (const char* input : {"krajina.pcx\n", "krajina.pcx\r\n", "krajina.pcx"}) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    WindowedProgram program("pixo", input);
+    ASSERT_FALSE(program.window.empty()) << program.Err();
+    EXPECT_TRUE(program.WaitFor(firstFrame));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<uint16_t> later;
+    ASSERT_TRUE(program.Screenshot(later));
+    EXPECT_TRUE(firstFrame(later));
+    program.Key("Escape");
+    EXPECT_EQ(program.Exit(), 0);
+  }
+}
+
+// The console is cleared only where it is a terminal: text sent to a file
+// starts with the program's own first line, however stdin is connected.
+TEST(Window, ClrScrClearsOnlyAConsoleThatIsATerminal) {
+  NEED_X();
+  for (bool onTerminal : {false, true}) {
+    SCOPED_TRACE(onTerminal);
+    LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
+                                     LaunchedProgram::Input::Terminal);
+    options.cwd = "/tmp";  // no fonts: velmork clears, says so and ends
+    options.stdoutOnTerminal = onTerminal;
+    LaunchedProgram program("velmork", options);
+    EXPECT_EQ(program.Wait(5000), 0);
+    std::string console = onTerminal ? program.TerminalOutput() : program.Out();
+    EXPECT_EQ(console.rfind("\x1b[2J\x1b[H", 0) == 0, onTerminal) << testing::PrintToString(console);
+    EXPECT_TRUE(Contains(console, "fixedsys.pcx")) << console;
   }
 }
 

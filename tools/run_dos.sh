@@ -12,6 +12,8 @@
 # DOS_DATA=<folder>: that folder is drive C: instead of data/.
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them
 # (tools/dos_settings.cpp: the emulated PC's own rules and messages).
+# DOS_EVENTS=<file>: a scripted run of the harness build with these events
+# as the harness reads them (for tests of the harness itself).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 # RUN_BUILD_DIR names the build folder, as for ./run (default build/).
 # Statuses as on the emulated PC: 2 a refused setting, 3 a script that does
@@ -24,7 +26,8 @@ build=$(cd "${RUN_BUILD_DIR:-$root/build}" 2>/dev/null && pwd) || build=${RUN_BU
 name=$1
 mode=${2:-}
 command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
-[ -f "$build/dos/$name.COM" ] || { echo "run_dos: $build/dos/$name.COM is not built (./run build)"; exit 2; }
+[ -f "$build/dos/$name.COM" ] || [ -n "${DOS_EVENTS:-}" ] \
+  || { echo "run_dos: $build/dos/$name.COM is not built (./run build)"; exit 2; }
 [ -x "$build/bin/dos_settings" ] || { echo "run_dos: $build/bin/dos_settings is not built (./run build)"; exit 2; }
 settings=$("$build/bin/dos_settings") || exit 2
 machine=$(echo "$settings" | sed -n 's/^machine=//p')
@@ -51,10 +54,15 @@ if [ "$mode" = --window ]; then
   run="$run > E:\\OUT.TXT
 D:\\KEYLEFT.COM > E:\\KEYS.TXT"
 fi
-if [ -n "${PC_SCRIPT:-}" ]; then
-  # A scripted run: the harness build, its events from the script.
+if [ -n "${PC_SCRIPT:-}" ] || [ -n "${DOS_EVENTS:-}" ]; then
+  # A scripted run: the harness build, its events from the script (or, for
+  # tests of the harness, DOS_EVENTS: a file of events as the harness reads them).
   [ -f "$build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
-  "$build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
+  if [ -n "${DOS_EVENTS:-}" ]; then
+    cp "$DOS_EVENTS" "$work/EVENTS.TXT"
+  else
+    "$build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
+  fi
   run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
   mode=--script
 fi

@@ -77,6 +77,8 @@ foreach(test DOSTEST XMSFREE KEYLEFT)
   dos_program(${test} ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_common.cpp
     tests/dos/${file}.cpp)
 endforeach()
+dos_program(HARNKEYS ${DOS_FOLDER}/harness ${DOS_PLATFORM} ${DOS_SCRIPT_INPUT} ${GFX_SOURCES} gfx/form_common.cpp
+  tests/dos/harnkeys.cpp)
 dos_program(DOSBENCH ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_game.cpp
   ${EVALUATION_SOURCES} bench/dos/dosbench.cpp)
 dos_program(TICKS ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} bench/dos/ticks.cpp)

@@ -114,7 +114,7 @@ function twentyFourBitPcx() {
   return Buffer.concat([header, Buffer.alloc(12, 0x40)]);
 }
 
-const cases = {
+const sessionCases = {
   // The page has its programs and keys from the C++ side: the chooser offers
   // the programs of programs.txt in its order, and every key of the C++ key
   // table reaches the program as its DOS code, a key outside it not at all.
@@ -351,9 +351,10 @@ const cases = {
 
 let baseUrl = '';
 
-async function main() {
+// Runs the case named on the command line, of these cases or another file's.
+async function main(cases = sessionCases) {
   if (!(caseName in cases)) {
-    console.error(`usage: node browser_tests.js <${Object.keys(cases).join('|')}> <site> <host bin> <data>`);
+    console.error(`usage: node ${path.basename(process.argv[1])} <${Object.keys(cases).join('|')}> <site> <host bin> <data>`);
     process.exit(2);
   }
   const chromium = findChromium();
@@ -388,4 +389,7 @@ async function main() {
   }
 }
 
-main();
+module.exports = {
+  main, hostRun, differentPixels, check, playSession, keys, state, site: () => baseUrl, inputs: () => ({ KEY, LINE }),
+};
+if (require.main === module) main();

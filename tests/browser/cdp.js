@@ -149,7 +149,9 @@ class Page {
       ArrowRight: 39, Home: 36, End: 35, PageUp: 33, PageDown: 34, Insert: 45, Delete: 46 };
     const functionKey = /^F([0-9]+)$/.exec(key);
     const params = key.length === 1
-      ? { key, text: key, unmodifiedText: key, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0) }
+      // A letter's or digit's key code is its capital's; another character's would
+      // be a named key's ('.' is 46, Delete).
+      ? { key, text: key, unmodifiedText: key, windowsVirtualKeyCode: /[A-Za-z0-9 ]/.test(key) ? key.toUpperCase().charCodeAt(0) : 0 }
       : { key, code: key, windowsVirtualKeyCode: functionKey ? 111 + Number(functionKey[1]) : named[key] };
     if (key === 'Enter') params.text = '\r';
     await this.send('Input.dispatchKeyEvent', { type: params.text ? 'keyDown' : 'rawKeyDown', ...params });

@@ -84,7 +84,7 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   int out = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int err = open((folder_ + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out < 0 || err < 0) _exit(121);
-  dup2(out, 1);
+  if (!options.stdoutOnTerminal) dup2(out, 1);
   dup2(options.errToOut ? out : err, 2);
   close(out);
   close(err);

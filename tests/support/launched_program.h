@@ -27,7 +27,8 @@ class LaunchedProgram {
     std::string cwd = DATA_DIR;
     std::string stdoutPath;  // default: a file of the launch's own
     bool stdoutClosed = false;
-    bool errToOut = false;  // stderr into stdout's file, for the order of the two
+    bool stdoutOnTerminal = false;  // Input::Terminal: stdout is the terminal too
+    bool errToOut = false;          // stderr into stdout's file, for the order of the two
   };
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running

@@ -32,6 +32,8 @@ class TestFrontend : public emu::Frontend {
     if (windowSets) windowSetsAtLastClockRead = *windowSets;
     return clock += 5;
   }
+  int wholeFrames = 0;  // moments the machine offered the screen as a whole frame
+  void WholeFrame() override { ++wholeFrames; }
   bool markModes = false;  // console gets "<mode n>" at every mode change
   void ModeChanged(uint16_t mode) override {
     if (markModes) console += "<mode " + std::to_string(mode) + ">";

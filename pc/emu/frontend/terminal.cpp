@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +139,7 @@ bool Terminal::ReadLine(std::string& line) {
   }
   line = input_.substr(0, end);
   input_.erase(0, end + 1);
+  line.erase(std::min(line.find('\r'), line.size()));  // a line stops at CR, as DOS stops it
   return true;
 }
 

@@ -42,8 +42,10 @@ class WindowFrontend : public Frontend {
     std::fflush(stdout);
     if (bytes.find('\n') != std::string::npos) TellMissingFile();
   }
+  // Only a terminal is cleared: a console sent to a file or a pipe keeps
+  // the program's text alone.
   void ConsoleClear() override {
-    if (terminal_.interactive()) ConsoleWrite("\x1b[2J\x1b[H");
+    if (isatty(STDOUT_FILENO)) ConsoleWrite("\x1b[2J\x1b[H");
   }
   Key WaitKey() override {
     while (keys_.empty()) {

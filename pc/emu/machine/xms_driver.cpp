@@ -102,6 +102,7 @@ void XmsDriver::Allocate(Regs& r) {
   uint32_t sizeKb = r.dx;
   if (blocks_->list.size() >= MaxHandles) {
     r.ax = 0;
+    r.dx = 0;
     r.SetBl(NoHandles);
     return;
   }

@@ -1,0 +1,124 @@
+// The page's promises that whole sessions do not show: the arrow moving
+// while a program waits for a key, the browser's own cursor, the canvas in
+// text mode, each address setting, the keys and the retrace's frames.
+// node page_promises_tests.js <case> <site folder> <host program folder> <data folder>
+'use strict';
+const { main, hostRun, differentPixels, check, playSession, keys, state, site, inputs } = require('./browser_tests');
+
+async function startPixo(page) {
+  const { KEY, LINE } = inputs();
+  await page.open(`${site()}?program=pixo`);
+  await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+  await page.evaluate("document.getElementById('line-input').value = 'krajina.pcx'");
+  await page.press('Enter');
+  await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the picture');
+}
+
+const cursor = (page) => page.evaluate("getComputedStyle(document.getElementById('screen')).cursor");
+
+const cases = {
+  // pixo at its picture waits for a key; the mouse moves its arrow meanwhile.
+  async pointer(page) {
+    const [x, y] = [500, 400];
+    const host = hostRun('pixo', [{ kind: 'line', arg: 'krajina.pcx' }, { kind: 'mouse', arg: `${x} ${y}` },
+      { kind: 'key', arg: 'esc' }]);
+    await startPixo(page);
+    const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640 }))(
+      document.getElementById('screen').getBoundingClientRect())`);
+    const frames = (await state(page)).frames;
+    await page.mouseTo(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
+    await page.waitFor(`(s => s.inputs === 0 && s.frames > ${frames})(window.pcPage.state())`, 10000,
+      'the movement to be shown');
+    check((await state(page)).waits === 2, 'pixo is still at its first key');
+    const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(2));
+    check(diff === null, `the arrow did not follow the mouse before the key: ${diff}`);
+  },
+
+  // The browser's cursor is hidden only while the program draws its own
+  // (an event routine is installed); the canvas is black once the program
+  // has left graphics and ended.
+  async cursor(page) {
+    for (const program of ['colortest', 'velmork']) {
+      await page.open(`${site()}?program=${program}`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${program} to wait`);
+      check(await cursor(page) !== 'none', `${program} draws no pointer, yet the cursor is ${await cursor(page)}`);
+    }
+    await startPixo(page);
+    check(await cursor(page) === 'none', `over pixo's picture the cursor is ${await cursor(page)}`);
+    await page.press('Escape');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end');
+    check(await cursor(page) !== 'none', `after pixo the cursor is ${await cursor(page)}`);
+    check((await page.canvasRgb()).every((byte) => byte === 0), 'the canvas is not black after pixo');
+  },
+
+  // Each address setting reaches its own machine setting: the page's run
+  // says what the headless run with that setting says.
+  async settings(page) {
+    const graphics = keys('a b c d');
+    for (const [query, env, program, events] of [
+      ['xms_version=0200', { PC_XMS_VERSION: '0200' }, 'colortest', graphics],
+      ['xms_revision=0A2B', { PC_XMS_REVISION: '0A2B' }, 'colortest', graphics],
+      ['xms_hma=off', { PC_XMS_HMA: 'off' }, 'colortest', graphics],
+      ['xms=off', { PC_XMS: 'off' }, 'colortest', []],
+      ['vesa=off', { PC_VESA: 'off' }, 'colortest', []],
+      ['mouse=off', { PC_MOUSE: 'off' }, 'pixo', [{ kind: 'line', arg: 'krajina.pcx' }, ...keys('esc')]],
+    ]) await playSession(page, `program=${program}&${query}`, program, events, env);
+  },
+
+  // The editing keys and the arrows reach the program as DOS extended keys;
+  // with Alt held they stay with the browser.
+  async keys(page) {
+    await page.open(`${site()}?program=velmork`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
+    await page.press(' ');
+    await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 20000, 'the first turn');  // keys but 1 to 3 ignored
+    await page.evaluate(`window.given = [];
+      const give = current.give.bind(current);
+      current.give = (input) => { given.push([input.a, input.b]); give(input); };
+      window.leftToBrowser = [];
+      document.addEventListener('keydown', (e) => { leftToBrowser.push(!e.defaultPrevented); e.preventDefault(); })`);
+    const table = [['End', 79], ['Home', 71], ['PageUp', 73], ['PageDown', 81], ['Insert', 82], ['Delete', 83],
+      ['ArrowUp', 72], ['ArrowDown', 80], ['ArrowLeft', 75], ['ArrowRight', 77]];
+    for (const [key] of table) await page.press(key);
+    for (const key of ['a', 'ArrowUp']) {
+      const params = key.length === 1 ? { key, code: 'KeyA', windowsVirtualKeyCode: 65 }
+        : { key, code: key, windowsVirtualKeyCode: 38 };
+      await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', modifiers: 1, ...params });
+      await page.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers: 1, ...params });
+    }
+    const given = await page.evaluate('given');
+    check(JSON.stringify(given) === JSON.stringify(table.map(([, scan]) => [0, scan])),
+      `the keys gave ${JSON.stringify(given)}`);
+    const left = await page.evaluate('leftToBrowser');
+    check(JSON.stringify(left.slice(-2)) === '[true,true]', `Alt combinations were taken: ${JSON.stringify(left)}`);
+  },
+
+  // velmork's Present waits for the retrace: the wait gives the browser one
+  // display frame, not one per read of the retrace port, on a display that
+  // refreshes exactly every 1/60 s as a real one does (turns that keep its
+  // pace could keep missing the retrace, so that a Present took many frames).
+  async retrace(page) {
+    await page.open(`${site()}?program=velmork`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
+    await page.press(' ');
+    await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 20000, 'the first turn');
+    await page.evaluate(`window.turns = 0;
+      const nextFrame = current.nextFrame.bind(current);
+      current.nextFrame = () => { ++turns; return nextFrame(); };
+      const period = 1000 / 60;
+      window.requestAnimationFrame = (show) =>
+        setTimeout(() => show(performance.now()), period - (performance.now() % period));`);
+    for (let wait = 3; wait <= 5; ++wait) {
+      // Over a frame's time after the key wait showed its frame: the first
+      // retrace read then gives the browser its turn.
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      await page.press('1');  // two screens presented: the computer's turn, then the player's
+      await page.waitFor(`(s => s.waits === ${wait})(window.pcPage.state())`, 20000, `turn ${wait}`);
+    }
+    const turns = await page.evaluate('turns');
+    // One turn each, or two where the machine was held up past a retrace.
+    check(turns >= 3 && turns <= 12, `six retrace waits gave the browser ${turns} turns`);
+  },
+};
+
+main(cases);
