@@ -1,6 +1,7 @@
 // Register-level calls of the video BIOS, the mouse driver and port 3DAh.
 #include "gfx/bios.h"
 
+#include "gfx/library_state.h"
 #include "pc/pc.h"
 
 void BiosSetTextMode() {
@@ -9,19 +10,26 @@ void BiosSetTextMode() {
   Intr(0x10, r);
 }
 
-uint16_t VesaSetMode(uint16_t mode) {
+// One call for both: 4F01h takes the mode in CX and the buffer in ES:DI,
+// 4F02h the mode in BX.
+uint16_t VesaModeCall(uint16_t function, uint16_t mode, uint32_t buffer) {
   Regs r;
-  r.ax = 0x4F02;
+  r.ax = function;
   r.bx = mode;
+  r.cx = mode;
+  r.es = static_cast<uint16_t>(buffer >> 16);
+  r.di = static_cast<uint16_t>(buffer);
   Intr(0x10, r);
   return r.ax;
 }
+
+LIBRARY_STATE uint8_t WindowShift;  // 0 (64 KB) until GfxInit reads the mode's
 
 void VesaSetWindow(uint16_t bank) {
   Regs r;
   r.ax = 0x4F05;
   r.bx = 0x0000;  // BH 0: set, BL 0: window A
-  r.dx = bank;
+  r.dx = static_cast<uint16_t>(bank << WindowShift);
   Intr(0x10, r);
 }
 

@@ -45,11 +45,51 @@ uint8_t StartFrame(const char* largestLabel) {
   return 0;
 }
 
-// The mode-set answer's line, or an empty text when the mode is set.
-const char* ModeFailure(uint16_t ax) {
-  if ((ax & 0xFF) != 0x4F) return "funkce nastaveni grafickeho modu neni podporovana..";
-  if ((ax >> 8) != 0) return "nepovedlo se inicializovat grafiku..";
+// The VESA BIOS's answer to 4F01h, as far as the library reads it.
+struct ModeInformation {
+  uint16_t attributes;
+  uint8_t windowA, windowB;  // bit 1 readable, bit 2 writable
+  uint16_t granularityKb, windowKb, segmentA, segmentB;
+  uint32_t windowFunction;
+  uint16_t bytesPerLine;
+  uint8_t rest[238];
+};
+static_assert(sizeof(ModeInformation) == 256, "4F01h fills 256 bytes");
+LIBRARY_STATE ModeInformation ModeInfo;  // in the program's segment: conventional memory
+
+// Asks the set mode's information and keeps its window shift: the reason
+// in English why the library cannot drive the mode, or an empty text. A
+// BIOS that does not answer 4F01h is taken to have one 64 KB window.
+const char* ModeRefusal() {
+  WindowShift = 0;
+  if (VesaModeInfo(VesaMode, RealAddressOf(ModeInfo)) != 0x004F) return "";
+  const ModeInformation& m = ModeInfo;
+  if ((m.windowA & 0x06) != 0x06) return "VESA: window A is not read-write";
+  if (m.segmentA != 0xA000) return "VESA: window A is not at A000h";
+  if (m.windowKb < 64) return "VESA: window A is under 64 KB";
+  uint8_t shift = 0;  // 64 KB is the granularity times 2 to the shift
+  while (shift < 7 && (m.granularityKb << shift) < 64) ++shift;
+  if ((m.granularityKb << shift) != 64) return "VESA: the granularity does not divide 64 KB";
+  if (m.bytesPerLine != BytesPerLine) return "VESA: a line is not 1280 bytes";
+  WindowShift = shift;
   return "";
+}
+
+LIBRARY_STATE const char* Refusal;  // why the mode set last is refused, or an empty text
+
+// Sets the mode: the Czech line of a failure, or an empty text. A mode set
+// but refused is a failure too, with Refusal as the reason.
+const char* SetMode() {
+  uint16_t ax = VesaSetMode(VesaMode);
+  Refusal = "";
+  if ((ax & 0xFF) != 0x4F) return "funkce nastaveni grafickeho modu neni podporovana..";
+  if ((ax >> 8) == 0) Refusal = ModeRefusal();
+  return (ax >> 8) != 0 || Refusal[0] != 0 ? "nepovedlo se inicializovat grafiku.." : "";
+}
+
+void WriteFailure(const char* failure) {
+  WriteLn(failure);
+  if (Refusal[0] != 0) WriteLn(Refusal);
 }
 
 void StartPointer() {
@@ -92,15 +132,14 @@ uint8_t GfxInit(bool& useMouse) {
       StartPointer();
     }
   }
-  uint16_t ax = VesaSetMode(VesaMode);
+  const char* failure = SetMode();
   if (useMouse) {
-    PointerReady = 1;
-    HidePointer(false);
+    PointerReady = 1;                         // GfxDone removes the event routine
+    if (Refusal[0] == 0) HidePointer(false);  // not in a mode refused
   }
-  const char* failure = ModeFailure(ax);
   if (failure[0] == 0) return 0;
   GfxDone();
-  WriteLn(failure);  // after the switch to text mode, which clears the screen
+  WriteFailure(failure);  // after the switch to text mode, which clears the screen
   return 3;
 }
 
@@ -112,9 +151,10 @@ void GfxInit() {
   MouseReset();
   MouseSetRangeX(0, 639);
   MouseSetRangeY(0, 479);
-  const char* failure = ModeFailure(VesaSetMode(VesaMode));
+  const char* failure = SetMode();
   if (failure[0] == 0) return;
-  WriteLn(failure);
+  if (Refusal[0] != 0) BiosSetTextMode();  // the mode is set: its refusal is read on the text screen
+  WriteFailure(failure);
   XmsFree(FrameHandle);
   XmsReleaseAll();  // before the wait: a run may end while it waits
   ReadKey();

@@ -86,11 +86,12 @@ void VisibleColumns(uint16_t left, uint16_t& first, uint16_t& end) {
 }
 
 // One pass over the 16 x 16 square whose top-left corner is (left, top), row
-// by row, calling access(index, offset) for every pixel on the screen with
-// its window selected as for a single pixel. Inside the lock nothing else
-// moves the window, so the selected bank is kept here, and each row is
-// walked in runs of pixels within one bank, the bank tested at the start
-// of each run (where a row crosses a bank boundary, a second run begins).
+// by row, calling access(window, index, offset) for every pixel on the
+// screen with its window selected as for a single pixel. Inside the lock
+// nothing else moves the window, so the selected bank is kept here, and each
+// row is walked in runs of pixels within one bank, the bank tested and the
+// window found at the start of each run (where a row crosses a bank
+// boundary, a second run begins).
 template <class Access>
 void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
   uint16_t selected = CurrentBank;
@@ -105,9 +106,10 @@ void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
     while (index < rowEnd) {
       uint16_t bank = static_cast<uint16_t>(linear >> 16);
       SelectBank(bank, selected);
+      ScreenWindow window = SelectedWindow();
       uint32_t inBank = ((static_cast<uint32_t>(bank) + 1) << 16) - linear;  // bytes left in the bank
       unsigned run = inBank / 2 < rowEnd - index ? inBank / 2 : rowEnd - index;
-      for (; run > 0; --run, ++index, linear += 2) access(index, static_cast<uint16_t>(linear));
+      for (; run > 0; --run, ++index, linear += 2) access(window, index, static_cast<uint16_t>(linear));
     }
   }
 }
@@ -138,16 +140,19 @@ void RefreshPointer() {
   if (PointerReady != 1) return;
   PointerReady = 0;
   if (PointerDrawn == 1)
-    EachSquarePixel(SquareLeft(), SquareTop(),
-                    [](unsigned i, uint16_t offset) { VideoPoke(offset, SaveUnder[i]); });
+    EachSquarePixel(SquareLeft(), SquareTop(), [](ScreenWindow window, unsigned i, uint16_t offset) {
+      VideoPokeIn(window, offset, SaveUnder[i]);
+    });
   PointerDrawn = 0;
   if (PointerVisible == 1) {
     PointerX = MouseX;
     PointerY = MouseY;
     uint16_t left = SquareLeft(), top = SquareTop();
-    EachSquarePixel(left, top, [](unsigned i, uint16_t offset) { SaveUnder[i] = VideoPeek(offset); });
-    EachSquarePixel(left, top, [](unsigned i, uint16_t offset) {
-      VideoPoke(offset, static_cast<Color>(PointerColor[i] | (SaveUnder[i] & PointerMask[i])));
+    EachSquarePixel(left, top, [](ScreenWindow window, unsigned i, uint16_t offset) {
+      SaveUnder[i] = VideoPeekIn(window, offset);
+    });
+    EachSquarePixel(left, top, [](ScreenWindow window, unsigned i, uint16_t offset) {
+      VideoPokeIn(window, offset, static_cast<Color>(PointerColor[i] | (SaveUnder[i] & PointerMask[i])));
     });
     PointerDrawn = 1;
   }

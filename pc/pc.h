@@ -33,6 +33,13 @@ uint8_t PortIn(uint16_t port);
 // platform's pc_inline.h (included at the end).
 inline uint16_t VideoPeek(uint16_t offset);
 inline void VideoPoke(uint16_t offset, uint16_t value);
+// The same through the window as SelectedWindow found it, for a run of
+// accesses with no other call of this file between them (nothing in the
+// run moves the window): the redraw finds it once per run, not per pixel.
+struct ScreenWindow;  // defined by the platform
+inline ScreenWindow SelectedWindow();
+inline uint16_t VideoPeekIn(ScreenWindow window, uint16_t offset);
+inline void VideoPokeIn(ScreenWindow window, uint16_t offset, uint16_t value);
 
 // Real-mode address (segment * 65536 + offset) of a program object of
 // static storage or of a block from GetMem, as a move record's handle-0

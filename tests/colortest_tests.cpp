@@ -41,7 +41,8 @@ TEST(ColortestProgram, AnExtendedKeyCountsAsTwoPresses) {
 }
 
 TEST(ColortestProgram, RefusedStartUpsWriteTheFailureLineWithoutWaiting) {
-  for (const char* setting : {"PC_XMS=off", "PC_XMS_KB=600", "PC_VESA=off", "PC_VESA=refuse"}) {
+  for (const char* setting : {"PC_XMS=off", "PC_XMS_KB=600", "PC_VESA=off", "PC_VESA=refuse",
+                              "PC_VESA_READ_ONLY=on", "PC_VESA_LINE_BYTES=2048"}) {
     SCOPED_TRACE(setting);
     ProgramRun run = RunProgram("colortest", "", RunOptions{{setting}, "", true});
     EXPECT_EQ(run.exitCode, 0) << run.err;  // an empty script: any key wait would end with 3

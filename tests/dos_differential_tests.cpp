@@ -1,7 +1,10 @@
-// The same scripted runs on the host's emulated PC and on DOS in DOSBox,
-// whose XMS, VESA and mouse drivers nobody here wrote: console transcripts
-// equal but for the lines with the driver's own values, exit codes equal,
-// every snapshot equal pixel for pixel. Skipped without DOSBox.
+// The same scripted runs on the host's emulated PC and on DOS in DOSBox 0.74
+// and DOSBox-X, whose XMS, VESA and mouse drivers nobody here wrote: console
+// transcripts equal but for the lines with the driver's own values, exit
+// codes equal, every snapshot equal pixel for pixel. DOSBox-X runs them on
+// several of its video cards, and with the window granularities of other
+// cards of the period against the host's 64 KB window. Skipped
+// without DOSBox, or without DOSBox-X's npm package.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,13 +46,35 @@ void ExpectSameRun(const ProgramRun& onDos, const ProgramRun& onHost) {
   }
 }
 
-class OnDos : public testing::TestWithParam<Scenario> {};
+// A DOS to run the scenarios on: the emulator, its machine type and
+// window A's granularity.
+struct Dos {
+  const char* emulator;  // "dosbox" (0.74) or "dosbox-x"
+  const char* machine;
+  int granularityKb;
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.program << " " << s.setting; }
+void PrintTo(const Dos& dos, std::ostream* os) {
+  *os << dos.emulator << " " << dos.machine << " " << dos.granularityKb << " KB";
+}
+
+bool Installed(const Dos& dos) {
+  if (std::string(dos.emulator) == "dosbox") return std::system("command -v dosbox >/dev/null 2>&1") == 0;
+  return std::filesystem::exists(std::string(DATA_DIR) + "/../tests/node_modules/emulators");
+}
+
+class OnDos : public testing::TestWithParam<std::tuple<Scenario, Dos>> {};
 
 TEST_P(OnDos, RunsAsOnTheHost) {
-  if (std::system("command -v dosbox >/dev/null 2>&1") != 0) GTEST_SKIP() << "dosbox is not installed";
-  const Scenario& s = GetParam();
+  const auto& [s, on] = GetParam();
+  if (!Installed(on)) GTEST_SKIP() << on.emulator << " is not installed (./run build installs DOSBox-X)";
   RunOptions host, dos;
   if (*s.setting) host.env.push_back(s.setting), dos.env.push_back(s.setting);
+  // the host's PC keeps its 64 KB window: the screens must not depend on the card
+  if (on.granularityKb != 64) dos.env.push_back("PC_VESA_GRANULARITY=" + std::to_string(on.granularityKb));
+  dos.env.push_back(std::string("DOS_EMULATOR=") + on.emulator);
+  dos.env.push_back(std::string("DOS_MACHINE=") + on.machine);
   dos.dos = true;
   ExpectSameRun(RunProgram(s.program, s.script, dos), RunProgram(s.program, s.script, host));
 }
@@ -75,13 +100,31 @@ const Scenario Scenarios[] = {
      ""},
     {"velmork", "key x\nkey 4\nkey A\nkey 3\nkey 3\nkey 3\nkey 1\nkey N\nkey n\n", ""},
     {"velmork", "", "PC_XMS=off"},
+    // a name as a DOS user types it
+    {"pixo", "line C:\\KRAJINA.PCX\nkey x\next 27\n", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos, testing::ValuesIn(Scenarios),
-                         [](const testing::TestParamInfo<Scenario>& info) {
-                           std::string name =
-                               std::string(info.param.program) + "_" + std::to_string(info.index);
-                           return name;
-                         });
+const Dos Doses[] = {
+    {"dosbox", "svga_s3", 64},         {"dosbox-x", "svga_s3", 64}, {"dosbox-x", "vesa_oldvbe", 64},
+    {"dosbox-x", "vesa_oldvbe10", 64}, {"dosbox-x", "svga_s3", 4},  {"dosbox-x", "svga_s3", 16},
+};
+// The other granularities, for the programs whose screens fill every bank.
+const Dos OtherGranularities[] = {{"dosbox-x", "svga_s3", 8}, {"dosbox-x", "svga_s3", 32}};
+const Scenario FullScreens[] = {Scenarios[0], Scenarios[11], Scenarios[13]};
+
+std::string NameOf(const testing::TestParamInfo<std::tuple<Scenario, Dos>>& info) {
+  const auto& [s, on] = info.param;
+  std::string name = std::string(s.program) + "_" + std::to_string(info.index) + "_" + on.emulator + "_" +
+                     on.machine + "_" + std::to_string(on.granularityKb) + "kb";
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+INSTANTIATE_TEST_SUITE_P(Scenarios, OnDos,
+                         testing::Combine(testing::ValuesIn(Scenarios), testing::ValuesIn(Doses)), NameOf);
+INSTANTIATE_TEST_SUITE_P(Granularities, OnDos,
+                         testing::Combine(testing::ValuesIn(FullScreens),
+                                          testing::ValuesIn(OtherGranularities)),
+                         NameOf);
 
 // A picture whose data ends before its last row: the read past the end of
 // the file ends the program with run-time error 100 on DOS too.

@@ -33,7 +33,10 @@ TEST(DosRun, SettingsAreJudgedByTheHostsRulesAndWhatDosboxCannotHonourIsRefused)
         Case{"PC_XMS_KB=100000", "run_dos: DOSBox cannot honour PC_XMS_KB=100000 (at most 63488 KB)\n"},
         Case{"PC_VESA=refuse", "run_dos: DOSBox cannot honour PC_VESA=refuse\n"},
         Case{"PC_MOUSE=off", "run_dos: DOSBox cannot honour PC_MOUSE=off\n"},
-        Case{"PC_XMS_HMA=off", "run_dos: DOSBox cannot honour PC_XMS_HMA=off\n"}}) {
+        Case{"PC_XMS_HMA=off", "run_dos: DOSBox cannot honour PC_XMS_HMA=off\n"},
+        Case{"PC_VESA_GRANULARITY=5", nullptr},
+        Case{"PC_VESA_GRANULARITY=8",
+             "run_dos: DOSBox cannot honour PC_VESA_GRANULARITY=8 (DOSBox-X can)\n"}}) {
     SCOPED_TRACE(c.setting);
     RunOptions host{{c.setting}, "", false}, dos{{c.setting}, "", false};
     dos.dos = true;

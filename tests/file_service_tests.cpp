@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pc/dos.h"
+#include "pc/emu/machine/dos_runtime.h"
 #include "tests/support/child_process.h"
 #include "tests/support/machine_fixture.h"
 
@@ -179,3 +180,68 @@ TEST_F(FileServiceTest, ReadingPastTheEndOrIntoWhatTheFileLostIsError100) {
 }
 
 }  // namespace
+
+namespace {
+// The first byte of the file that name opens, or -1 when none opens.
+int FirstByte(const std::string& name) {
+  DosFile file;
+  if (!FileOpen(file, ShortString(name.c_str()))) return -1;
+  uint8_t byte = 0;
+  FileRead(file, &byte, 1);
+  FileClose(file);
+  return byte;
+}
+
+// Runs body with folder as the current one, as programs run in their data folder.
+void InFolder(const std::string& folder, const std::function<void()>& body) {
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  body();
+  ASSERT_EQ(chdir(here), 0);
+}
+}  // namespace
+
+// DOS names: "\" separates folders, letters match in either case, and a
+// leading "C:" is the current drive, whose root is the current folder.
+TEST_F(FileServiceTest, NamesAreTakenAsDosTakesThem) {
+  ASSERT_EQ(mkdir((dir_ + "/Sub").c_str(), 0700), 0);
+  WriteFile(dir_ + "/krajina.pcx", {1});
+  WriteFile(dir_ + "/Sub/Krajina.PCX", {2});
+  WriteFile(dir_ + "/Sub/same.pcx", {3});
+  WriteFile(dir_ + "/Sub/SAME.PCX", {4});  // two the host tells apart: the exact one, else the first
+  InFolder(dir_, [] {
+    const std::pair<const char*, int> cases[] = {
+        {"krajina.pcx", 1},
+        {"KRAJINA.PCX", 1},
+        {"Krajina.Pcx", 1},
+        {"C:krajina.pcx", 1},
+        {"c:KRAJINA.PCX", 1},
+        {"C:\\krajina.pcx", 1},
+        {"\\KRAJINA.PCX", 1},
+        {"sub\\krajina.pcx", 2},
+        {"SUB\\KRAJINA.PCX", 2},
+        {"sub/krajina.pcx", 2},
+        {"C:\\Sub\\k", -1},
+        {"C:\\SUB\\KRAJINA.PCX", 2},
+        {".\\sub\\..\\KRAJINA.PCX", 1},
+        {"Sub\\same.pcx", 3},
+        {"Sub\\SAME.PCX", 4},
+        {"sub\\Same.pcx", 4},
+        {"A:krajina.pcx", -1},
+        {"D:\\krajina.pcx", -1},
+        {"krajina.pc", -1},
+        {"sub\\none.pcx", -1},
+        {"krajina.pcx\\", -1},
+    };
+    for (auto [name, first] : cases) EXPECT_EQ(FirstByte(name), first) << name;
+  });
+  EXPECT_EQ(FirstByte(dir_ + "/SUB/KRAJINA.PCX"), 2);  // a host path, case aside
+}
+
+TEST_F(FileServiceTest, GivenFilesAreNamedAsOnDiskToo) {
+  emu::SetVirtualFile("given.pcx", {7});
+  for (const char* name : {"given.pcx", "GIVEN.PCX", "C:given.pcx", "C:\\Given.Pcx", "\\GIVEN.PCX"})
+    EXPECT_EQ(FirstByte(name), 7) << name;
+  EXPECT_EQ(FirstByte("A:given.pcx"), -1);
+}

@@ -1,5 +1,6 @@
 // The frame: page cache protocol, pixels, rectangles, lines, colours and
 // the copy to video memory.
+#include "gfx/pointer.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace {
@@ -135,3 +136,38 @@ TEST_F(FrameTest, CommonFormPresentDoesNotWaitForTheRetrace) {
 }
 
 }  // namespace
+
+// Cards with a window granularity under 64 KB: every window position is the
+// 64 KB bank in their units, so Present and the direct pixels of the
+// pointer land where a 64 KB card puts them. A BIOS without 4F01h is
+// driven as a 64 KB one.
+TEST_F(FrameTest, PresentAndDirectPixelsLandAtTheirBytesAtEveryGranularity) {
+  struct Case {
+    uint16_t granularityKb;
+    bool modeInformation;
+  } cases[] = {{4, true}, {8, true}, {16, true}, {32, true}, {64, true}, {64, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.granularityKb << " KB" << (c.modeInformation ? "" : ", no 4F01h"));
+    Start(Settings([&](emu::MachineConfig& m) {
+      m.vesaGranularityKb = c.granularityKb;
+      m.vesaModeInformation = c.modeInformation;
+    }));
+    StartGraphics();
+    for (uint32_t y = 0; y < 480; ++y)
+      for (uint32_t x = 0; x < 640; ++x) PutPixel(x, y, static_cast<Color>(x * 3 + y * 640 + 1));
+    Present();
+    uint32_t wrong = 0;
+    for (uint32_t y = 0; y < 480; ++y)
+      for (uint32_t x = 0; x < 640; ++x)
+        wrong += ScreenPixel(x, y) != static_cast<uint16_t>(x * 3 + y * 640 + 1);
+    EXPECT_EQ(wrong, 0u);
+    // (384, 153) is the last pixel of bank 2; (639, 479) lies in bank 9
+    for (auto [x, y] : {std::pair{384, 153}, {385, 153}, {639, 479}, {0, 0}}) {
+      VramPutPixel(x, y, 0xBEEF);
+      EXPECT_EQ(ScreenPixel(x, y), 0xBEEF) << x << "," << y;
+      EXPECT_EQ(VramGetPixel(x, y), 0xBEEF) << x << "," << y;
+      EXPECT_EQ(pc().video().Bank(), CurrentBank * 64 / c.granularityKb);
+    }
+    GfxDone();
+  }
+}

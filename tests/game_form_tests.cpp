@@ -76,6 +76,8 @@ TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
        "mam naalokovanou XMS!\nfunkce nastaveni grafickeho modu neni podporovana..\n", true},
       {"mode refused", Settings([](emu::MachineConfig& m) { m.vesa = emu::VesaSupport::Refuse; }),
        "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\n", true},
+      {"mode set but not drivable", Settings([](emu::MachineConfig& m) { m.vesaLineBytes = 2048; }),
+       "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\nVESA: a line is not 1280 bytes\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -85,6 +85,39 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
   }
 }
 
+// A mode set whose window the library cannot drive ends like a refused
+// mode, with the reason in English after the line.
+TEST_F(GfxInitTest, ModesTheLibraryCannotDriveAreRefusedWithTheirReason) {
+  struct Case {
+    void (*change)(emu::MachineConfig&);
+    const char* reason;
+  } cases[] = {
+      {[](emu::MachineConfig& m) { m.vesaReadOnly = true; }, "VESA: window A is not read-write"},
+      {[](emu::MachineConfig& m) { m.vesaSegment = 0xB000; }, "VESA: window A is not at A000h"},
+      {[](emu::MachineConfig& m) { m.vesaWindowKb = 32; }, "VESA: window A is under 64 KB"},
+      {[](emu::MachineConfig& m) { m.vesaGranularityKb = 24; },
+       "VESA: the granularity does not divide 64 KB"},
+      {[](emu::MachineConfig& m) { m.vesaGranularityKb = 128; },
+       "VESA: the granularity does not divide 64 KB"},
+      {[](emu::MachineConfig& m) { m.vesaGranularityKb = 0; }, "VESA: the granularity does not divide 64 KB"},
+      {[](emu::MachineConfig& m) { m.vesaLineBytes = 2048; }, "VESA: a line is not 1280 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Start(Settings(c.change));
+    front().markModes = true;
+    EXPECT_EQ(Init(true), 3);
+    EXPECT_EQ(front().console, std::string(Report) +
+                                   "mam naalokovanou XMS!\nje detekovana mys...\n<mode 273>" +
+                                   "<mode 3>nepovedlo se inicializovat grafiku..\n" + c.reason + "\n");
+    EXPECT_EQ(pc().video().Mode(), 3);
+    EXPECT_FALSE(pc().HandlerInstalled());
+    EXPECT_EQ(pc().video().WindowSets(), 0u);  // nothing was drawn in the mode refused
+    EXPECT_TRUE(pc().XmsBlocks().empty());
+    EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
+  }
+}
+
 TEST_F(GfxInitTest, MouseAskedOnAMachineWithoutOneIsReportedAndDropped) {
   for (bool nullVector : {false, true}) {  // INT 33h at an IRET, or 0000:0000
     SCOPED_TRACE(nullVector ? "null vector" : "IRET");

@@ -21,7 +21,17 @@ TEST(HeadlessScript, InputThatDoesNotFitOrRunsOutStopsWithStatusThree) {
 
 TEST(HeadlessScript, MalformedScriptsAndSettingsAreRefused) {
   EXPECT_EQ(RunProgram("colortest", "key toolong\n").exitCode, 2);
-  EXPECT_EQ(RunProgram("colortest", "", RunOptions{{"PC_VESA=maybe"}, "", true}).exitCode, 2);
+  for (const char* setting :
+       {"PC_VESA=maybe", "PC_VESA_GRANULARITY=2", "PC_VESA_GRANULARITY=12", "PC_VESA_GRANULARITY=128",
+        "PC_VESA_GRANULARITY=4k", "PC_VESA_READ_ONLY=yes", "PC_VESA_LINE_BYTES=1024",
+        "PC_VESA_LINE_BYTES=2049", "PC_VESA_LINE_BYTES=8192"}) {
+    SCOPED_TRACE(setting);
+    ProgramRun run = RunProgram("colortest", "", RunOptions{{setting}, "", true});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(
+        run.err.rfind(std::string("pc: ") + setting + " is not a setting of this machine (expected ", 0), 0u)
+        << run.err;
+  }
   ProgramRun ext = RunProgram("colortest", "key a\next 256\n");
   EXPECT_EQ(ext.exitCode, 2);
   EXPECT_EQ(ext.err, "pc: script line 2: ext takes a code 0 to 255: ext 256\n");

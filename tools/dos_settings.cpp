@@ -1,4 +1,5 @@
-// The emulated PC's settings for a run in DOSBox (tools/run_dos.sh): read
+// The emulated PC's settings for a run in DOSBox or DOSBox-X (DOS_EMULATOR,
+// tools/run_dos.sh): read
 // by the emulated PC's own rules and messages (a malformed value is status
 // 2), refused with one line and status 2 where DOSBox cannot honour them,
 // else printed as DOSBox's settings, one NAME=value a line for the shell.
@@ -22,8 +23,15 @@ struct Unhonoured {
 };
 // PC_VESA=off is honoured too: machine=vgaonly.
 constexpr Unhonoured UnhonouredSettings[] = {
-    {"PC_VESA", "on"},       {"PC_MOUSE", "on"},    {"PC_XMS_VERSION", nullptr}, {"PC_XMS_REVISION", nullptr},
-    {"PC_XMS_HMA", nullptr}, {"PC_SCALE", nullptr}, {"PC_LAST_SCREEN", nullptr},
+    {"PC_VESA", "on"},
+    {"PC_MOUSE", "on"},
+    {"PC_XMS_VERSION", nullptr},
+    {"PC_XMS_REVISION", nullptr},
+    {"PC_XMS_HMA", nullptr},
+    {"PC_SCALE", nullptr},
+    {"PC_LAST_SCREEN", nullptr},
+    {"PC_VESA_READ_ONLY", "off"},
+    {"PC_VESA_LINE_BYTES", nullptr},
 };
 
 [[noreturn]] void Refuse(const char* name, const char* value, const char* why) {
@@ -41,6 +49,10 @@ int main() {
     if (!vgaOnly && (setting.honoured == nullptr || std::strcmp(value, setting.honoured) != 0))
       Refuse(setting.name, value, "");
   }
+  const char* emulator = std::getenv("DOS_EMULATOR");
+  bool dosboxX = emulator != nullptr && std::strcmp(emulator, "dosbox-x") == 0;
+  if (config.vesaGranularityKb != 64 && !dosboxX)
+    Refuse("PC_VESA_GRANULARITY", std::getenv("PC_VESA_GRANULARITY"), " (DOSBox-X can)");
   if (config.xmsKb > MaxXmsKb) {
     char most[48];
     std::snprintf(most, sizeof most, " (at most %u KB)", MaxXmsKb);
@@ -49,5 +61,6 @@ int main() {
   std::printf("machine=%s\n", config.vesa == emu::VesaSupport::Off ? "vgaonly" : "svga_s3");
   std::printf("memsize=%u\n", (config.xmsKb + 1024 + 1023) / 1024);
   std::printf("xms=%s\n", config.xms ? "true" : "false");
+  std::printf("granularity=%u\n", static_cast<unsigned>(config.vesaGranularityKb));
   return 0;
 }

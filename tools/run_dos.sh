@@ -16,6 +16,10 @@
 # as the harness reads them (for tests of the harness itself).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 # RUN_BUILD_DIR names the build folder, as for ./run (default build/).
+# DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
+# (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
+# --session <folder> is DOSBox-X's --window without a window: a test steers
+# it through tools/dosx_session.js on standard input and output.
 # Statuses as on the emulated PC: 2 a refused setting, 3 a script that does
 # not fit, 4 a snapshot that cannot be written, the program's exit code
 # otherwise; SIGINT, SIGTERM and SIGHUP go on to DOSBox, and the run then
@@ -25,15 +29,27 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${RUN_BUILD_DIR:-$root/build}" 2>/dev/null && pwd) || build=${RUN_BUILD_DIR:-$root/build}
 name=$1
 mode=${2:-}
-command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
+dosx=false
+if [ "${DOS_EMULATOR:-dosbox}" = dosbox-x ]; then
+  dosx=true
+  [ -d "$root/tests/node_modules/emulators" ] || { echo "run_dos: DOSBox-X is not installed (./run build)"; exit 77; }
+  [ "$mode" = --window ] && { echo "run_dos: DOSBox-X runs headless only (--session)"; exit 2; }
+  [ -n "${DOS_FLOPPY:-}" ] && { echo "run_dos: DOSBox-X here takes folders only, no floppy image"; exit 2; }
+else
+  [ "$mode" = --session ] && { echo "run_dos: --session is DOSBox-X's (DOS_EMULATOR=dosbox-x)"; exit 2; }
+  command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
+fi
 [ -f "$build/dos/$name.COM" ] || [ -n "${DOS_EVENTS:-}" ] \
   || { echo "run_dos: $build/dos/$name.COM is not built (./run build)"; exit 2; }
 [ -x "$build/bin/dos_settings" ] || { echo "run_dos: $build/bin/dos_settings is not built (./run build)"; exit 2; }
 settings=$("$build/bin/dos_settings") || exit 2
-machine=$(echo "$settings" | sed -n 's/^machine=//p')
-memsize=$(echo "$settings" | sed -n 's/^memsize=//p')
-xms=$(echo "$settings" | sed -n 's/^xms=//p')
-if [ "$mode" = --window ]; then
+setting() { echo "$settings" | sed -n "s/^$1=//p"; }
+machine=$(setting machine)
+memsize=$(setting memsize)
+xms=$(setting xms)
+granularity=$(setting granularity)
+[ "$machine" = vgaonly ] || machine=${DOS_MACHINE:-$machine}
+if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   work=$3  # the caller's, kept
 else
   work=$(mktemp -d)
@@ -49,7 +65,7 @@ if [ -n "${DOS_FLOPPY:-}" ]; then
   run="A:\\$name.COM"
 fi
 [ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
-if [ "$mode" = --window ]; then
+if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   [ -f "$work/IN.TXT" ] && run="$run < E:\\IN.TXT"
   run="$run > E:\\OUT.TXT
 D:\\KEYLEFT.COM > E:\\KEYS.TXT"
@@ -90,6 +106,8 @@ frameskip=0
 machine=$machine
 memsize=$memsize
 captures=${PC_SCREENSHOTS:-capture}
+[video]
+vbe window granularity=$granularity
 [cpu]
 core=normal
 cycles=${DOSBOX_CYCLES:-max}
@@ -121,9 +139,10 @@ report_leak() {
   fi
 }
 
-# DOSBox under a time limit (0: none) and with the variables given, in the
-# background so that the signals that end a run reach it (timeout passes
-# them on; DOSBOX_FOREGROUND=1 keeps it in the terminal's process group).
+# DOSBox (or DOSBox-X) under a time limit (0: none) and with the variables
+# given, in the background so that the signals that end a run reach it
+# (timeout passes them on; DOSBOX_FOREGROUND=1 keeps it in the terminal's
+# process group).
 stopped_by=""
 dosbox_for() {
   limit=$1
@@ -131,7 +150,11 @@ dosbox_for() {
   for signal in INT TERM HUP; do trap "stopped_by=$signal; kill -s $signal \$dosbox 2>/dev/null" $signal; done
   foreground=""
   [ -n "${DOSBOX_FOREGROUND:-}" ] && foreground=--foreground
-  env "$@" timeout $foreground "$limit" dosbox -conf "$work/dosbox.conf" -noconsole &
+  if [ "$dosx" = true ]; then
+    env "$@" timeout $foreground "$limit" node "$root/tools/run_dosx.js" "$work/dosbox.conf" &
+  else
+    env "$@" timeout $foreground "$limit" dosbox -conf "$work/dosbox.conf" -noconsole &
+  fi
   dosbox=$!
   wait $dosbox || true
   while kill -0 $dosbox 2>/dev/null; do wait $dosbox || true; done  # a trap ended the wait early
@@ -154,6 +177,9 @@ if [ "$mode" = --headless ]; then
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
   report_ticks
+elif [ "$mode" = --session ]; then
+  timeout 300 node "$root/tools/dosx_session.js" "$work/dosbox.conf"
+  report_leak
 elif [ "$mode" = --window ]; then
   DOSBOX_FOREGROUND=1 dosbox_for 300 SDL_AUDIODRIVER=dummy >"$work/dosbox.log" 2>&1
   end_by_signal

@@ -9,7 +9,8 @@ const { key: KEY, mouse: MOUSE, line: LINE } = PAGE_TABLES.inputs;
 // Address parameters and the machine settings they stand for.
 const SETTINGS = {
   xms: 'PC_XMS', xms_kb: 'PC_XMS_KB', xms_version: 'PC_XMS_VERSION', xms_revision: 'PC_XMS_REVISION',
-  xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', mouse: 'PC_MOUSE',
+  xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', vesa_granularity: 'PC_VESA_GRANULARITY', vesa_read_only: 'PC_VESA_READ_ONLY',
+  vesa_line_bytes: 'PC_VESA_LINE_BYTES', mouse: 'PC_MOUSE',
 };
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');

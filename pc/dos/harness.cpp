@@ -48,6 +48,23 @@ bool GraphicsModeSet() {
   return r.ax == 0x004F && (r.bx & 0x3FFF) == 0x0111;
 }
 
+uint8_t modeInfo[256];
+
+// Window positions per 64 KB of video memory, as the library counts them:
+// 64 KB over the granularity that 4F01h gives, or 1 without an answer.
+uint16_t WindowStep() {
+  Regs r;
+  r.ax = 0x4F01;
+  r.cx = 0x0111;
+  uint32_t buffer = RealAddress(modeInfo, sizeof modeInfo);
+  r.es = static_cast<uint16_t>(buffer >> 16);
+  r.di = static_cast<uint16_t>(buffer);
+  Intr(0x10, r);
+  uint16_t granularity = static_cast<uint16_t>(modeInfo[4] | modeInfo[5] << 8);
+  if (r.ax != 0x004F || granularity == 0 || granularity > 64) return 1;
+  return static_cast<uint16_t>(64 / granularity);
+}
+
 // The screen as 614400 bytes of video memory, bank by bank.
 void SaveScreen(uint16_t number) {
   if (!GraphicsModeSet()) return;
@@ -61,10 +78,11 @@ void SaveScreen(uint16_t number) {
   r.bx = 0x0100;  // get window A's position, to put it back
   Intr(0x10, r);
   uint16_t window = r.dx;
+  uint16_t step = WindowStep();
   for (uint16_t bank = 0; bank < 10; ++bank) {
     r = Regs();
     r.ax = 0x4F05;
-    r.dx = bank;
+    r.dx = static_cast<uint16_t>(bank * step);
     Intr(0x10, r);
     uint32_t bytes = bank < 9 ? 65536 : 614400 - 9 * 65536;
     for (uint32_t offset = 0; offset < bytes; offset += 32768)

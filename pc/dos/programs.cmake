@@ -1,7 +1,7 @@
 # The real-mode .COM programs: every source compiled once with one set of
 # real-mode flags, each program linked by com.ld to ELF and cut to a .COM.
 set(DOS_CXX_FLAGS -m16 -march=i386 -Os -fomit-frame-pointer -std=c++17 ${PORTABLE_FLAGS} -fno-pic -fno-stack-protector
-  -fno-asynchronous-unwind-tables -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
+  -fno-asynchronous-unwind-tables -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -malign-data=abi
   -nostdlib -DPC_REAL_MODE -Wall -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/pc/dos/seam)
 set(DOS_OBJECT_DIR ${CMAKE_BINARY_DIR}/dos/obj)
 set(DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/pc/dos/com.ld)

@@ -66,6 +66,24 @@ void ExtendedMemory() {
   Check(total == totalBefore, "free memory is as it was", total);
 }
 
+uint8_t modeInfo[256];
+
+// Window A's granularity in bytes, as the BIOS gives it (64 KB without 4F01h).
+uint32_t Granularity() {
+  if (VesaModeInfo(VesaMode, RealAddressOf(modeInfo)) != 0x004F) return 65536;
+  return static_cast<uint32_t>(modeInfo[4] | modeInfo[5] << 8) * 1024;
+}
+
+// The word at byte at of video memory, the window placed by the BIOS's own
+// granularity rather than through the library.
+uint16_t VideoWord(uint32_t at, uint32_t granularity) {
+  Regs r;
+  r.ax = 0x4F05;
+  r.dx = static_cast<uint16_t>(at / granularity);
+  Intr(0x10, r);
+  return VideoPeek(static_cast<uint16_t>(at % granularity));
+}
+
 // Draws, presents, and reads the pixels back from video memory.
 void Screen(uint16_t totalBefore) {
   bool useMouse = false;
@@ -80,10 +98,10 @@ void Screen(uint16_t totalBefore) {
   Present();
   uint16_t seen[4];
   const uint32_t at[4] = {0, 479u * 1280 + 639 * 2, 25u * 1280 + 383 * 2, 240u * 1280 + 320 * 2};
-  for (uint8_t i = 0; i < 4; ++i) {
-    VesaSetWindow(static_cast<uint16_t>(at[i] >> 16));
-    seen[i] = VideoPeek(static_cast<uint16_t>(at[i]));
-  }
+  uint32_t granularity = Granularity();
+  WriteLn(ShortString("note window A's granularity is ").AppendDecimal(granularity / 1024).Append(" KB"));
+  for (uint8_t i = 0; i < 4; ++i) seen[i] = VideoWord(at[i], granularity);
+  CurrentBank = 10;  // the window was moved behind the library's back
   GfxDone();
   Check(seen[0] == 0xF800, "pixel (0, 0) on the screen", seen[0]);
   Check(seen[1] == 0x07E0, "pixel (639, 479) on the screen", seen[1]);

@@ -83,7 +83,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
   if (pid == 0) {
     if (chdir(options.cwd.empty() ? DATA_DIR : options.cwd.c_str()) != 0) std::_Exit(120);
     for (const char* name : {"PC_XMS", "PC_XMS_KB", "PC_XMS_VERSION", "PC_XMS_REVISION", "PC_XMS_HMA",
-                             "PC_VESA", "PC_MOUSE", "PC_SNAPSHOTS", "PC_LAST_SCREEN"})
+                             "PC_VESA", "PC_VESA_GRANULARITY", "PC_VESA_READ_ONLY", "PC_VESA_LINE_BYTES",
+                             "PC_MOUSE", "PC_SNAPSHOTS", "PC_LAST_SCREEN"})
       unsetenv(name);
     setenv("PC_SCRIPT", scriptPath.c_str(), 1);
     if (!options.dos) setenv("PC_LAST_SCREEN", (folder + "/last.png").c_str(), 1);  // DOSBox has none

@@ -9,7 +9,12 @@
 
 #include "pc/pc.h"
 
-inline uint16_t VideoPeek(uint16_t offset) {
+// Video memory is always at A000h: the window holds nothing.
+struct ScreenWindow {};
+
+inline ScreenWindow SelectedWindow() { return {}; }
+
+inline uint16_t VideoPeekIn(ScreenWindow, uint16_t offset) {
   uint16_t value;
   asm volatile("movw %2, %%gs\n\tmovw %%gs:(%1), %0"
                : "=r"(value)
@@ -18,12 +23,16 @@ inline uint16_t VideoPeek(uint16_t offset) {
   return value;
 }
 
-inline void VideoPoke(uint16_t offset, uint16_t value) {
+inline void VideoPokeIn(ScreenWindow, uint16_t offset, uint16_t value) {
   asm volatile("movw %2, %%gs\n\tmovw %0, %%gs:(%1)"
                :
                : "r"(value), "r"(static_cast<uint32_t>(offset)), "r"(uint16_t{0xA000})
                : "memory");
 }
+
+inline uint16_t VideoPeek(uint16_t offset) { return VideoPeekIn({}, offset); }
+
+inline void VideoPoke(uint16_t offset, uint16_t value) { VideoPokeIn({}, offset, value); }
 
 inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
   uint16_t segment = static_cast<uint16_t>(reinterpret_cast<uint32_t>(block) >> 16);

@@ -59,6 +59,17 @@ MachineConfig ConfigFromEnvironment() {
     else if (std::strcmp(v, "on") != 0)
       BadSetting("PC_VESA", v, "off, refuse or on");
   }
+  if (const char* v = std::getenv("PC_VESA_GRANULARITY")) {
+    if (!ParseUnsigned(v, 10, 64, n) || n < 4 || (n & (n - 1)) != 0)
+      BadSetting("PC_VESA_GRANULARITY", v, "kilobytes: 4, 8, 16, 32 or 64");
+    config.vesaGranularityKb = static_cast<uint16_t>(n);
+  }
+  ReadSwitch("PC_VESA_READ_ONLY", config.vesaReadOnly);
+  if (const char* v = std::getenv("PC_VESA_LINE_BYTES")) {
+    if (!ParseUnsigned(v, 10, 4096, n) || n < 1280 || n % 2 != 0)
+      BadSetting("PC_VESA_LINE_BYTES", v, "an even number of bytes, 1280 to 4096");
+    config.vesaLineBytes = static_cast<uint16_t>(n);
+  }
   if (const char* v = std::getenv("PC_MOUSE")) {
     if (std::strcmp(v, "off") == 0)
       config.mouse = false;

@@ -17,14 +17,25 @@ struct MachineConfig {
   uint16_t xmsRevision = 0x035F;
   bool hma = true;
   VesaSupport vesa = VesaSupport::On;
+  // What 4F01h tells of mode 0111h's window A: its granularity (the
+  // settings offer 4, 8, 16, 32 or 64 KB), whether it is read-only, and
+  // the bytes of a line. The tests also set what no setting offers: window
+  // A's size and segment, and a BIOS without 4F01h (some VBE 1.0 ones).
+  uint16_t vesaGranularityKb = 64;
+  bool vesaReadOnly = false;
+  uint16_t vesaLineBytes = 1280;
+  uint16_t vesaWindowKb = 64;
+  uint16_t vesaSegment = 0xA000;
+  bool vesaModeInformation = true;
   bool mouse = true;
   // Without a driver, INT 33h points at an IRET, or is 0000:0000 (nullMouseVector).
   bool nullMouseVector = false;
 };
 
 // Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_XMS_HMA,
-// PC_VESA and PC_MOUSE (on; off: an IRET; null: a null vector). A malformed
-// value is reported on stderr and ends with status 2.
+// PC_VESA, PC_VESA_GRANULARITY, PC_VESA_READ_ONLY, PC_VESA_LINE_BYTES and
+// PC_MOUSE (on; off: an IRET; null: a null vector). A malformed value is
+// reported on stderr and ends with status 2.
 MachineConfig ConfigFromEnvironment();
 // The line for a malformed setting (this one and the frontends'), then status 2.
 [[noreturn]] void BadSetting(const char* name, const char* value, const char* expected);

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "pc/dos.h"
+#include "pc/emu/machine/dos_names.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/power.h"
 #include "pc/shared/key_split.h"
@@ -130,15 +131,26 @@ void CloseFile(OpenFile& f) {
 }
 }  // namespace
 
+namespace {
+// The given file named as DOS would name it (an exact match first), or none.
+const std::vector<uint8_t>* GivenFile(const std::string& path) {
+  auto exact = virtualFiles.find(path);
+  if (exact != virtualFiles.end()) return &exact->second;
+  for (const auto& [name, bytes] : virtualFiles)
+    if (emu::SameDosName(name, path)) return &bytes;
+  return nullptr;
+}
+}  // namespace
+
 bool FileOpen(DosFile& file, const ShortString& name) {
   emu::Pc().Enter();
-  std::string path = Bytes(name);
+  std::string path;
+  if (!emu::DosNameToPath(Bytes(name), path)) return false;  // another drive: there is none
   OpenFile opened;
-  auto given = virtualFiles.find(path);
-  if (given != virtualFiles.end()) {
-    opened.bytes = given->second;
+  if (const std::vector<uint8_t>* given = GivenFile(path)) {
+    opened.bytes = *given;
     opened.size = static_cast<uint32_t>(opened.bytes.size());
-  } else if (!OpenDiskFile(path, opened)) {
+  } else if (!OpenDiskFile(emu::FindIgnoringCase(path), opened)) {
     return false;
   }
   std::vector<OpenFile>& files = Files();

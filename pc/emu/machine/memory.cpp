@@ -15,7 +15,7 @@ uint8_t* Memory::Translate(uint32_t segOff, uint32_t len) { return TranslateLine
 
 uint8_t* Memory::TranslateLinear(uint32_t linear, uint32_t len) {
   uint64_t end = static_cast<uint64_t>(linear) + len;
-  if (linear >= WindowStart && end <= WindowEnd) return video_.Window(linear - WindowStart);
+  if (linear >= WindowStart && end <= WindowEnd) return video_.Window(linear - WindowStart, len);
   if (linear >= ArenaStart && end <= ArenaEnd) return arena_.data() + (linear - ArenaStart);
   auto within = [&](const ProgramRegion& region) {
     return linear >= region.linear && end <= region.linear + region.size;

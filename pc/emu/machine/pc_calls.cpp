@@ -21,9 +21,12 @@ void Intr(uint8_t vector, Regs& r) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();
   switch (vector) {
-    case 0x10:
-      pc.video().Call(r, pc.frontend());
+    case 0x10: {
+      uint8_t* block =
+          r.ax == 0x4F01 ? pc.memory().Translate(static_cast<uint32_t>(r.es) << 16 | r.di, 256) : nullptr;
+      pc.video().Call(r, pc.frontend(), block);
       return;
+    }
     case 0x2F:
       if (r.ax == 0x4300 && pc.config().xms)
         r.ax = 0x4380;

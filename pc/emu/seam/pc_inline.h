@@ -49,20 +49,29 @@ __attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, R
 }
 }  // namespace emu
 
-inline uint16_t VideoPeek(uint16_t offset) {
-  const uint8_t* window = emu::Quick(emu::seam.window).bytes;
-  if (window == nullptr) return emu::FullVideoPeek(offset);
-  const uint8_t* at = window + offset;
+// The selected bank's bytes as the seam shows them; nullptr: the full way.
+struct ScreenWindow {
+  uint8_t* bytes;
+};
+
+inline ScreenWindow SelectedWindow() { return {emu::Quick(emu::seam.window).bytes}; }
+
+inline uint16_t VideoPeekIn(ScreenWindow window, uint16_t offset) {
+  if (window.bytes == nullptr) return emu::FullVideoPeek(offset);
+  const uint8_t* at = window.bytes + offset;
   return static_cast<uint16_t>(at[0] | (at[1] << 8));
 }
 
-inline void VideoPoke(uint16_t offset, uint16_t value) {
-  uint8_t* window = emu::Quick(emu::seam.window).bytes;
-  if (window == nullptr) return emu::FullVideoPoke(offset, value);
-  uint8_t* at = window + offset;
+inline void VideoPokeIn(ScreenWindow window, uint16_t offset, uint16_t value) {
+  if (window.bytes == nullptr) return emu::FullVideoPoke(offset, value);
+  uint8_t* at = window.bytes + offset;
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
 }
+
+inline uint16_t VideoPeek(uint16_t offset) { return VideoPeekIn(SelectedWindow(), offset); }
+
+inline void VideoPoke(uint16_t offset, uint16_t value) { VideoPokeIn(SelectedWindow(), offset, value); }
 
 inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
   uint8_t* bytes = static_cast<uint8_t*>(block) + offset;
