@@ -21,5 +21,6 @@ shot velmork 'key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey n\n' 0003 velmork-turn
 shot ringdemo 'mouse 470 120\nidle 1\nkey x\n' 0001 ringdemo
 shot pixo 'line krajina.pcx\nkey x\nkey right\nkey right\nmouse 520 420\nkey esc\n' 0004 pixo
 shot colortest 'key a\nkey b\nkey c\nkey d\n' 0001 colortest
-node "$root/tools/page_screenshot.js" "$build/web" "$root/docs/web-page.png"
+node "$root/tools/page_screenshot.js" "$build/web" "$root/docs/web-page.png" desktop
+node "$root/tools/page_screenshot.js" "$build/web" "$root/docs/web-phone.png" phone
 echo "screenshots in $root/docs"

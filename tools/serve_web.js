@@ -8,35 +8,65 @@ const path = require('path');
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.png': 'image/png', '.pcx': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves files of root only: the request's path, resolved, must stay inside.
+function answer(res, status) {
+  res.writeHead(status, { 'Content-Type': 'text/plain' }).end(`${http.STATUS_CODES[status]}\n`);
+}
+
+// The request's path as a file name under root, or null when it is malformed.
+function requestedName(req) {
+  try {
+    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    return name.includes('\0') ? null : name;  // a NUL would make fs throw
+  } catch (e) {
+    return null;
+  }
+}
+
+// Opens a regular file of root for reading, or answers why not. The name is
+// resolved with its symlinks and must stay inside root; the open does not
+// wait (a FIFO put in the file's place meanwhile), and the opened file must
+// still be a regular file, so a device or a FIFO is never read.
+function openInside(realRoot, name, res, done) {
+  fs.realpath(path.join(realRoot, path.normalize('/' + name)), (err, real) => {
+    if (err) return answer(res, 404);
+    if (real !== realRoot && !real.startsWith(realRoot + path.sep)) return answer(res, 403);
+    fs.open(real, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK, (err, fd) => {
+      if (err) return answer(res, 404);
+      fs.fstat(fd, (err, about) => {
+        if (err || !about.isFile()) {
+          fs.close(fd, () => {});
+          return answer(res, err ? 404 : 403);
+        }
+        done(fd, real, about.size);
+      });
+    });
+  });
+}
+
+// Serves files of root only, streamed; GET and HEAD.
 function serve(root, port, onListening) {
-  root = path.resolve(root);
+  const realRoot = fs.realpathSync(root);
   const server = http.createServer((req, res) => {
-    let urlPath;
-    try {
-      urlPath = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    } catch (e) {
-      urlPath = null;
-    }
-    if (urlPath === null || urlPath.includes('\0')) {  // a NUL would make fs throw, ending the server
-      res.writeHead(400).end();
-      return;
-    }
-    const file = path.resolve(root, '.' + (urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath));
-    if (req.method !== 'GET' || (file !== root && !file.startsWith(root + path.sep))) {
-      res.writeHead(req.method !== 'GET' ? 405 : 403).end();
-      return;
-    }
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    if (req.method !== 'GET' && req.method !== 'HEAD') return answer(res, 405);
+    let name = requestedName(req);
+    if (name === null) return answer(res, 400);
+    if (name.endsWith('/')) name += 'index.html';
+    openInside(realRoot, name, res, (fd, real, size) => {
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(real)] || 'application/octet-stream',
+        'Content-Length': size, 'Cache-Control': 'no-cache' });
+      if (req.method === 'HEAD' || size === 0) {
+        fs.close(fd, () => {});
+        res.end();
         return;
       }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': data.length, 'Cache-Control': 'no-cache' });
-      res.end(data);
+      // No more than the size announced, should the file grow meanwhile.
+      const stream = fs.createReadStream(null, { fd, start: 0, end: size - 1 });
+      stream.on('error', () => res.destroy());
+      res.on('close', () => stream.destroy());
+      stream.pipe(res);
     });
   });
   server.on('error', (e) => {
@@ -47,13 +77,23 @@ function serve(root, port, onListening) {
   return server;
 }
 
-module.exports = { serve };
+// A port as typed: decimal digits only, at most 65535.
+function parsePort(text) {
+  return /^[0-9]{1,5}$/.test(text) && Number(text) <= 65535 ? Number(text) : null;
+}
+
+module.exports = { serve, parsePort };
 
 if (require.main === module) {
-  const [root, port = '8017'] = process.argv.slice(2);
+  const [root, portText = '8017'] = process.argv.slice(2);
   if (!root || !fs.existsSync(path.join(root, 'index.html'))) {
     console.error('usage: node tools/serve_web.js <folder with index.html> [port]');
     process.exit(2);
   }
-  serve(root, Number(port), (p) => console.log(`run: the page is at http://127.0.0.1:${p}/ (Ctrl+C ends)`));
+  const port = parsePort(portText);
+  if (port === null) {
+    console.error(`serve_web: PORT=${JSON.stringify(portText)} is not a port (a number from 0 to 65535)`);
+    process.exit(2);
+  }
+  serve(root, port, (p) => console.log(`run: the page is at http://127.0.0.1:${p}/ (Ctrl+C ends)`));
 }

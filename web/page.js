@@ -6,12 +6,26 @@
 // input come from the C++ side (tables.js, made by the build).
 const PROGRAMS = Object.fromEntries(PAGE_TABLES.programs.map((p) => [p.name, p.files]));
 const { key: KEY, mouse: MOUSE, line: LINE } = PAGE_TABLES.inputs;
+// The key row under the screen: each program's keys, as label and browser key.
+const KEY_ROWS = {
+  velmork: [['1', '1'], ['2', '2'], ['3', '3'], ['a', 'a'], ['n', 'n'], ['any key', ' ']],
+  ringdemo: [['any key', ' ']],
+  pixo: [['←', 'ArrowLeft'], ['↑', 'ArrowUp'], ['↓', 'ArrowDown'], ['→', 'ArrowRight'], ['Esc', 'Escape']],
+  colortest: [['any key', ' ']],
+};
 // Address parameters and the machine settings they stand for.
 const SETTINGS = {
   xms: 'PC_XMS', xms_kb: 'PC_XMS_KB', xms_version: 'PC_XMS_VERSION', xms_revision: 'PC_XMS_REVISION',
   xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', vesa_granularity: 'PC_VESA_GRANULARITY', vesa_read_only: 'PC_VESA_READ_ONLY',
   vesa_line_bytes: 'PC_VESA_LINE_BYTES', mouse: 'PC_MOUSE',
 };
+// A picture larger than the emulated PC's whole memory (1 MB and 15 MB of
+// extended memory) cannot be shown; it is refused before it is read.
+const MAX_PICTURE_BYTES = 16 * 1024 * 1024;
+// A whole number of display pixels per screen pixel is kept while it fills
+// at least this share of the room; a smaller one gives way to the exact fit.
+const WHOLE_SCALE_SHARE = 0.85;
+
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 const context = canvas.getContext('2d');
@@ -19,28 +33,53 @@ const frame = context.createImageData(640, 480);
 const consolePanel = $('console');
 for (const p of PAGE_TABLES.programs) $('program').add(new Option(`${p.name}: ${p.text}`, p.name));
 
-// The address: a program to start and the machine's settings. Values are
-// checked by the machine itself; unknown names are refused here.
-function readAddress() {
-  const result = { program: null, env: {}, errors: [] };
-  for (const [name, value] of new URLSearchParams(location.search)) {
+// --- the address: a program to start and the machine's settings. Names and
+// program names in any case; the values go to the machine as typed, which
+// checks them. Unknown names (a tracking parameter, say) are ignored. ---
+function readAddress(search) {
+  const result = { program: null, settings: [], ignored: [], errors: [] };
+  for (const [rawName, value] of new URLSearchParams(search)) {
+    const name = rawName.toLowerCase();
     if (name === 'program') {
-      if (Object.hasOwn(PROGRAMS, value)) result.program = value;
+      const program = value.toLowerCase();
+      if (Object.hasOwn(PROGRAMS, program)) result.program = program;
       else result.errors.push(`program=${value}: not a program of this page (${Object.keys(PROGRAMS).join(', ')})`);
     } else if (Object.hasOwn(SETTINGS, name)) {
-      result.env[SETTINGS[name]] = value;
+      result.settings.push([name, value]);
     } else {
-      result.errors.push(`${name}: not a setting of this machine (${Object.keys(SETTINGS).join(', ')})`);
+      result.ignored.push(rawName);
     }
   }
   return result;
 }
 
+// The machine reads its settings as C strings of bytes: each value goes as
+// its UTF-8 bytes, so that the machine sees (and shows) what was typed. A
+// NUL cannot be in a C string; it goes as the text \x00, the machine's own
+// escape, which no setting accepts either.
+function machineValue(text) {
+  return latin1(new TextEncoder().encode(text)).replace(/\0/g, '\\x00');
+}
+
+function machineEnvironment(settings) {
+  const env = {};
+  for (const [name, value] of settings) env[SETTINGS[name]] = machineValue(value);
+  return env;
+}
+
+// The address of what is on the screen: the program and the settings.
+function showInAddress(program) {
+  const params = new URLSearchParams([['program', program], ...address.settings]);
+  history.replaceState(null, '', `${location.pathname}?${params}`);
+}
+
 const latin1 = (bytes) => String.fromCharCode.apply(null, bytes);
 const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xFF);
 
+// A key's DOS code, or null for the browser's own: keys with Ctrl, Alt or
+// Meta, and the function keys (F5 reloads).
 function dosKey(e) {
-  if (e.ctrlKey || e.metaKey || e.altKey) return null;
+  if (e.ctrlKey || e.metaKey || e.altKey || /^F[0-9]+$/.test(e.key)) return null;
   if (Object.hasOwn(PAGE_TABLES.keys, e.key)) return PAGE_TABLES.keys[e.key];
   if (e.key.length === 1 && e.key >= ' ' && e.key <= '~') return [e.key.charCodeAt(0), 0];
   return null;
@@ -99,6 +138,7 @@ class Run {
     this.waitingFor = 0;  // KEY, LINE or 0 while it runs
     this.exitStatus = null;
     this.firstLineMs = null;
+    this.note = '';       // shown below the program's next console line
     this.module = null;
   }
 
@@ -131,6 +171,10 @@ class Run {
     m._free(at);
   }
 
+  get running() {
+    return this.alive && this.exitStatus === null;
+  }
+
   abandon() {
     this.alive = false;
     this.inputs = [];
@@ -153,13 +197,22 @@ class Run {
     setLineInput(false);
     canvas.classList.remove('own-pointer');
     showStatus(text, true);
+    showOverlay();
   }
 
   // --- called by the module ---
   consoleWrite(bytes) {
     if (!this.alive) return;
     if (this.firstLineMs === null) this.firstLineMs = performance.now();
-    appendConsole(latin1(bytes), 'out');
+    const text = latin1(bytes);
+    appendConsole(text, 'out');
+    if (this.note && text.includes('\n')) {
+      appendConsole(`${this.note}\n`, 'note');
+      this.note = '';
+    }
+  }
+  noteBelowNextLine(bytes) {
+    if (this.alive) this.note = latin1(bytes);
   }
   consoleClear() {
     if (this.alive) consolePanel.textContent = '';
@@ -180,15 +233,13 @@ class Run {
   takeInput() {
     const input = this.inputs.shift() || null;
     if (input && input.kind === this.waitingFor) this.waitingFor = 0;  // what the program waited for
+    if (input && input.kind === LINE) setLineInput(false);  // also a line given before the prompt
     return input;
   }
   waiting(kind) {
     ++this.waits;
     this.waitingFor = kind;
-    // Keys go to the canvas: it takes the focus unless a control has it.
-    const focused = document.activeElement;
     if (kind === LINE) setLineInput(true);
-    else if (!focused || focused === document.body || focused === $('line-input')) canvas.focus();
   }
   waitInput() {
     return new Promise((resolve) => { this.wake = resolve; });
@@ -200,7 +251,7 @@ class Run {
 
   // --- called by the page ---
   give(input) {
-    if (!this.alive || this.exitStatus !== null) return;
+    if (!this.running) return;
     const last = this.inputs[this.inputs.length - 1];
     if (input.kind === MOUSE && last && last.kind === MOUSE) this.inputs.pop();  // only the latest position matters
     this.inputs.push(input);
@@ -220,7 +271,8 @@ window.addEventListener('unhandledrejection', (e) => {
 });
 
 let current = null;
-const address = readAddress();
+const address = readAddress(location.search);
+const running = () => current !== null && current.running;
 
 function appendConsole(text, kind) {
   const span = document.createElement('span');
@@ -235,27 +287,44 @@ function showStatus(text, offerAgain) {
   $('start').textContent = offerAgain ? 'Run again' : 'Run';
 }
 
+function showErrors(lines) {
+  $('errors').hidden = lines.length === 0;
+  $('errors').textContent = lines.join('\n');
+  fitScreen();
+}
+
 function setLineInput(on) {
-  $('line-input').disabled = !on;
+  const input = $('line-input');
+  if (!on && document.activeElement === input) canvas.focus();
+  input.disabled = !on;
   $('line-enter').disabled = !on;
-  if (on) $('line-input').focus();
+  if (on) input.focus();
 }
 
 function start(program, files = []) {
   if (current) current.abandon();
+  showErrors([]);
   consolePanel.textContent = '';
   context.fillStyle = '#000';
   context.fillRect(0, 0, 640, 480);
   setLineInput(false);
-  $('program').value = program;
+  choose(program);
   showStatus(`${program} is running`, false);
-  current = new Run(program, address.env, files);
+  current = new Run(program, machineEnvironment(address.settings), files);
   current.start().catch((e) => {
     appendConsole(`${e.message}\n`, 'stderr');
     showStatus(`${program} could not start`, true);
   });
   canvas.focus();
+  showOverlay();
   return current;
+}
+
+// The program in the list, in the address and in the key row.
+function choose(program) {
+  $('program').value = program;
+  showInAddress(program);
+  showKeyRow(program);
 }
 
 // A line for the program: typed at its prompt as if on the keyboard.
@@ -276,41 +345,147 @@ function openPicture(name, bytes) {
 
 async function openFile(file) {
   if (!file) return;
-  openPicture(diskName(file.name), new Uint8Array(await file.arrayBuffer()));
+  if (file.size > MAX_PICTURE_BYTES) {
+    showErrors([`${file.name}: ${file.size} bytes is more than a picture can have here ` +
+      `(${MAX_PICTURE_BYTES} bytes, the emulated PC's whole memory)`]);
+    return;
+  }
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    showErrors([`${file.name}: the file could not be read (${e.message})`]);
+    return;
+  }
+  openPicture(diskName(file.name), bytes);
 }
 
-// --- the screen's size: the largest whole scale that fits, in the display's
-// own pixels (a page zoomed or on a dense display has several, or a part of
-// one, per CSS pixel; a whole scale in CSS pixels would blur there) ---
+// --- the screen's size. The room is what the layout leaves the screen; in
+// it the largest whole number of display pixels per screen pixel (a page
+// zoomed or on a dense display has several, or a part of one, per CSS
+// pixel) while that fills enough of the room, else the exact fit; both
+// with crisp pixels. The layout is the one that gives the larger screen:
+// the controls and the panel beside the screen, or above and below it. ---
+function screenScale(room, ratio) {
+  const fit = Math.min(room.width / 640, room.height / 480);  // CSS pixels per screen pixel
+  const whole = Math.floor(fit * ratio);
+  return whole >= 1 && whole >= WHOLE_SCALE_SHARE * fit * ratio ? whole / ratio : fit;
+}
+
+// The rooms of the layouts, each as the layout leaves it to the screen.
+const STAGE_PADDING = 8;  // #stage: 4 on each side
+const SIDE_GAP = 8;  // between the screen and the side column (--gap)
+const keyRow = () => ($('keys').hidden ? { width: 0, height: 0 }
+  : { width: $('keys').offsetWidth, height: $('keys').offsetHeight });
+const ROOMS = {
+  side: (view) => ({ width: view.clientWidth - $('controls').offsetWidth - SIDE_GAP - STAGE_PADDING,
+    height: view.clientHeight - STAGE_PADDING }),
+  stack: (view) => ({ width: view.clientWidth - STAGE_PADDING,
+    height: view.clientHeight - $('controls').offsetHeight - keyRow().height - STAGE_PADDING }),
+  'full side': (view) => ({ width: view.clientWidth - keyRow().width, height: view.clientHeight }),
+  'full stack': (view) => ({ width: view.clientWidth, height: view.clientHeight - keyRow().height }),
+};
+
+function setLayout(layout) {
+  for (const name of ['side', 'stack', 'full']) document.body.classList.toggle(name, layout.split(' ').includes(name));
+}
+
 function fitScreen() {
-  const full = document.fullscreenElement === $('screen-box');
-  const width = full ? window.innerWidth : Math.max(640, window.innerWidth - 400);
-  const height = full ? window.innerHeight : window.innerHeight - 80;
   const ratio = window.devicePixelRatio || 1;
-  const scale = Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
-  canvas.style.width = `${640 * scale / ratio}px`;
-  canvas.style.height = `${480 * scale / ratio}px`;
+  const full = document.fullscreenElement === document.documentElement;
+  let best = null;
+  $('keys').style.width = '';
+  for (const layout of full ? ['full side', 'full stack'] : ['side', 'stack']) {
+    setLayout(layout);
+    const scale = screenScale(ROOMS[layout](document.documentElement), ratio);
+    if (!best || scale > best.scale) best = { layout, scale };
+  }
+  setLayout(best.layout);
+  // Whole display pixels, so that every edge of the screen is crisp.
+  const width = Math.round(640 * best.scale * ratio) / ratio, height = Math.round(480 * best.scale * ratio) / ratio;
+  canvas.style.width = `${width}px`;
+  canvas.style.height = `${height}px`;
+  $('keys').style.width = best.layout === 'stack' || best.layout === 'full stack' ? `${width}px` : '';
 }
 
-// --- events ---
-canvas.addEventListener('keydown', (e) => {
+// --- the key row: shown on touch devices, and on others by the Keys button ---
+function showKeyRow(program) {
+  const row = $('keys');
+  row.textContent = '';
+  for (const [label, key] of KEY_ROWS[program]) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label;
+    button.dataset.key = key;
+    row.appendChild(button);
+  }
+}
+
+function setKeyRowShown(shown) {
+  $('keys').hidden = !shown;
+  $('keys-shown').setAttribute('aria-pressed', String(shown));
+  fitScreen();
+}
+
+// A key of the row: the program gets it as it would from the keyboard.
+function pressRowKey(e) {
+  const button = e.target.closest('button');
+  if (!button || !running()) return;
+  const key = dosKey({ key: button.dataset.key });
+  current.give({ kind: KEY, a: key[0], b: key[1] });
+}
+
+// --- keys: while a program runs, every key typed on the page is the
+// program's, except in the page's own text inputs and the browser's
+// shortcuts (keys with Ctrl, Alt or Meta, the function keys). At a line
+// prompt the keys go into the line input. ---
+function isTextInput(element) {
+  return element instanceof HTMLInputElement && element.type !== 'file';
+}
+
+function keyDown(e) {
+  if (!running() || isTextInput(e.target)) return;
   const key = dosKey(e);
   if (!key) return;
+  if (current.waitingFor === LINE && !$('line-input').disabled) {
+    $('line-input').focus();  // the key goes on into the input
+    return;
+  }
   e.preventDefault();  // the page must not scroll, move focus or go back
-  if (current) current.give({ kind: KEY, a: key[0], b: key[1] });
-});
-canvas.addEventListener('mousemove', (e) => {
+  current.give({ kind: KEY, a: key[0], b: key[1] });
+}
+
+// The browser gives keys to a page only once it has the focus: until then
+// the screen asks for a tap or a key.
+function showOverlay() {
+  $('overlay').hidden = !running() || document.hasFocus();
+}
+
+// A pointer over the screen (a mouse, or a finger dragged) moves the mouse.
+function pointerMoved(e) {
   if (!current) return;
   const r = canvas.getBoundingClientRect();
   const x = Math.min(639, Math.max(0, Math.floor((e.clientX - r.left) * 640 / r.width)));
   const y = Math.min(479, Math.max(0, Math.floor((e.clientY - r.top) * 480 / r.height)));
   current.give({ kind: MOUSE, a: x, b: y });
+}
+
+// --- events ---
+document.addEventListener('keydown', keyDown);
+canvas.addEventListener('pointermove', pointerMoved);
+canvas.addEventListener('pointerdown', (e) => {
+  pointerMoved(e);
+  canvas.focus({ preventScroll: true });
 });
-canvas.addEventListener('mousedown', () => canvas.focus());
+$('keys').addEventListener('click', pressRowKey);
+$('keys-shown').addEventListener('click', () => setKeyRowShown($('keys').hidden));
+window.addEventListener('focus', showOverlay);
+window.addEventListener('blur', showOverlay);
 $('line').addEventListener('submit', (e) => {
   e.preventDefault();
   if (current && current.waitingFor === LINE) typeLine($('line-input').value);
 });
+$('program').addEventListener('change', () => choose($('program').value));
 $('start').addEventListener('click', () => start($('program').value));
 $('file').addEventListener('change', (e) => {
   openFile(e.target.files[0]);
@@ -338,9 +513,15 @@ $('screenshot').addEventListener('click', () => {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }, 'image/png');
 });
-$('fullscreen').addEventListener('click', () => $('screen-box').requestFullscreen().then(() => canvas.focus()));
+$('fullscreen').hidden = !document.fullscreenEnabled;
+// In full screen Esc is pixo's too (a long press still leaves), where the
+// browser lets a page have it.
+$('fullscreen').addEventListener('click', () => document.documentElement.requestFullscreen().then(() => {
+  if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+  canvas.focus();
+}));
 // A button's work done, the keys go to the program again (a focused button
-// would take Space and Enter as another press, and the arrows not at all).
+// would take Space and Enter as another press).
 for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => canvas.focus());
 document.addEventListener('fullscreenchange', fitScreen);
 window.addEventListener('resize', fitScreen);
@@ -356,17 +537,17 @@ window.pcPage = {
     .filter((s) => !kind || s.className === kind).map((s) => s.textContent).join(''),
 };
 
-fitScreen();
+// Once visited, the page plays offline: its files are kept by the worker.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+}
+
+showKeyRow(address.program || $('program').value);
+setKeyRowShown(navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches);
 // Each setting under the address's name and the machine's, which its
 // messages use.
-const settingsText = Object.entries(SETTINGS)
-  .filter(([, machineName]) => machineName in address.env)
-  .map(([name, machineName]) => `${name}=${address.env[machineName]} (${machineName})`)
-  .join(' ');
+const settingsText = address.settings.map(([name, value]) => `${name}=${value} (${SETTINGS[name]})`).join(' ');
 $('settings').textContent = settingsText ? `Machine settings from the address: ${settingsText}` : '';
-if (address.errors.length) {
-  $('errors').hidden = false;
-  $('errors').textContent = address.errors.join('\n');
-} else if (address.program) {
-  start(address.program);
-}
+if (address.ignored.length) $('notes').textContent = `Not settings of this page, ignored: ${address.ignored.join(', ')}`;
+if (address.errors.length) showErrors(address.errors);
+else if (address.program) start(address.program);

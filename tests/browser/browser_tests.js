@@ -59,6 +59,31 @@ function differentPixels(a, b) {
   return count === 0 ? null : `${count} pixels differ, the first at (${first % 640}, ${Math.floor(first / 640)})`;
 }
 
+// The screen as shown at another size, scaled back: each of its pixels is
+// shown at its middle. The browser's rounding to display pixels may move a
+// row or column of them by one display pixel, so the display pixels on
+// either side of the middle count too; a blur or a wrong place does not pass.
+function differentShown(shown, screen) {
+  const { box, ratio, width, rgb } = shown;
+  let count = 0, first = null;
+  for (let y = 0; y < 480; ++y) {
+    const sy = (box.top + (y + 0.5) * box.height / 480) * ratio;
+    for (let x = 0; x < 640; ++x) {
+      const sx = (box.left + (x + 0.5) * box.width / 640) * ratio;
+      const at = (y * 640 + x) * 3;
+      const same = (dx, dy) => {
+        const s = (Math.floor(sy + dy) * width + Math.floor(sx + dx)) * 3;
+        return rgb[s] === screen[at] && rgb[s + 1] === screen[at + 1] && rgb[s + 2] === screen[at + 2];
+      };
+      if (!(same(0, 0) || same(-1, 0) || same(1, 0) || same(0, -1) || same(0, 1))) {
+        if (!first) first = `(${x}, ${y})`;
+        ++count;
+      }
+    }
+  }
+  return count === 0 ? null : `${count} pixels differ, the first at ${first}`;
+}
+
 function check(condition, message) {
   if (!condition) throw new Error(message);
 }
@@ -70,7 +95,7 @@ const stderrText = (page) => page.evaluate("window.pcPage.consoleText('stderr')"
 // Plays events on the page as the script played them headless: at each wait
 // for a key or a line the canvas equals that moment's snapshot and the
 // console is the transcript so far; at the end transcript and status agree.
-async function playSession(page, query, program, events, env = {}, start = null) {
+async function playSession(page, query, program, events, env = {}, start = null, press = pressKey) {
   const host = hostRun(program, events, env);
   if (start) await start();
   else await page.open(`${baseUrl}?${query}`);
@@ -90,7 +115,7 @@ async function playSession(page, query, program, events, env = {}, start = null)
       await page.evaluate(`document.getElementById('line-input').focus()`);
       for (const c of e.arg) await page.press(c);
       await page.press('Enter');
-    } else await page.press(browserKey(e));
+    } else await press(page, e);
   }
   await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, `${program} to end`);
   const s = await state(page);
@@ -103,6 +128,18 @@ async function playSession(page, query, program, events, env = {}, start = null)
   return host;
 }
 
+const pressKey = (page, e) => page.press(browserKey(e));
+
+// A tap on the key row's button for a script key event.
+async function tapRowKey(page, e) {
+  const key = browserKey(e);
+  const at = await page.evaluate(`(b => b && (r => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 }))(
+    b.getBoundingClientRect()))(Array.from(document.querySelectorAll('#keys button'))
+    .find((b) => b.dataset.key === ${JSON.stringify(key)}))`);
+  check(at, `the key row has no key ${key}`);
+  await page.tap(at.x, at.y);
+}
+
 const keys = (text) => text.split(' ').map((arg) => ({ kind: 'key', arg }));
 
 // A PCX header with 3 planes of 8 bits: a 24-bit picture, 2 x 2.
@@ -112,6 +149,18 @@ function twentyFourBitPcx() {
   header.writeUInt16LE(1, 8), header.writeUInt16LE(1, 10);
   header[65] = 3, header.writeUInt16LE(2, 66);
   return Buffer.concat([header, Buffer.alloc(12, 0x40)]);
+}
+
+// ringdemo at rest after a movement to (x, y): the movement taken and two
+// frames drawn after it, the canvas equal to the headless screen there.
+async function ringdemoAtRest(page, x, y) {
+  const frames = (await state(page)).frames;
+  await page.waitFor(`(s => s.inputs === 0 && s.frames >= ${frames + 2})(window.pcPage.state())`, 10000,
+    `ringdemo to draw the pointer at (${x}, ${y})`);
+  const host = hostRun('ringdemo', [{ kind: 'mouse', arg: `${x} ${y}` }, { kind: 'idle', arg: 1 },
+    { kind: 'key', arg: 'x' }]);
+  const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(1));
+  check(diff === null, `ringdemo at (${x}, ${y}): the canvas is not the headless screen: ${diff}`);
 }
 
 const sessionCases = {
@@ -136,7 +185,9 @@ const sessionCases = {
     await page.press('F11');
     await page.press('a');
     const given = JSON.parse(await page.evaluate('JSON.stringify(window.given)'));
-    const expected = [...keys.map(([, a, b]) => ({ kind: KEY, a, b })), { kind: KEY, a: 97, b: 0 }];
+    // The function keys stay the browser's (F5 reloads).
+    const expected = [...keys.filter(([name]) => !/^F[0-9]+$/.test(name)).map(([, a, b]) => ({ kind: KEY, a, b })),
+      { kind: KEY, a: 97, b: 0 }];
     check(JSON.stringify(given) === JSON.stringify(expected),
       `the page handed over\n${JSON.stringify(given)}\nfor the C++ table's\n${JSON.stringify(expected)}`);
   },
@@ -184,38 +235,183 @@ const sessionCases = {
   },
 
   async ringdemo(page) {
-    const screenBox = () => page.evaluate(`(r => ({ left: r.left, top: r.top, scale: r.width / 640,
-      high: r.height / 480, rendering: getComputedStyle(document.getElementById('screen')).imageRendering }))(
-      document.getElementById('screen').getBoundingClientRect())`);
-    // Whole scales in the display's pixels: on a dense display (1.5 display
-    // pixels to a CSS pixel) a window of 1400 x 900 has room for 2 of them.
-    for (const [width, height, ratio, scale] of [[1400, 900, 1.5, 2], [900, 700, 1.25, 1], [1800, 1100, 1, 2]]) {
-      await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
-      await page.open(`${baseUrl}?program=ringdemo`);
-      const box = await screenBox();
-      const near = (a, b) => Math.abs(a - b) < 0.001;  // CSS sizes are kept in 1/64 pixels
-      check(near(box.scale * ratio, scale) && near(box.high * ratio, scale) && box.rendering === 'pixelated',
-        `${width} x ${height} at ${ratio}: the screen is scaled ${box.scale * ratio} x ${box.high * ratio}` +
-        ` display pixels, ${box.rendering}, not ${scale}`);
-    }
-    // The last window: room for the screen at twice its size.
+    // A window with room for the screen at twice its size.
+    await page.viewport(1800, 1100, 1, false);
+    await page.open(`${baseUrl}?program=ringdemo`);
     await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
-    const box = await screenBox();
+    const box = await page.box('#screen');
+    check(box.width === 1280 && box.height === 960, `the screen is ${box.width} x ${box.height}, not 1280 x 960`);
     for (const [x, y] of [[470, 120], [319, 239], [0, 0], [639, 479], [100, 400]]) {
-      await page.mouseTo(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
-      // At rest: the movement taken and two frames drawn after it.
-      const frames = (await state(page)).frames;
-      await page.waitFor(`(s => s.inputs === 0 && s.frames >= ${frames + 2})(window.pcPage.state())`, 10000,
-        `ringdemo to draw the pointer at (${x}, ${y})`);
-      const host = hostRun('ringdemo', [{ kind: 'mouse', arg: `${x} ${y}` }, { kind: 'idle', arg: 1 },
-        { kind: 'key', arg: 'x' }]);
-      const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(1));
-      check(diff === null, `ringdemo at (${x}, ${y}): the canvas is not the headless screen: ${diff}`);
+      await page.mouseTo(box.left + (x + 0.5) * 2, box.top + (y + 0.5) * 2);
+      await ringdemoAtRest(page, x, y);
     }
     const cursor = await page.evaluate("getComputedStyle(document.getElementById('screen')).cursor");
     check(cursor === 'none', `the browser's cursor over the canvas is ${cursor}, not hidden`);
     await page.press('x');
     await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'ringdemo to end');
+  },
+
+  // On each viewport the whole screen is in view, at least 85 % of the
+  // largest 4:3 fit of the viewport, crisp, and shows exactly the program's
+  // screen once scaled back; whole display-pixel scales where they are
+  // large enough (a dense window of 1000 x 800 has room for 3, a wide one
+  // of 1800 x 1100 for 2). The phones' key row is in view with it.
+  async viewports(page) {
+    const intro = hostRun('velmork', keys('x')).snapshots.get(1);
+    for (const [width, height, ratio, mobile, whole] of [
+      [390, 844, 3, true, null], [844, 390, 3, true, null], [1366, 657, 1, false, null],
+      [1400, 1000, 1, false, null], [1920, 969, 1, false, null], [1000, 800, 2, false, 3], [1800, 1100, 1, false, 2],
+    ]) {
+      const where = `${width} x ${height} at ${ratio}`;
+      await page.viewport(width, height, ratio, mobile);
+      await page.open(`${baseUrl}?program=velmork`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${where}: the intro`);
+      const box = await page.box('#screen');
+      const inView = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
+      check(inView(box), `${where}: the screen is not wholly in view: ${JSON.stringify(box)}`);
+      const fit = Math.min(width, height * 4 / 3);
+      check(box.width >= 0.85 * fit && Math.abs(box.height * 4 / 3 - box.width) < 1,
+        `${where}: the screen is ${box.width} x ${box.height}, the largest fit ${fit} wide`);
+      if (whole) check(box.width * ratio === 640 * whole, `${where}: ${box.width * ratio} display pixels wide, not ${640 * whole}`);
+      const rendering = await page.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering");
+      check(rendering === 'pixelated', `${where}: the screen is drawn ${rendering}`);
+      if (mobile) {
+        const row = await page.box('#keys');
+        check(row.height > 0 && inView(row), `${where}: the key row is not in view with the screen: ${JSON.stringify(row)}`);
+      }
+      const diff = differentShown(await page.shownScreen(box), intro);
+      check(diff === null, `${where}: the screen shown, scaled back, is not the snapshot: ${diff}`);
+    }
+    // Full screen: the screen alone, filling it the same way, and its keys.
+    await page.viewport(844, 390, 3, true);
+    await page.open(`${baseUrl}?program=velmork`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
+    await page.click('#fullscreen');
+    await page.waitFor("document.body.classList.contains('full')", 10000, 'full screen');
+    const full = await page.box('#screen'), row = await page.box('#keys');
+    check(full.height === 390 && full.right <= row.left && row.right <= 844 && row.height > 0,
+      `full screen: the screen ${JSON.stringify(full)}, its keys ${JSON.stringify(row)}`);
+    check(differentShown(await page.shownScreen(full), intro) === null, 'full screen: the screen is not the snapshot');
+  },
+
+  // Played by touch alone: velmork by taps on the key row (no key event on
+  // the page), ringdemo by a finger dragged over the screen; a tap on the
+  // screen types nothing.
+  async touch(page) {
+    await page.viewport(390, 844, 3, true);
+    const open = async () => {
+      await page.open(`${baseUrl}?program=velmork`);
+      await page.evaluate("window.keyEvents = 0; document.addEventListener('keydown', () => ++keyEvents, true)");
+    };
+    const host = await playSession(page, '', 'velmork', keys('space 3 3 3 3 a 2 3 3 3 3 n'), {}, open, tapRowKey);
+    check(host.status === 0 && host.snapshots.size === 12, 'the headless session is the whole session');
+    check(await page.evaluate('keyEvents') === 0, 'the taps gave key events');
+
+    await page.viewport(844, 390, 3, true);
+    await page.open(`${baseUrl}?program=ringdemo`);
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    const box = await page.box('#screen');
+    const at = (x, y) => ({ x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480 });
+    await page.tap(at(100, 100).x, at(100, 100).y);
+    await ringdemoAtRest(page, 100, 100);
+    const path = [];
+    for (let i = 0; i <= 10; ++i) path.push(at(100 + i * 37, 100 + i * 27));
+    await page.touchDrag(path);
+    await ringdemoAtRest(page, 470, 370);
+    await page.touchEnd();
+    check((await state(page)).exitStatus === null, 'a tap or a drag on the screen typed a key');
+    await tapRowKey(page, { arg: 'space' });
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'ringdemo to end by its key');
+  },
+
+  // Keys are the running program's wherever the focus is, but not the
+  // browser's shortcuts; Tab leaves the screen once the program has ended.
+  async focus(page) {
+    await page.open(`${baseUrl}?program=colortest`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    await page.evaluate(`window.kept = {};
+      window.addEventListener('keydown', (e) => { kept[(e.ctrlKey ? 'Ctrl+' : '') + e.key] = e.defaultPrevented; })`);
+    for (const [n, selector] of [[2, '#console'], [3, '#status'], [4, '#pictures .hint']]) {
+      await page.click(selector);
+      await page.press('a');
+      await page.waitFor(`(s => s.waits === ${n})(window.pcPage.state())`, 10000, `the key after a click on ${selector}`);
+    }
+    await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'F5', code: 'F5', windowsVirtualKeyCode: 116 });
+    await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'r', code: 'KeyR', modifiers: 2,
+      windowsVirtualKeyCode: 82 });
+    const kept = await page.evaluate('kept');
+    check(kept.a === true && kept.F5 === false && kept['Ctrl+r'] === false,
+      `keys kept from the browser: ${JSON.stringify(kept)}`);
+    check((await state(page)).waits === 4, 'F5 or Ctrl+R reached the program');
+    await page.press('Tab');  // the program's while it runs: its last key
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'colortest to end on Tab');
+    await page.evaluate("document.getElementById('screen').focus()");
+    await page.press('Tab');
+    const focused = await page.evaluate('document.activeElement.id');
+    check(focused !== 'screen', 'Tab did not leave the screen after the end');
+
+    // A page without the focus gets no keys: its screen asks for a tap or a
+    // key while a program runs, until it has the focus again.
+    await page.open(`${baseUrl}?program=colortest`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    const overlay = "document.getElementById('overlay').hidden";
+    check(await page.evaluate(overlay), 'the overlay is shown on a page with the focus');
+    const other = await page.browser.newPage();
+    await page.browser.send('Target.activateTarget', { targetId: other.targetId });
+    await page.waitFor(`!${overlay}`, 10000, 'the overlay on a page without the focus');
+    await page.browser.send('Target.activateTarget', { targetId: page.targetId });
+    await page.waitFor(overlay, 10000, 'the overlay to go with the focus back');
+  },
+
+  // Once visited, the page plays offline, and is installable; a new build
+  // (another worker) replaces the files it keeps.
+  async offline(page) {
+    const site2 = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-offline-'));
+    let server;
+    try {
+      fs.cpSync(site, site2, { recursive: true });
+      const port = await new Promise((resolve) => { server = serve(site2, 0, resolve); });
+      const url = `http://127.0.0.1:${port}/?program=velmork`;
+      const files = () => page.evaluate(`caches.keys().then((names) => Promise.all(names.map((name) =>
+        caches.open(name).then((c) => c.keys()).then((k) => name + ' ' + k.length))))`);
+      await page.open(url);
+      await page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)', 20000,
+        'the worker to take the page');
+      const fileCount = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const FILES = \[(.*)\];/)[1]
+        .split(',').length;
+      const version = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const VERSION = '(\w+)'/)[1];
+      check(JSON.stringify(await files()) === JSON.stringify([`velmork-${version} ${fileCount}`]),
+        `the worker keeps ${JSON.stringify(await files())}, not the ${fileCount} files of velmork-${version}`);
+      const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+
+      await page.send('Network.enable');
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
+        uploadThroughput: -1 });
+      server.close();
+      server = null;
+      const host = hostRun('velmork', keys('space 3'));
+      await page.open(url);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro, offline');
+      await page.press(' ');
+      await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000,
+        'the first turn, offline');
+      const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(2));
+      check(diff === null, `the first turn offline is not the snapshot: ${diff}`);
+
+      // A new build: its worker takes over and the old files go.
+      await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1,
+        uploadThroughput: -1 });
+      const sw = path.join(site2, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'latin1').replace(`'${version}'`, "'newbuild'"));
+      server = serve(site2, port, () => {});
+      await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
+      await page.waitFor(`caches.keys().then((names) => names.join() === 'velmork-newbuild')`, 20000,
+        'the new build\'s files only');
+    } finally {
+      if (server) server.close();
+      fs.rmSync(site2, { recursive: true, force: true });
+    }
   },
 
   async pixo(page) {
@@ -286,24 +482,74 @@ const sessionCases = {
         await ended(shown, name);
       }
 
-      // A missing file and a 24-bit picture: the failure line, then a key.
-      fs.writeFileSync(path.join(work, 'deep.pcx'), twentyFourBitPcx());
-      for (const name of ['nothing.pcx', 'deep.pcx']) {
-        const refused = hostRun('pixo', [{ kind: 'line', arg: name }, { kind: 'key', arg: 'x' }], {}, work);
-        check(refused.out.includes('nejaka chyba...'), `headless pixo refuses ${name}`);
-        await atPrompt();
-        if (name === 'deep.pcx') await page.setFile('#file', path.join(work, name));
+      // Pictures pixo cannot show: below its own line the page says why in
+      // English; then a key ends pixo, or the run-time error already did.
+      const krajina = fs.readFileSync(path.join(dataDir, 'krajina.pcx'));
+      let seed = 1;
+      const noise = Buffer.from(Array.from({ length: 3000 }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24));
+      const huge = twentyFourBitPcx().subarray(0, 128);
+      huge[65] = 1, huge.writeUInt16LE(3999, 8), huge.writeUInt16LE(3999, 10);
+      const notPcx = 'it is not a 256-colour PCX picture (8 bits per pixel, run-length coded, version 5)';
+      for (const [name, bytes, query, why] of [
+        ['nothing.pcx', null, '', 'there is no such file (open one with "Open a PCX..." or drop it on the page)'],
+        ['deep.pcx', twentyFourBitPcx(), '', notPcx],
+        ['noise.pcx', noise, '', notPcx],
+        ['icon.pcx', fs.readFileSync(path.join(site, 'icon-192.png')), '', notPcx],
+        ['cut.pcx', krajina.subarray(0, krajina.length >> 1), '', 'it is truncated: there is no palette at its end'],
+        ['short.pcx', krajina.subarray(0, 100), '', 'it is truncated: it ends before its header, pixels or palette'],
+        ['huge.pcx', Buffer.concat([huge, Buffer.alloc(769, 12)]), '',
+          'it is too large: 4000 x 4000 needs 31251 KB, more than the largest free block of extended memory'],
+        ['krajina.pcx', krajina, '&xms=off', 'the machine has no XMS driver for its pixels (the address says xms=off)'],
+      ]) {
+        if (bytes) fs.writeFileSync(path.join(work, name), bytes);
+        const events = [{ kind: 'line', arg: name }, { kind: 'key', arg: 'x' }];
+        const refused = hostRun('pixo', events, query ? { PC_XMS: 'off' } : {}, work);
+        const last = refused.status === 100 ? 'Runtime error 100: disk read error' : 'nejaka chyba...';
+        check(refused.out.endsWith(`${last}\n`), `headless pixo ends ${name} with ${refused.out}`);
+        await page.open(`${baseUrl}?program=pixo${query}`);
+        await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+        if (bytes) await page.setFile('#file', path.join(work, name));
         else {
           await page.evaluate(`document.getElementById('line-input').value = '${name}'`);
           await page.press('Enter');
         }
-        await waitKey(2, `after ${name}`);
-        await page.press('x');
+        if (refused.status !== 100) {
+          await waitKey(2, `after ${name}`);
+          await page.press('x');
+        }
         await ended(refused, name);
+        const all = await page.evaluate('window.pcPage.consoleText()');
+        check(all.endsWith(`${last}\n${name}: ${why}\n`), `pixo, ${name}: the console ends\n${all.slice(-300)}`);
       }
+
+      // A file larger than the machine's memory is refused before it is
+      // read (a sparse file of 2.2 GB: reading it would fail).
+      const big = path.join(work, 'big.pcx');
+      fs.closeSync(fs.openSync(big, 'w'));
+      fs.truncateSync(big, 2200000000);
+      await atPrompt();
+      await page.setFile('#file', big);
+      await page.waitFor("!document.getElementById('errors').hidden", 10000, 'the refusal');
+      const said = await page.evaluate("document.getElementById('errors').textContent");
+      check(said === 'big.pcx: 2200000000 bytes is more than a picture can have here (16777216 bytes, ' +
+        "the emulated PC's whole memory)", `the page says: ${said}`);
+      const s = await state(page);
+      check(s.waits === 1 && s.waitingFor === 3 && page.errors.length === 0, 'pixo did not stay at its prompt');
     } finally {
       fs.rmSync(work, { recursive: true, force: true });
     }
+  },
+
+  // Names as DOS finds them: in any case.
+  async dos_names(page) {
+    const shown = hostRun('pixo', [{ kind: 'line', arg: 'krajina.pcx' }, { kind: 'key', arg: 'esc' }]);
+    await page.open(`${baseUrl}?program=pixo`);
+    await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+    await page.evaluate("document.getElementById('line-input').value = 'KRAJINA.PCX'");
+    await page.press('Enter');
+    await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000, 'the picture');
+    const diff = differentPixels(await page.canvasRgb(), shown.snapshots.get(2));
+    check(diff === null, `pixo, KRAJINA.PCX: the canvas is not the snapshot: ${diff}`);
   },
 
   async settings(page) {
@@ -334,17 +580,55 @@ const sessionCases = {
       fs.rmSync(partial, { recursive: true, force: true });
     }
 
-    // A name the machine or the page does not have, also one that every
-    // script object answers to: an error on the page, nothing runs.
-    for (const [query, said] of [
-      ['program=colortest&colour=red', 'colour: not a setting of this machine'],
-      ['program=colortest&toString=1', 'toString: not a setting of this machine'],
-      ['program=constructor', 'program=constructor: not a program of this page'],
+    // Links as people share them: a tracking parameter, names and words in
+    // another case. What is not a setting is ignored with one note; the
+    // address then names the program and the settings as read.
+    for (const [query, program, ignored, shownAddress] of [
+      ['program=velmork&utm_source=x', 'velmork', 'utm_source', '?program=velmork'],
+      ['program=Velmork&mouse=OFF', 'velmork', '', '?program=velmork&mouse=OFF'],
+      ['PROGRAM=ColorTest&colour=red&fbclid=abc&toString=1', 'colortest', 'colour, fbclid, toString',
+        '?program=colortest'],
     ]) {
       await page.open(`${baseUrl}?${query}`);
+      await page.waitFor(`(s => s && s.waits === 1 && s.program === '${program}')(window.pcPage.state())`, 20000,
+        `${query} to play`);
+      const notes = await page.evaluate("document.getElementById('notes').textContent");
+      check(notes === (ignored ? `Not settings of this page, ignored: ${ignored}` : ''), `${query}: the note is ${notes}`);
+      check(await page.evaluate("document.getElementById('errors').hidden"), `${query}: an error is shown`);
+      const shown = await page.evaluate('location.search');
+      check(shown === shownAddress, `${query}: the address is ${shown}`);
+      check(await stderrText(page) === '', `${query}: the machine says ${await stderrText(page)}`);
+    }
+    // Choosing a program names it in the address.
+    await page.evaluate(`document.getElementById('program').value = 'pixo';
+      document.getElementById('program').dispatchEvent(new Event('change'))`);
+    check(await page.evaluate('location.search') === '?program=pixo', 'the address does not name the chosen program');
+
+    // A program the page does not have, also a name every script object
+    // answers to: an error, nothing runs; the next run takes the error away.
+    for (const query of ['program=pacman', 'program=constructor']) {
+      await page.open(`${baseUrl}?${query}`);
       const error = await page.evaluate("document.getElementById('errors').textContent");
-      check(error.startsWith(said), `${query}: the page says: ${error}`);
-      check(await page.evaluate('window.pcPage.state() === null'), `${query}: no program started`);
+      check(error.startsWith(`${query}: not a program of this page`), `${query}: the page says: ${error}`);
+      check(await page.evaluate('window.pcPage.state() === null'), `${query}: a program started`);
+    }
+    await page.click('#start');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the run after the error');
+    check(await page.evaluate("document.getElementById('errors').hidden"), 'the error stays after the next run');
+
+    // Values are checked as typed: any character beyond printable ASCII, a
+    // leading space, a sign, 0x. Each is refused with status 2, shown as typed.
+    for (const [query, shown] of [
+      ['xms_kb=ıı', 'PC_XMS_KB=ıı'], ['xms=ůff', 'PC_XMS=ůff'], ['xms_kb=9Ā0', 'PC_XMS_KB=9Ā0'],
+      ['xms_kb=12%00abc', 'PC_XMS_KB=12\\x00abc'], ['xms_kb=😀', 'PC_XMS_KB=😀'], ['xms_kb=%20600', 'PC_XMS_KB= 600'],
+      ['xms_kb=%2B600', 'PC_XMS_KB=+600'], ['xms_version=0x300', 'PC_XMS_VERSION=0x300'],
+      ['vesa=on%1B[2J', 'PC_VESA=on\\x1B[2J'],
+    ]) {
+      await page.open(`${baseUrl}?program=velmork&${query}`);
+      await page.waitFor('(s => s && s.exitStatus !== null)(window.pcPage.state())', 20000, `${query} to end`);
+      check((await state(page)).exitStatus === 2, `${query}: exit status ${(await state(page)).exitStatus}`);
+      const said = await stderrText(page);
+      check(said.startsWith(`pc: ${shown} is not a setting of this machine`), `${query}: the machine says ${said}`);
     }
   },
 };

@@ -5,6 +5,7 @@ const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { decodePng } = require('./png');
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -85,6 +86,7 @@ class Browser {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
+    page.targetId = targetId;
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     return page;
@@ -171,10 +173,44 @@ class Page {
     }
   }
 
+  // A finger: a tap at (x, y), or a drag along points, held at the last.
+  async tap(x, y) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  async touchDrag(points) {
+    const [first, ...rest] = points;
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
+    for (const p of rest) await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+  }
+  async touchEnd() {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // The page at a viewport of width x height CSS pixels, ratio display
+  // pixels to one; a mobile one takes touch.
+  async viewport(width, height, ratio, mobile) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
+    await this.send('Emulation.setTouchEmulationEnabled', mobile ? { enabled: true, maxTouchPoints: 5 } : { enabled: false });
+  }
+
+  // The bounding box of an element in CSS pixels of the viewport.
+  box(selector) {
+    return this.evaluate(`(r => ({ left: r.left, top: r.top, width: r.width, height: r.height,
+      right: r.right, bottom: r.bottom }))(document.querySelector('${selector}').getBoundingClientRect())`);
+  }
+
   async setFile(selector, file) {
     const { root } = await this.send('DOM.getDocument');
     const { nodeId } = await this.send('DOM.querySelector', { nodeId: root.nodeId, selector });
     await this.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+  }
+
+  // The display's pixels where the screen is shown in box (CSS pixels).
+  async shownScreen(box) {
+    const ratio = await this.evaluate('devicePixelRatio');
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    return { ...decodePng(Buffer.from(data, 'base64')), box, ratio };
   }
 
   // The canvas's pixels as RGB bytes (640 x 480 x 3).

@@ -10,7 +10,10 @@ function paeth(a, b, c) {
 }
 
 function readPng(file) {
-  const data = fs.readFileSync(file);
+  return decodePng(fs.readFileSync(file), file);
+}
+
+function decodePng(data, file = 'the PNG') {
   let at = 8, width = 0, height = 0, channels = 3;
   const idat = [];
   while (at < data.length) {
@@ -41,4 +44,4 @@ function readPng(file) {
   return { width, height, rgb };
 }
 
-module.exports = { readPng };
+module.exports = { readPng, decodePng };

@@ -58,9 +58,8 @@ WindowSettings WindowSettingsFromEnvironment(const char* programPath) {
   const char* slash = std::strrchr(programPath, '/');
   settings.program = slash ? slash + 1 : programPath;
   if (const char* v = std::getenv("PC_SCALE")) {
-    char* end = nullptr;
-    long scale = std::strtol(v, &end, 10);
-    if (*v == 0 || *end != 0 || scale < 1 || scale > MaxScale)
+    unsigned long scale = 0;
+    if (!ParseUnsigned(v, 10, MaxScale, scale) || scale < 1)
       BadSetting("PC_SCALE", v, "a whole number from 1 to 16");
     settings.scale = static_cast<int>(scale);
   }

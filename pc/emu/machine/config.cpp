@@ -1,33 +1,43 @@
 // The machine's settings from the PC_* variables of the environment.
 #include "pc/emu/machine/config.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/emu/machine/shown_bytes.h"
+
 namespace emu {
-namespace {
+// Digits of the base only: strtoul alone would also take a leading space, a
+// sign or 0x, forms the README does not name.
 bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long& value) {
   if (text == nullptr || *text == 0) return false;
+  for (const char* c = text; *c != 0; ++c)
+    if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(*c))
+                     : std::isdigit(static_cast<unsigned char>(*c))))
+      return false;
   char* end = nullptr;
   value = std::strtoul(text, &end, base);
   return *end == 0 && value <= max;
 }
-}  // namespace
 
 void BadSetting(const char* name, const char* value, const char* expected) {
-  std::fprintf(stderr, "pc: %s=%s is not a setting of this machine (expected %s)\n", name, value, expected);
+  std::fprintf(stderr, "pc: %s=%s is not a setting of this machine (expected %s)\n", name,
+               ShownBytes(value).c_str(), expected);
   std::exit(2);
 }
 
 namespace {
-// A setting that is off or on; unset leaves the default.
+// A setting that is off or on, in any case; unset leaves the default.
 void ReadSwitch(const char* name, bool& value) {
   const char* v = std::getenv(name);
   if (v == nullptr) return;
-  if (std::strcmp(v, "off") == 0)
+  if (strcasecmp(v, "off") == 0)
     value = false;
-  else if (std::strcmp(v, "on") == 0)
+  else if (strcasecmp(v, "on") == 0)
     value = true;
   else
     BadSetting(name, v, "off or on");
@@ -52,11 +62,11 @@ MachineConfig ConfigFromEnvironment() {
   }
   ReadSwitch("PC_XMS_HMA", config.hma);
   if (const char* v = std::getenv("PC_VESA")) {
-    if (std::strcmp(v, "off") == 0)
+    if (strcasecmp(v, "off") == 0)
       config.vesa = VesaSupport::Off;
-    else if (std::strcmp(v, "refuse") == 0)
+    else if (strcasecmp(v, "refuse") == 0)
       config.vesa = VesaSupport::Refuse;
-    else if (std::strcmp(v, "on") != 0)
+    else if (strcasecmp(v, "on") != 0)
       BadSetting("PC_VESA", v, "off, refuse or on");
   }
   if (const char* v = std::getenv("PC_VESA_GRANULARITY")) {
@@ -71,11 +81,11 @@ MachineConfig ConfigFromEnvironment() {
     config.vesaLineBytes = static_cast<uint16_t>(n);
   }
   if (const char* v = std::getenv("PC_MOUSE")) {
-    if (std::strcmp(v, "off") == 0)
+    if (strcasecmp(v, "off") == 0)
       config.mouse = false;
-    else if (std::strcmp(v, "null") == 0)
+    else if (strcasecmp(v, "null") == 0)
       config.mouse = false, config.nullMouseVector = true;
-    else if (std::strcmp(v, "on") != 0)
+    else if (strcasecmp(v, "on") != 0)
       BadSetting("PC_MOUSE", v, "off, null or on");
   }
   return config;

@@ -34,10 +34,13 @@ struct MachineConfig {
 
 // Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_XMS_HMA,
 // PC_VESA, PC_VESA_GRANULARITY, PC_VESA_READ_ONLY, PC_VESA_LINE_BYTES and
-// PC_MOUSE (on; off: an IRET; null: a null vector). A malformed value is
-// reported on stderr and ends with status 2.
+// PC_MOUSE (on; off: an IRET; null: a null vector; words in any case). A
+// malformed value is reported on stderr and ends with status 2.
 MachineConfig ConfigFromEnvironment();
-// The line for a malformed setting (this one and the frontends'), then status 2.
+// A number of the settings: digits of base (10 or 16) only, at most max.
+bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long& value);
+// The line for a malformed setting (this one and the frontends'), the value
+// shown as typed (escaped where it would act on the terminal), then status 2.
 [[noreturn]] void BadSetting(const char* name, const char* value, const char* expected);
 
 }  // namespace emu

@@ -1,0 +1,15 @@
+// Outside text shown in a message as it was typed, but never able to act on
+// the terminal or the page that shows it.
+#pragma once
+#ifdef PC_REAL_MODE
+#error "pc/emu is the host build's PC; real mode uses pc/dos"
+#endif
+#include <string>
+
+namespace emu {
+
+// The bytes of text with printable ASCII and UTF-8 printable characters kept
+// and every other byte (controls, DEL, C1 controls, malformed UTF-8) as \xNN.
+std::string ShownBytes(const char* text);
+
+}  // namespace emu
