@@ -25,13 +25,14 @@ TEST(DosRun, SettingsAreJudgedByTheHostsRulesAndWhatDosboxCannotHonourIsRefused)
   NEED_DOSBOX();
   struct Case {
     const char* setting;
-    const char* dosLine;  // null: the host's line, word for word
+    const char* dosLine;  // null: the host's line, word for word; "": none, the run goes on
   };
   for (Case c :
        {Case{"PC_XMS=banana", nullptr}, Case{"PC_VESA=banana", nullptr}, Case{"PC_MOUSE=banana", nullptr},
         Case{"PC_XMS_KB=abc", nullptr}, Case{"PC_XMS_KB=-5000", nullptr}, Case{"PC_XMS_KB=300000", nullptr},
         Case{"PC_XMS_KB=100000", "run_dos: DOSBox cannot honour PC_XMS_KB=100000 (at most 63488 KB)\n"},
         Case{"PC_VESA=refuse", "run_dos: DOSBox cannot honour PC_VESA=refuse\n"},
+        Case{"PC_MOUSE=ON", ""},  // a word in any case, as on the host: honoured
         Case{"PC_MOUSE=off", "run_dos: DOSBox cannot honour PC_MOUSE=off\n"},
         Case{"PC_XMS_HMA=off", "run_dos: DOSBox cannot honour PC_XMS_HMA=off\n"},
         Case{"PC_VESA_GRANULARITY=5", nullptr},
@@ -41,6 +42,10 @@ TEST(DosRun, SettingsAreJudgedByTheHostsRulesAndWhatDosboxCannotHonourIsRefused)
     RunOptions host{{c.setting}, "", false}, dos{{c.setting}, "", false};
     dos.dos = true;
     ProgramRun onDos = RunProgram("colortest", "key a\n", dos);
+    if (c.dosLine != nullptr && *c.dosLine == 0) {
+      EXPECT_EQ(onDos.err.find("cannot honour"), std::string::npos) << onDos.err;
+      continue;
+    }
     EXPECT_EQ(onDos.exitCode, 2);
     if (c.dosLine != nullptr) {
       EXPECT_EQ(onDos.err, c.dosLine);

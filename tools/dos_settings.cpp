@@ -1,8 +1,10 @@
 // The emulated PC's settings for a run in DOSBox or DOSBox-X (DOS_EMULATOR,
-// tools/run_dos.sh): read
-// by the emulated PC's own rules and messages (a malformed value is status
-// 2), refused with one line and status 2 where DOSBox cannot honour them,
-// else printed as DOSBox's settings, one NAME=value a line for the shell.
+// tools/run_dos.sh): read by the emulated PC's own rules and messages (a
+// malformed value is status 2), refused with one line and status 2 where
+// DOSBox cannot honour them (a word in any case, as on the host), else
+// printed as DOSBox's settings, one NAME=value a line for the shell.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +18,7 @@ constexpr unsigned MaxMemoryMb = 63;
 constexpr unsigned MaxXmsKb = (MaxMemoryMb - 1) * 1024;
 
 // What DOSBox's XMS driver, VGA card and mouse driver are, and what no
-// DOSBox run here writes: any value but these is refused.
+// DOSBox run here writes: any value but these (in any case) is refused.
 struct Unhonoured {
   const char* name;
   const char* honoured;  // the one value DOSBox gives, or null: none
@@ -46,7 +48,7 @@ int main() {
     const char* value = std::getenv(setting.name);
     if (value == nullptr) continue;
     bool vgaOnly = std::strcmp(setting.name, "PC_VESA") == 0 && config.vesa == emu::VesaSupport::Off;
-    if (!vgaOnly && (setting.honoured == nullptr || std::strcmp(value, setting.honoured) != 0))
+    if (!vgaOnly && (setting.honoured == nullptr || strcasecmp(value, setting.honoured) != 0))
       Refuse(setting.name, value, "");
   }
   const char* emulator = std::getenv("DOS_EMULATOR");
