@@ -3,8 +3,10 @@
 // the VESA window, the mouse ranges, DOS file handles and the stop signals.
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include "gfx/xms.h"
 #include "pc/dos.h"
@@ -215,20 +217,46 @@ TEST_F(EmulatedPcTest, ClosedFileHandlesAreReused) {
 
 void SayRestored() { (void)!write(1, "restored\n", 9); }
 
-// A program that makes no call into the PC never acts on a stop signal: a
-// second one ends it from the handler, the terminal put back first.
+// A stop signal ends the run at the next call into the PC, by the signal,
+// with one line on the blocks still held; a second one at once after it is
+// the same request.
+TEST_F(EmulatedPcTest, AStopSignalEndsTheRunAtTheNextCallWithTheBlocksInOneLine) {
+  struct Case {
+    int blocksKb[3];
+    const char* line;
+  };
+  for (Case c : {Case{{0, 0, 0}, "pc: stopped by SIGTERM\n"},
+                 Case{{640, 0, 0}, "pc: stopped by SIGTERM; 1 XMS block (640 KB) was in use\n"},
+                 Case{{640, 126, 478}, "pc: stopped by SIGTERM; 3 XMS blocks (1,244 KB) were in use\n"}}) {
+    SCOPED_TRACE(c.line);
+    ChildResult r = RunInChild([&] {
+      emu::InstallStopSignals(nullptr);
+      XmsDetect();
+      for (int kb : c.blocksKb)
+        if (kb > 0) XmsAlloc(static_cast<uint16_t>(kb));
+      raise(SIGTERM);
+      raise(SIGTERM);  // at once after the first: one request
+      KeyPressed();
+    });
+    EXPECT_EQ(r.signal, SIGTERM);
+    EXPECT_EQ(r.output, c.line);
+  }
+}
+
+// A program that makes no call into the PC never acts on a stop signal: one
+// that comes a second or more after it ends the program from the handler,
+// the terminal put back first, by that signal.
 TEST_F(EmulatedPcTest, ASecondStopSignalEndsAStuckProgramAtOnce) {
-  const struct {
-    int first, second, exitCode;
-  } cases[] = {{SIGINT, SIGINT, 130}, {SIGTERM, SIGTERM, 143}, {SIGINT, SIGTERM, 143}};
+  const struct { int first, second; } cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGTERM}, {SIGINT, SIGQUIT}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.exitCode);
+    SCOPED_TRACE(c.second);
     ChildResult r = RunInChild([c] {
       emu::InstallStopSignals(SayRestored);
       raise(c.first);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // sooner, it is the same request
       raise(c.second);
     });
-    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.signal, c.second);
     EXPECT_EQ(r.output, "restored\n");
   }
 }

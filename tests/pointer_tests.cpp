@@ -183,11 +183,11 @@ TEST_F(PointerTest, AStopSignalInsideTheEventRoutineEndsTheRunAtItsNextCall) {
     pc().QueueMovement(5, 5);
     pc().DeliverMovements();
   });
-  EXPECT_EQ(r.exitCode, 143) << r.output;
+  EXPECT_EQ(r.signal, SIGTERM) << r.output;
 }
 
 // A stop signal closes the quick paths as well: the very next call, of any
-// kind, ends the run with 128 + the signal. So does one that came while a
+// kind, ends the run by the signal. So does one that came while a
 // pending movement held them closed and its delivery (as in a wait's turn)
 // opened them again.
 TEST_F(PointerTest, AStopSignalEndsTheRunAtTheNextCallEvenOnAQuickPath) {
@@ -213,7 +213,7 @@ TEST_F(PointerTest, AStopSignalEndsTheRunAtTheNextCallEvenOnAQuickPath) {
         if (whileClosed) pc().DeliverMovements();
         call();
       });
-      EXPECT_EQ(r.exitCode, 143) << r.output;
+      EXPECT_EQ(r.signal, SIGTERM) << r.output;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "pc/emu/frontend/snapshot.h"
 #include "tests/support/demos_model.h"
 #include "tests/support/launched_program.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/reference_screen.h"
 #include "tests/support/x_display.h"
 
@@ -71,15 +73,15 @@ class WindowedProgram : public LaunchedProgram {
   bool Geometry(int& left, int& top, int& width, int& height) {
     return WindowGeometry(window, left, top, width, height);
   }
-  bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0) {
-    return WindowScreenshot(window, pixels, insetX, insetY);
+  bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0, int scale = 1) {
+    return WindowScreenshot(window, pixels, insetX, insetY, scale);
   }
   // Waits until the window shows what the test wants (or 10 seconds pass).
   bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0,
-               int insetY = 0) {
+               int insetY = 0, int scale = 1) {
     for (int i = 0; i < 100; ++i) {
       std::vector<uint16_t> pixels;
-      if (Screenshot(pixels, insetX, insetY) && wanted(pixels)) return true;
+      if (Screenshot(pixels, insetX, insetY, scale) && wanted(pixels)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -223,18 +225,103 @@ TEST_P(WindowWithManager, OpensAtTheLargestScaleThatFitsAndClampsPcScale) {
   }
 }
 
-TEST_P(WindowWithManager, AltEnterTwiceGivesTheWholePictureBack) {
-  WindowedProgram program("colortest");
+// Full screen at scale 2 on the 1600 x 1000 desktop: the whole picture in
+// the middle, 160 columns and 20 rows of border, the mouse mapped to it.
+TEST_P(WindowWithManager, AltEnterShowsTheWholePictureCentredWithTheMouseMappedToIt) {
+  WindowedProgram program("ringdemo", LaunchedProgram::Options{{"PC_SCALE=2"}});
   ASSERT_FALSE(program.window.empty());
-  ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   program.Key("alt+Return");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  program.Key("alt+Return");
-  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  int left, top, width, height;
+  ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }, 5000));
+  EXPECT_EQ(height, 1000);
+  // Once SDL has seen the new size too (the server's comes first): a motion
+  // mapped by the old size would put the arrow elsewhere.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Server().X("xdotool mousemove 370 230 sleep 0.1 mousemove " + std::to_string(160 + 2 * 100) + " " +
+             std::to_string(20 + 2 * 100));
+  // The ring through (100, 100): radius 259 crosses row 239 at x = 578, the arrow's tip at (100, 100).
+  EXPECT_TRUE(program.WaitFor(
+      [](const std::vector<uint16_t>& p) {
+        return p[239 * 640 + 578] == 0xFFFF && p[239 * 640 + 579] == 0 && ShowsArrowAt(p, 100, 100) &&
+               p[479 * 640 + 639] == 0;
+      },
+      160, 20, 2));
+  std::vector<uint16_t> border;
+  ASSERT_TRUE(program.Screenshot(border, 0, 0, 1));
+  EXPECT_EQ(border[10 * 640 + 150], 0x0000);
+  program.Key("q");
+  EXPECT_EQ(program.Exit(), 0);
+}
+
+// Back from full screen the window is as it was: its place and size, or
+// maximised (with a window manager, which alone can maximise).
+TEST_P(WindowWithManager, AltEnterTwiceGivesTheWindowBackAsItWas) {
+  for (bool maximised : {false, true}) {
+    if (maximised && !GetParam()) {
+      continue;
+    }
+    SCOPED_TRACE(maximised);
+    WindowedProgram program("colortest");
+    ASSERT_FALSE(program.window.empty());
+    if (maximised) {
+      ASSERT_TRUE(Maximise(program.window));
+    }
+    // The picture at the window's whole scale, centred in it.
+    auto showsPicture = [&program] {
+      int l, t, w, h;
+      if (!program.Geometry(l, t, w, h)) return false;
+      int scale = std::min(w / 640, h / 480);
+      return program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); },
+                             (w - 640 * scale) / 2, (h - 480 * scale) / 2, scale);
+    };
+    ASSERT_TRUE(showsPicture());
+    int left, top, width, height;
+    ASSERT_TRUE(program.Geometry(left, top, width, height));
+    program.Key("alt+Return");
+    int l, t, w, h;
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == 1600; }, 5000));
+    program.Key("alt+Return");
+    EXPECT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == width && h == height; }, 5000))
+        << w << " x " << h;
+    EXPECT_EQ(l, left);
+    EXPECT_EQ(t, top);
+    EXPECT_EQ(Contains(Server().X("xprop -id " + program.window + " _NET_WM_STATE"), "MAXIMIZED_HORZ"),
+              maximised);
+    EXPECT_TRUE(showsPicture());
+    program.Key("a b c d");
+    EXPECT_EQ(program.Exit(), 0);
+    // The window went with the press of d: its release never came, and the
+    // server would repeat the key into the next program's window.
+    Server().X("xdotool keyup d");
+  }
+}
+
+// The window opens where the window manager places it, its frame on the
+// screen; without one, in the centre. It keeps its minimum size.
+TEST_P(WindowWithManager, OpensOnTheScreenAndKeepsItsMinimumSize) {
+  WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCALE=2"}});
+  ASSERT_FALSE(program.window.empty());
   int left, top, width, height;
   ASSERT_TRUE(program.Geometry(left, top, width, height));
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
+  int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
+  std::string extents = Server().X("xprop -id " + program.window + " _NET_FRAME_EXTENTS");
+  std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &frameLeft, &frameRight,
+              &frameTop, &frameBottom);
+  if (GetParam()) {
+    EXPECT_GT(frameTop, 0) << extents;
+    EXPECT_GE(left - frameLeft, 0);
+    EXPECT_GE(top - frameTop, 0);
+    EXPECT_LE(left + width + frameRight, 1600);
+    EXPECT_LE(top + height + frameBottom, 1000);
+  } else {
+    EXPECT_EQ(left, 160);
+    EXPECT_EQ(top, 20);
+  }
+  Server().X("xdotool windowsize " + program.window + " 300 200");
+  EXPECT_TRUE(WaitUntil(
+      [&] { return program.Geometry(left, top, width, height) && width == 640 && height == 480; }, 5000))
+      << width << " x " << height;
+  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
 }
 
 TEST_P(WindowWithManager, AResizedWindowLetterboxesTheWholePicture) {
@@ -286,37 +373,125 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   ASSERT_FALSE(unsaved.window.empty());
   ASSERT_TRUE(unsaved.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   unsaved.Key("F12");
-  line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png\n";
+  line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png: No such file or directory\n";
   EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); }, 5000)) << unsaved.Err();
   unsaved.Key("a b c d");
   EXPECT_EQ(unsaved.Exit(), 0);
   (void)!system(("rm -rf " + folder).c_str());
 }
 
-TEST(Window, StopSignalsEndTheRunWith130And143WhateverStdinIs) {
-  NEED_X();
-  for (auto input :
-       {LaunchedProgram::Input::Text, LaunchedProgram::Input::DevNull, LaunchedProgram::Input::Terminal})
-    for (int number : {SIGINT, SIGTERM}) {
-      SCOPED_TRACE(static_cast<int>(input) * 100 + number);
-      WindowedProgram program("ringdemo", LaunchedProgram::Options{{}, input});
-      ASSERT_FALSE(program.window.empty());
-      program.Signal(number);
-      EXPECT_EQ(program.Wait(3000), 128 + number);
-      if (input == LaunchedProgram::Input::Terminal) {
+// Every signal that ends a run, in each mode: headless with snapshots (pixo
+// moving its picture), in a window (ringdemo), at a line prompt in the
+// terminal (pixo). The run dies by the signal, the terminal is normal again
+// (a window run's stdin is also a pipe or /dev/null for some signals),
+// the console text so far is out, every snapshot is whole, and one line says
+// what was stopped, after the line being typed.
+TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
+  enum class Mode { HeadlessWithSnapshots, Window, TextPrompt };
+  const std::string pixoIntro = "\n\npixo 1.0 - prohlizec obrazku, tym Velmork 2026\n";
+  char pattern[] = "/tmp/stop_signals_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern, snapshots = folder + "/snap", script = folder + "/script.txt";
+  std::string arrows;
+  for (int i = 0; i < 3000; ++i) arrows += i % 2 ? "key left\n" : "key right\n";
+  std::ofstream(script) << "line krajina.pcx\nkey x\n" + arrows + "key esc\n";
+  for (Mode mode : {Mode::HeadlessWithSnapshots, Mode::Window, Mode::TextPrompt}) {
+    if (mode != Mode::HeadlessWithSnapshots && !Server().problem.empty()) {
+      std::printf("the window and prompt cases skipped: %s\n", Server().problem.c_str());
+      break;
+    }
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) {
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", signal " + std::to_string(number));
+      (void)!std::system(("rm -rf " + snapshots + " && mkdir " + snapshots).c_str());
+      // A window run ends so whatever its stdin is: a terminal, a pipe, /dev/null.
+      LaunchedProgram::Input input = LaunchedProgram::Input::Terminal;
+      if (mode == Mode::Window && (number == SIGINT || number == SIGTERM))
+        input = number == SIGINT ? LaunchedProgram::Input::Text : LaunchedProgram::Input::DevNull;
+      LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCALE=1", "PC_SCRIPT"}, input);
+      if (mode == Mode::HeadlessWithSnapshots)
+        options.env = {"PC_SCRIPT=" + script, "PC_SNAPSHOTS=" + snapshots};
+      std::unique_ptr<LaunchedProgram> launched;
+      std::unique_ptr<WindowedProgram> windowed;
+      LaunchedProgram* program = nullptr;
+      std::string blocks;  // what the stop line says of the blocks in use
+      if (mode == Mode::HeadlessWithSnapshots) {
+        program = (launched = std::make_unique<LaunchedProgram>("pixo", options)).get();
+        ASSERT_TRUE(WaitUntil([&] { return Lines(Shell("ls " + snapshots)).size() >= 3; }, 20000));
+        blocks = "; 2 XMS blocks (766 KB) were in use";  // the picture's 126 KB and the frame
+      } else if (mode == Mode::Window) {
+        program = (windowed = std::make_unique<WindowedProgram>("ringdemo", options)).get();
+        ASSERT_FALSE(windowed->window.empty());
+        blocks = "; 1 XMS block (640 KB) was in use";
+      } else {
+        program = (launched = std::make_unique<LaunchedProgram>("pixo", options)).get();
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program->Out(), "zadej cestu k obrazku:\n"); }, 20000));
         termios modes{};
-        ASSERT_EQ(tcgetattr(program.terminal(), &modes), 0);
-        EXPECT_TRUE(modes.c_lflag & ICANON);
-        EXPECT_TRUE(modes.c_lflag & ECHO);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return tcgetattr(program->terminal(), &modes) == 0 && (modes.c_lflag & ICANON); }, 5000));
+        ASSERT_EQ(write(program->terminal(), "kraj", 4), 4);  // typed, not yet entered
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program->TerminalOutput(), "kraj"); }, 5000));
+      }
+      if (mode == Mode::TextPrompt && number == SIGINT)
+        ASSERT_EQ(write(program->terminal(), "\x03", 1), 1);  // Ctrl+C itself
+      else
+        program->Signal(number);
+      EXPECT_EQ(program->Wait(3000), LaunchedProgram::KilledBy + number);
+      std::string stopLine = std::string("pc: stopped by SIG") + sigabbrev_np(number) + blocks + "\n";
+      std::string err = program->Err(), out = program->Out();
+      EXPECT_EQ(err.substr(err.size() < stopLine.size() ? 0 : err.size() - stopLine.size()), stopLine) << err;
+      EXPECT_EQ(err.find("still allocated"), std::string::npos) << err;
+      termios modes{};
+      if (input == LaunchedProgram::Input::Terminal) {
+        ASSERT_EQ(tcgetattr(program->terminal(), &modes), 0);
+        EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO));
+      }
+      if (mode == Mode::HeadlessWithSnapshots) {
+        EXPECT_EQ(out.rfind(pixoIntro, 0), 0u) << out;
+        EXPECT_TRUE(Contains(out, "zadej cestu k obrazku:\nkrajina.pcx\n")) << out;
+        EXPECT_EQ(NotWholePngs(snapshots), std::vector<std::string>{});
+      } else if (mode == Mode::Window) {
+        EXPECT_EQ(out.rfind("Graficky font 1 byl nahran do pameti...\n", 0), 0u) << out;
+      } else {
+        EXPECT_EQ(out.rfind(pixoIntro, 0), 0u) << out;
+        EXPECT_EQ(out.substr(out.size() - 23), "zadej cestu k obrazku:\n");
+        std::string shown = program->TerminalOutput(), ended = number == SIGINT ? "aj^C\r\n" : "kraj\r\n";
+        EXPECT_EQ(shown.substr(shown.size() < ended.size() ? 0 : shown.size() - ended.size()), ended);
       }
     }
-  // In text mode, waiting for a line typed in the terminal (pixo's prompt).
-  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
-                                   LaunchedProgram::Input::Terminal);
-  LaunchedProgram program("pixo", options);
-  ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:"); }, 20000));
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.Wait(3000), 143);
+  }
+  (void)!std::system(("rm -rf " + folder).c_str());
+}
+
+// The X connection lost while velmork waits for a key: the server killed,
+// or the program's connection killed by another client (what xkill does).
+// The run ends within a second, its terminal back in normal mode.
+TEST(Window, ALostXConnectionEndsTheRunWithinASecondWithStatus3) {
+  NEED_X();
+  for (bool serverKilled : {true, false})
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(std::string(serverKilled ? "server killed, round " : "windowkill, round ") +
+                   std::to_string(round));
+      std::unique_ptr<XServer> own = serverKilled ? std::make_unique<XServer>() : nullptr;
+      XServer& server = serverKilled ? *own : Server();
+      ASSERT_FALSE(server.display.empty()) << server.problem;
+      LaunchedProgram program(
+          "velmork", LaunchedProgram::Options{{"DISPLAY=" + server.display, "PC_SCALE=1", "PC_SCRIPT"},
+                                              LaunchedProgram::Input::Terminal});
+      std::string window =
+          server.X("timeout 20 xdotool search --sync --onlyvisible --name '^velmork ' | head -1");
+      ASSERT_FALSE(window.empty());
+      if (serverKilled)
+        server.Kill();
+      else
+        server.X("xdotool windowkill " + window);
+      ASSERT_EQ(program.Wait(1000), 3) << program.Err();
+      EXPECT_TRUE(Contains(program.Err(), "pc: the connection to the X server " + server.display +
+                                              " was lost; the run ends\n"))
+          << program.Err();
+      termios modes{};
+      ASSERT_EQ(tcgetattr(program.terminal(), &modes), 0);
+      EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO));
+    }
 }
 
 TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
@@ -406,7 +581,7 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
     const char* typed;
     const char* said;  // "": no line at all
   } cases[] = {
-      {"/missing.pcx", "pc: there is no file missing.pcx in / ("}, {"loop", ""}, {"plain/krajina.pcx", ""}};
+      {"/missing.pcx", "pc: there is no file missing.pcx in /\n"}, {"loop", ""}, {"plain/krajina.pcx", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});
@@ -423,15 +598,33 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   (void)!system(("rm -rf " + folder).c_str());
 }
 
+// After the program's own line, the name and the folder searched: no more.
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
   NEED_X();
-  LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"},
-                                   LaunchedProgram::Input::DevNull);
-  options.cwd = "/tmp";
-  LaunchedProgram program("ringdemo", options);
-  EXPECT_EQ(program.Wait(5000), 0);
-  EXPECT_TRUE(Contains(program.Out(), "fixedsys.pcx\n"));  // the program's own lines stay as they are
-  EXPECT_TRUE(Contains(program.Err(), "pc: there is no file fixedsys.pcx in /tmp ")) << program.Err();
+  struct Case {
+    const char *program, *folder, *input, *expected;
+  };
+  for (Case c : {Case{"ringdemo", "/tmp", "",
+                      "Soubor s grafickym fontem nebyl nalezen, ci ma nespravnou velikost.\n"
+                      "pc: there is no file fixedsys.pcx in /tmp\nfixedsys.pcx\n"},
+                 Case{"pixo", DATA_DIR, "nemam.pcx\nx",
+                      "zadej cestu k obrazku:\nnejaka chyba...\npc: there is no file nemam.pcx in "}}) {
+    SCOPED_TRACE(c.program);
+    LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});
+    options.cwd = c.folder;
+    options.text = c.input;
+    options.errToOut = true;
+    LaunchedProgram program(c.program, options);
+    EXPECT_EQ(program.Wait(5000), 0);
+    std::string out = program.Out();
+    std::string expected = c.expected;
+    if (std::string(c.program) == "pixo") {
+      char* data = realpath(DATA_DIR, nullptr);
+      expected += std::string(data) + "\n";
+      free(data);
+    }
+    EXPECT_EQ(out.substr(out.size() < expected.size() ? 0 : out.size() - expected.size()), expected);
+  }
 }
 
 // A typed line ends at its newline, or at the input's end; a CR before

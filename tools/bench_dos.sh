@@ -4,7 +4,8 @@
 # prints its "name: value" lines, and the game's start-up: from the start of
 # VELMORK.COM (its scripted build, with no events) to its intro, where it
 # asks for the first key and the script's end stops it. Skipped, status 77,
-# without DOSBox.
+# without DOSBox. The programs are those of RUN_BUILD_DIR, as for ./run
+# (default build/).
 root=$(cd "$(dirname "$0")/.." && pwd)
 command -v dosbox >/dev/null || { echo "DOS figures skipped: dosbox is not installed"; exit 77; }
 work=$(mktemp -d)

@@ -3,7 +3,8 @@
 # DOSBox-X, on the VESA machine and on one without VESA, and in DOSBox-X
 # with a 4 KB window granularity, and the harness's own test program
 # (tests/dos/harnkeys.cpp) with its events in DOSBox; skipped, status 77,
-# with neither. The programs themselves are compared with the host build by
+# with neither. The programs are those of RUN_BUILD_DIR, as for ./run
+# (default build/). The programs themselves are compared with the host build by
 # tests/dos_differential_tests.cpp.
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)

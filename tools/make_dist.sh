@@ -7,7 +7,7 @@
 set -e
 PATH=$PATH:/usr/sbin:/sbin  # mkfs.fat
 root=$1
-build=$(cd "$2" && pwd)
+build=$(cd "${2:-${RUN_BUILD_DIR:-$root/build}}" && pwd)  # RUN_BUILD_DIR as for ./run
 dist=${3:-$build/dist}
 case "$dist" in /*) ;; *) dist=$PWD/$dist ;; esac
 stage=$dist/files

@@ -1,5 +1,6 @@
 // Turns a snapshot of DOS video memory (614400 bytes of mode 0111h, as the
-// harness writes it) into the same PNG a headless host run saves.
+// harness writes it) into the same PNG a headless host run saves, written
+// as the host writes it; a snapshot that cannot be written is status 4.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const uint16_t mode = emu::VideoView::HighColorMode;
-  std::vector<uint16_t> pixels = emu::ScreenPixels(emu::VideoView(raw.data(), mode));
-  return emu::WritePng(argv[2], pixels, emu::VideoView::Width, emu::VideoView::Height) ? 0 : 1;
+  std::string error =
+      emu::SaveScreenPng(argv[2], emu::VideoView(raw.data(), mode), emu::NewFile::InUse::ReplaceRegularFile);
+  if (error.empty()) return 0;
+  std::fprintf(stderr, "pc: cannot write snapshot %s: %s\n", argv[2], error.c_str());
+  return 4;
 }

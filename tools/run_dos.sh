@@ -10,16 +10,23 @@
 # the program is the one on it (a scripted run: the harness build, with the
 # data files of the floppy).
 # DOS_DATA=<folder>: that folder is drive C: instead of data/.
-# The emulated PC's settings map to DOSBox's where DOSBox can honour them.
+# The emulated PC's settings map to DOSBox's where DOSBox can honour them
+# (tools/dos_settings.cpp: the emulated PC's own rules and messages).
 # DOS_EVENTS=<file>: a scripted run of the harness build with these events
 # as the harness reads them (for tests of the harness itself).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
+# RUN_BUILD_DIR names the build folder, as for ./run (default build/).
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
 # (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
 # --session <folder> is DOSBox-X's --window without a window: a test steers
 # it through tools/dosx_session.js on standard input and output.
+# Statuses as on the emulated PC: 2 a refused setting, 3 a script that does
+# not fit, 4 a snapshot that cannot be written, the program's exit code
+# otherwise; SIGINT, SIGTERM and SIGHUP go on to DOSBox, and the run then
+# dies by the same signal.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${RUN_BUILD_DIR:-$root/build}" 2>/dev/null && pwd) || build=${RUN_BUILD_DIR:-$root/build}
 name=$1
 mode=${2:-}
 dosx=false
@@ -32,27 +39,16 @@ else
   [ "$mode" = --session ] && { echo "run_dos: --session is DOSBox-X's (DOS_EMULATOR=dosbox-x)"; exit 2; }
   command -v dosbox >/dev/null || { echo "run_dos: dosbox is not installed (sudo apt-get install -y dosbox)"; exit 77; }
 fi
-[ -f "$root/build/dos/$name.COM" ] || [ -n "${DOS_EVENTS:-}" ] \
-  || { echo "run_dos: $root/build/dos/$name.COM is not built (./run build)"; exit 2; }
-machine=${DOS_MACHINE:-svga_s3}
-memsize=16
-granularity=${PC_VESA_GRANULARITY:-64}
-xms=true
-[ "${PC_VESA:-on}" = off ] && machine=vgaonly
-if [ "$granularity" != 64 ] && [ "$dosx" = false ]; then
-  echo "run_dos: DOSBox cannot honour PC_VESA_GRANULARITY=$granularity (DOSBox-X can)"
-  exit 2
-fi
-[ "${PC_XMS:-on}" = off ] && xms=false
-if [ -n "${PC_XMS_KB:-}" ]; then memsize=$(( (PC_XMS_KB + 1024 + 1023) / 1024 )); fi
-for setting in PC_VESA=refuse PC_VESA_READ_ONLY=on PC_VESA_LINE_BYTES PC_MOUSE=off PC_XMS_VERSION PC_XMS_REVISION PC_XMS_HMA; do
-  variable=${setting%%=*}
-  value=$(eval echo "\${$variable:-}")
-  [ -z "$value" ] && continue
-  case "$setting" in *=*) [ "$value" = "${setting#*=}" ] || continue ;; esac
-  echo "run_dos: DOSBox cannot honour $variable=$value"
-  exit 2
-done
+[ -f "$build/dos/$name.COM" ] || [ -n "${DOS_EVENTS:-}" ] \
+  || { echo "run_dos: $build/dos/$name.COM is not built (./run build)"; exit 2; }
+[ -x "$build/bin/dos_settings" ] || { echo "run_dos: $build/bin/dos_settings is not built (./run build)"; exit 2; }
+settings=$("$build/bin/dos_settings") || exit 2
+setting() { echo "$settings" | sed -n "s/^$1=//p"; }
+machine=$(setting machine)
+memsize=$(setting memsize)
+xms=$(setting xms)
+granularity=$(setting granularity)
+[ "$machine" = vgaonly ] || machine=${DOS_MACHINE:-$machine}
 if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   work=$3  # the caller's, kept
 else
@@ -77,11 +73,11 @@ fi
 if [ -n "${PC_SCRIPT:-}" ] || [ -n "${DOS_EVENTS:-}" ]; then
   # A scripted run: the harness build, its events from the script (or, for
   # tests of the harness, DOS_EVENTS: a file of events as the harness reads them).
-  [ -f "$root/build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
+  [ -f "$build/dos/harness/$name.COM" ] || { echo "run_dos: the harness builds are missing (./run build)"; exit 2; }
   if [ -n "${DOS_EVENTS:-}" ]; then
     cp "$DOS_EVENTS" "$work/EVENTS.TXT"
   else
-    "$root/build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
+    "$build/bin/script_to_events" "$PC_SCRIPT" > "$work/EVENTS.TXT" || exit 2
   fi
   run="D:\\HARNESS\\$name.COM > E:\\OUT.TXT"
   mode=--script
@@ -109,6 +105,7 @@ frameskip=0
 [dosbox]
 machine=$machine
 memsize=$memsize
+captures=${PC_SCREENSHOTS:-capture}
 [video]
 vbe window granularity=$granularity
 [cpu]
@@ -122,7 +119,7 @@ nosound=true
 pcspeaker=false
 [autoexec]
 mount c "${DOS_DATA:-$root/data}"
-mount d "$root/build/dos"
+mount d "$build/dos"
 mount e "$work"
 $floppy
 $drive
@@ -134,24 +131,49 @@ CONF
 # Extended memory free before and after the program: a block left behind is
 # lost on DOS until the machine restarts; say so as the emulated PC does.
 report_leak() {
-  before=$(tr -d '\r' < "$work/FREE1.TXT" 2>/dev/null)
-  after=$(tr -d '\r' < "$work/FREE2.TXT" 2>/dev/null)
+  [ -f "$work/FREE1.TXT" ] && [ -f "$work/FREE2.TXT" ] || return 0
+  before=$(tr -d '\r' < "$work/FREE1.TXT")
+  after=$(tr -d '\r' < "$work/FREE2.TXT")
   if [ -n "$before" ] && [ "$before" != "$after" ]; then
     echo "pc: XMS: $((before - after)) KB still allocated at exit" >&2
   fi
 }
 
-# One run of DOSBox (or DOSBox-X) headless, its log in the work folder.
-headless() {
+# DOSBox (or DOSBox-X) under a time limit (0: none) and with the variables
+# given, in the background so that the signals that end a run reach it
+# (timeout passes them on; DOSBOX_FOREGROUND=1 keeps it in the terminal's
+# process group).
+stopped_by=""
+dosbox_for() {
+  limit=$1
+  shift
+  for signal in INT TERM HUP; do trap "stopped_by=$signal; kill -s $signal \$dosbox 2>/dev/null" $signal; done
+  foreground=""
+  [ -n "${DOSBOX_FOREGROUND:-}" ] && foreground=--foreground
   if [ "$dosx" = true ]; then
-    timeout "$1" node "$root/tools/run_dosx.js" "$work/dosbox.conf" >"$work/dosbox.log" 2>&1
+    env "$@" timeout $foreground "$limit" node "$root/tools/run_dosx.js" "$work/dosbox.conf" &
   else
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "$1" dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+    env "$@" timeout $foreground "$limit" dosbox -conf "$work/dosbox.conf" -noconsole &
   fi
+  dosbox=$!
+  wait $dosbox || true
+  while kill -0 $dosbox 2>/dev/null; do wait $dosbox || true; done  # a trap ended the wait early
+  trap - INT TERM HUP
+}
+# The run ends as the emulated PC's does: by the signal that stopped it.
+end_by_signal() {
+  [ -z "$stopped_by" ] && return 0
+  echo "pc: stopped by SIG$stopped_by" >&2
+  rm -rf "$work"
+  trap - EXIT "$stopped_by"
+  kill -s "$stopped_by" $$
+  exit 1
 }
 
+headless="SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"
 if [ "$mode" = --headless ]; then
-  headless 120
+  dosbox_for 120 $headless >"$work/dosbox.log" 2>&1
+  end_by_signal
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
   report_ticks
@@ -159,23 +181,30 @@ elif [ "$mode" = --session ]; then
   timeout 300 node "$root/tools/dosx_session.js" "$work/dosbox.conf"
   report_leak
 elif [ "$mode" = --window ]; then
-  SDL_AUDIODRIVER=dummy timeout --foreground 300 dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1
+  DOSBOX_FOREGROUND=1 dosbox_for 300 SDL_AUDIODRIVER=dummy >"$work/dosbox.log" 2>&1
+  end_by_signal
   report_leak
 elif [ "$mode" = --script ]; then
-  headless 600
+  dosbox_for 600 $headless >"$work/dosbox.log" 2>&1
   [ -f "$work/OUT.TXT" ] && tr -d '\r' < "$work/OUT.TXT"
   [ -f "$work/ERR.TXT" ] && { cat "$work/ERR.TXT" >&2; echo >&2; }
+  end_by_signal
+  # As on the emulated PC, the first snapshot that cannot be written ends
+  # the run with status 4 and its line; the leak report still follows.
+  written=0
   if [ -n "${PC_SNAPSHOTS:-}" ]; then
     for raw in "$work"/S*.RAW; do
       [ -f "$raw" ] || continue
       number=$(basename "$raw" .RAW | cut -c2-)
-      "$root/build/bin/raw_to_png" "$raw" "$PC_SNAPSHOTS/$number.png"
+      "$build/bin/raw_to_png" "$raw" "$PC_SNAPSHOTS/$number.png" || { written=4; break; }
     done
   fi
   report_leak
   report_ticks
+  [ "$written" = 0 ] || exit "$written"
   [ -f "$work/EXIT.TXT" ] || { echo "run_dos: the program did not end (see DOSBox)" >&2; exit 1; }
   exit "$(cat "$work/EXIT.TXT")"
 else
-  SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" -noconsole >/dev/null 2>&1
+  dosbox_for 0 SDL_AUDIODRIVER=dummy >/dev/null 2>&1
+  end_by_signal
 fi

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # ./run <program> on its own: it builds only that program's target and says
 # so, two at once wait for each other's build instead of breaking it, and the
-# program starts in data/ with screenshots going to the caller's folder.
-# cmake and dpkg-query are stand-ins here, so nothing is really built.
+# program starts in data/ with screenshots going to the caller's folder and
+# relative paths taken from there. ./run --dos runs the DOS programs of
+# RUN_BUILD_DIR with those paths too. cmake, dpkg-query and dosbox are
+# stand-ins here, so nothing is really built or run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=$(mktemp -d)
@@ -27,8 +29,20 @@ FAKE
 cat > "$WORK/build/bin/colortest" <<'FAKE'
 #!/bin/sh
 echo "started in $PWD, screenshots to $PC_SCREENSHOTS"
+echo "files: ${PC_SCRIPT:-} ${PC_SNAPSHOTS:-} ${PC_LAST_SCREEN:-}"
 FAKE
-chmod +x "$WORK/fake/"* "$WORK/build/bin/colortest"
+# DOSBox keeps its configuration for the test and says the program ended.
+cat > "$WORK/fake/dosbox" <<FAKE
+#!/bin/sh
+cp "\$2" "$WORK/dosbox.conf"
+work=\$(sed -n 's/^mount e "\\(.*\\)"\$/\\1/p' "\$2")
+echo 0 > "\$work/EXIT.TXT"
+FAKE
+mkdir -p "$WORK/build/dos/harness"
+touch "$WORK/build/dos/COLORTST.COM" "$WORK/build/dos/harness/COLORTST.COM"
+printf '#!/bin/sh\necho machine=svga_s3; echo memsize=16; echo xms=true\n' > "$WORK/build/bin/dos_settings"
+printf '#!/bin/sh\necho "$1" > "%s/events_from"\n' "$WORK" > "$WORK/build/bin/script_to_events"
+chmod +x "$WORK/fake/"* "$WORK/build/bin/"*
 fail() { echo "FAIL: $*"; exit 1; }
 
 cd "$WORK/caller"
@@ -56,4 +70,21 @@ builds=$(grep -c -- "--build" "$WORK/cmake.log")
 [ "$builds" = 2 ] || fail "expected two builds, cmake saw: $(cat "$WORK/cmake.log")"
 grep -- "--build" "$WORK/cmake.log" | grep -qv -- "--target colortest" && fail "a build beyond colortest: $(cat "$WORK/cmake.log")"
 grep -q "overlapping builds" "$WORK/cmake.log" && fail "the two builds ran at once"
+# Relative paths are the caller's; absolute ones stay as they are.
+PC_SCRIPT=four.txt PC_SNAPSHOTS=snaps PC_LAST_SCREEN=/tmp/last.png "$ROOT/run" colortest > "$WORK/paths.txt" 2>&1 \
+  || fail "./run with paths failed: $(cat "$WORK/paths.txt")"
+grep -qx "files: $WORK/caller/four.txt $WORK/caller/snaps /tmp/last.png" "$WORK/paths.txt" \
+  || fail "the paths were not taken from the caller's folder: $(cat "$WORK/paths.txt")"
+PC_SCREENSHOTS=shots "$ROOT/run" colortest > "$WORK/paths.txt" 2>&1
+grep -q "screenshots to $WORK/caller/shots$" "$WORK/paths.txt" || fail "PC_SCREENSHOTS: $(cat "$WORK/paths.txt")"
+
+# The DOS run: the programs of RUN_BUILD_DIR, the script from the caller's folder.
+touch "$WORK/release"
+PC_SCRIPT=four.txt "$ROOT/run" --dos colortest > "$WORK/dos.txt" 2>&1 || fail "./run --dos failed: $(cat "$WORK/dos.txt")"
+grep -qx "mount d \"$WORK/build/dos\"" "$WORK/dosbox.conf" || fail "DOSBox did not get RUN_BUILD_DIR's programs"
+[ "$(cat "$WORK/events_from")" = "$WORK/caller/four.txt" ] || fail "the DOS script was $(cat "$WORK/events_from")"
+rm "$WORK/build/dos/COLORTST.COM"
+RUN_BUILD_DIR=$WORK/build "$ROOT/tools/run_dos.sh" COLORTST > "$WORK/dos.txt" 2>&1 && fail "a missing program ran"
+grep -qx "run_dos: $WORK/build/dos/COLORTST.COM is not built (./run build)" "$WORK/dos.txt" \
+  || fail "the missing program was not looked for in RUN_BUILD_DIR: $(cat "$WORK/dos.txt")"
 echo "run script: ok"

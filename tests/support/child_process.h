@@ -6,6 +6,7 @@
 
 struct ChildResult {
   int exitCode = -1;   // -1 when the child did not exit normally
+  int signal = 0;      // the signal that ended it, if one did
   std::string output;  // what it wrote on stdout and stderr
 };
 

@@ -23,6 +23,9 @@ namespace {
 void StartAsJob() {
   pid_t job = fork();
   if (job != 0) {
+    // The signals sent to the job are the program's: the parent lives on to
+    // pass its status on, as a shell waiting for its foreground job does.
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) signal(s, SIG_IGN);
     int status = 0;
     while (waitpid(job, &status, 0) < 0) {
     }
@@ -82,7 +85,7 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   int err = open((folder_ + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out < 0 || err < 0) _exit(121);
   if (!options.stdoutOnTerminal) dup2(out, 1);
-  dup2(err, 2);
+  dup2(options.errToOut ? out : err, 2);
   close(out);
   close(err);
   if (options.input == Input::Closed) close(0);

@@ -28,6 +28,7 @@ class LaunchedProgram {
     std::string stdoutPath;  // default: a file of the launch's own
     bool stdoutClosed = false;
     bool stdoutOnTerminal = false;  // Input::Terminal: stdout is the terminal too
+    bool errToOut = false;          // stderr into stdout's file, for the order of the two
   };
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running

@@ -40,6 +40,27 @@ std::string DosName(const std::string& program) {
 }
 }  // namespace
 
+bool WholeScreenPng(const std::string& path) {
+  const std::string end("IEND\xae\x42\x60\x82", 8);
+  std::string bytes = FileText(path);
+  std::vector<uint16_t> pixels;
+  int width = 0, height = 0;
+  return bytes.size() > end.size() && bytes.compare(bytes.size() - end.size(), end.size(), end) == 0 &&
+         emu::ReadPng(path, pixels, width, height) && width == 640 && height == 480;
+}
+
+std::vector<std::string> NotWholePngs(const std::string& folder) {
+  std::vector<std::string> bad;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != ".." && !WholeScreenPng(folder + "/" + name)) bad.push_back(name);
+    }
+    closedir(dir);
+  }
+  return bad;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream s(text);
@@ -66,7 +87,7 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
                              "PC_MOUSE", "PC_SNAPSHOTS", "PC_LAST_SCREEN"})
       unsetenv(name);
     setenv("PC_SCRIPT", scriptPath.c_str(), 1);
-    setenv("PC_LAST_SCREEN", (folder + "/last.png").c_str(), 1);
+    if (!options.dos) setenv("PC_LAST_SCREEN", (folder + "/last.png").c_str(), 1);  // DOSBox has none
     if (options.snapshots) setenv("PC_SNAPSHOTS", snapDir.c_str(), 1);
     for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
     if (!freopen((folder + "/out.txt").c_str(), "w", stdout)) std::_Exit(121);

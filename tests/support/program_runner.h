@@ -31,3 +31,8 @@ struct RunOptions {
 
 ProgramRun RunProgram(const std::string& program, const std::string& script, const RunOptions& options = {});
 std::vector<std::string> Lines(const std::string& text);
+// A whole 640 x 480 snapshot PNG: it decodes and ends with its IEND chunk.
+bool WholeScreenPng(const std::string& path);
+// The names in a folder that are not whole snapshot PNGs (half-written
+// files, temporaries left behind), for the tests of runs cut short.
+std::vector<std::string> NotWholePngs(const std::string& folder);

@@ -1,6 +1,7 @@
 // Xvfb on a display number of its own choice, and window screenshots through xwd.
 #include "tests/support/x_display.h"
 
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -66,8 +67,11 @@ XServer::XServer() {
   if (display.empty()) problem = "Xvfb could not start";
 }
 
-XServer::~XServer() {
-  if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
+XServer::~XServer() { Kill(); }
+
+void XServer::Kill() {
+  if (pid_ > 0) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 XServer& Server() {
@@ -91,7 +95,29 @@ bool WindowGeometry(const std::string& window, int& left, int& top, int& width, 
   return left >= 0 && top >= 0;
 }
 
-bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX, int insetY) {
+// As a user's click on the maximise button has the window manager do it.
+bool Maximise(const std::string& window) {
+  Display* display = XOpenDisplay(Server().display.c_str());
+  if (display == nullptr) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = std::stoul(window);
+  e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // add
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &e);
+  XCloseDisplay(display);
+  for (int i = 0; i < 50; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+    if (Server().X("xprop -id " + window + " _NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos)
+      return true;
+  return false;
+}
+
+bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX, int insetY,
+                      int scale) {
   int left, top, width, height;
   if (!WindowGeometry(window, left, top, width, height)) return false;
   left += insetX, top += insetY;
@@ -102,7 +128,7 @@ bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, 
   int w = 0, h = 0, max = 0;
   in >> magic >> w >> h >> max;
   in.get();
-  if (magic != "P6" || left + 640 > w || top + 480 > h) return false;
+  if (magic != "P6" || left + 640 * scale > w || top + 480 * scale > h) return false;
   size_t sampleBytes = max > 255 ? 2 : 1;  // xwdtopnm may write 16-bit samples
   std::vector<unsigned char> raw(static_cast<size_t>(w) * h * 3 * sampleBytes);
   in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
@@ -112,7 +138,8 @@ bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, 
   pixels.resize(640 * 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      pixels[y * 640 + x] = reference::Pack(sample(left + x, top + y, 0), sample(left + x, top + y, 1),
-                                            sample(left + x, top + y, 2));
+      pixels[y * 640 + x] = reference::Pack(sample(left + x * scale, top + y * scale, 0),
+                                            sample(left + x * scale, top + y * scale, 1),
+                                            sample(left + x * scale, top + y * scale, 2));
   return static_cast<bool>(in);
 }

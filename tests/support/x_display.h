@@ -15,6 +15,8 @@ class XServer {
   ~XServer();
   // A command run with DISPLAY set to this server.
   std::string X(const std::string& command) const { return Shell("DISPLAY=" + display + " " + command); }
+  // Ends the server at once, as a crash or a logout would.
+  void Kill();
   // The server's CPU seconds so far: what drawing the windows costs it.
   double CpuSeconds() const;
   std::string display, problem;  // problem: why there is no display
@@ -29,8 +31,11 @@ XServer& Server();
 // The window's inside: its place on the screen and its size (xwininfo:
 // xdotool counts a window manager's frame twice).
 bool WindowGeometry(const std::string& window, int& left, int& top, int& width, int& height);
-// The window's picture, 640 x 480 from inset into it, cut from a screenshot
+// Asks the window manager to maximise the window; true once it has.
+bool Maximise(const std::string& window);
+// The window's picture, 640 x 480 from inset into it (each of its pixels a
+// scale x scale square on the screen), cut from a screenshot
 // of the whole screen; each pixel the top bits of its channels, so both the
 // host's bit replication and DOSBox's shifts give the 5:6:5 value back.
 bool WindowScreenshot(const std::string& window, std::vector<uint16_t>& pixels, int insetX = 0,
-                      int insetY = 0);
+                      int insetY = 0, int scale = 1);

@@ -13,15 +13,17 @@ HeadlessFrontend::HeadlessFrontend(std::vector<ScriptEvent> events, std::string 
                                    std::string lastScreen)
     : events_(std::move(events)), snapshotDir_(std::move(snapshotDir)), lastScreen_(std::move(lastScreen)) {}
 
+// Written through at once: whatever ends the run, the text so far is out.
 void HeadlessFrontend::ConsoleWrite(const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
 }
 
 // A key that a key test announced stays in the keyboard buffer: after the
 // program, DOS reads it as typed at the command line.
 void HeadlessFrontend::Shutdown() {
   std::fflush(stdout);
-  if (!AtEnd() && CurrentMet() && Current() == script::Kind::Key)
+  if (!failed_ && !AtEnd() && CurrentMet() && Current() == script::Kind::Key)
     std::fprintf(stderr, "pc: a key is still waiting at exit (script line %d): it reaches the command line\n",
                  events_[next_].sourceLine);
 }
@@ -60,18 +62,22 @@ void HeadlessFrontend::Snapshot() {
   if (snapshotDir_.empty() || video().Mode() != VideoView::HighColorMode) return;
   char name[16];
   std::snprintf(name, sizeof name, "/%04u.png", events_[next_].number);
-  if (!WritePng(snapshotDir_ + name, ScreenPixels(video()), 640, 480)) {
-    std::fprintf(stderr, "pc: cannot write snapshot %s%s\n", snapshotDir_.c_str(), name);
-    PowerOff(4);
-  }
+  Save(snapshotDir_ + name, "snapshot");
 }
 
 void HeadlessFrontend::LeavingGraphics() {
-  if (lastScreen_.empty()) return;
-  if (!WritePng(lastScreen_, ScreenPixels(video()), 640, 480)) {
-    std::fprintf(stderr, "pc: cannot write the last screen %s\n", lastScreen_.c_str());
-    PowerOff(4);
-  }
+  if (!lastScreen_.empty()) Save(lastScreen_, "the last screen");
+}
+
+// A run whose files cannot be written is a failed run: its line, and no
+// other (the blocks it held and a waiting key are not what went wrong).
+void HeadlessFrontend::Save(const std::string& path, const char* what) {
+  std::string error = SaveScreenPng(path, video(), NewFile::InUse::ReplaceRegularFile);
+  if (error.empty()) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "pc: cannot write %s %s: %s\n", what, path.c_str(), error.c_str());
+  failed_ = true;
+  PowerOff(4, RunEnd::FrontendFailed);
 }
 
 Frontend::Key HeadlessFrontend::WaitKey() {

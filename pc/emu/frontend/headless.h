@@ -25,6 +25,7 @@ class HeadlessFrontend : public Frontend, private script::Player {
   std::string ReadLine() override;
   uint64_t ClockMicros() override { return clock_ += 5; }
   void Shutdown() override;
+  void Stopped() override {}  // the console is written through as it goes
   void LeavingGraphics() override;
 
  private:
@@ -36,11 +37,13 @@ class HeadlessFrontend : public Frontend, private script::Player {
   void Advance() override { ++next_; }
   void Snapshot() override;
   [[noreturn]] void Misfit(const char* asked, bool ended) override;
+  void Save(const std::string& path, const char* what);
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   std::string snapshotDir_;
   std::string lastScreen_;
   uint64_t clock_ = 0;
+  bool failed_ = false;  // a file could not be written: the run ends with that alone
 };
 
 }  // namespace emu

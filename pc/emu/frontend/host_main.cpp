@@ -4,6 +4,7 @@
 
 #include "pc/dos.h"
 #include "pc/emu/frontend/choice.h"
+#include "pc/emu/frontend/new_file.h"
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/stop_signals.h"
@@ -21,12 +22,18 @@ static void HoldClosedStandardDescriptors() {
       open(standIns[fd], fd == 0 ? O_RDONLY : O_WRONLY);  // takes fd, the lowest free
 }
 
+// A run ended at once from a signal handler: the terminal and the files in order.
+static void RestoreAtOnce() {
+  emu::RestoreTerminalModes();
+  emu::RemoveUnfinishedFile();
+}
+
 int main(int argc, char** argv) {
   (void)argc;
   HoldClosedStandardDescriptors();
   emu::MachineConfig config = emu::ConfigFromEnvironment();
   static emu::Machine machine(config);
-  emu::InstallStopSignals(emu::RestoreTerminalModes);
+  emu::InstallStopSignals(RestoreAtOnce);
   emu::SwitchOn(machine, emu::StartFrontend(argv[0]));
   Halt(static_cast<uint8_t>(PcProgramMain()));
 }

@@ -1,16 +1,20 @@
 // Parser of the headless script (docs/headless.md).
 #include "pc/emu/frontend/script.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "pc/emu/frontend/dos_keys.h"
 
 namespace emu {
 namespace {
+// Room for some 300,000 events: the soak run's 100,000 mouse movements take 1.4 MB.
+constexpr size_t MaxScriptBytes = 4 << 20;
+
 struct NamedKey {
   const char* name;
   Frontend::Key code;
@@ -110,16 +114,29 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error
 }
 
 std::vector<ScriptEvent> ReadScript(const std::string& path, std::string& error) {
+  // Opened without waiting (a FIFO has no writer to wait for) and judged by
+  // what it is before a byte is read: only a regular file of bounded size.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat about;
-  std::ifstream in(path);
-  // A folder opens as a stream but reads as nothing: it is no script.
-  if (stat(path.c_str(), &about) != 0 || S_ISDIR(about.st_mode) || !in) {
+  if (fd < 0 || fstat(fd, &about) != 0) {
     error = "cannot read the script " + path;
-    return {};
+  } else if (!S_ISREG(about.st_mode)) {
+    error = "the script " + path + " is not a regular file";
+  } else if (static_cast<size_t>(about.st_size) > MaxScriptBytes) {
+    error = "the script " + path + " is larger than 4 MB";
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), error);
+  std::string text;
+  char buffer[65536];
+  ssize_t n;
+  while (error.empty() && (n = read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 || text.size() + static_cast<size_t>(n) > MaxScriptBytes)
+      error = n < 0 ? "cannot read the script " + path : "the script " + path + " is larger than 4 MB";
+    else
+      text.append(buffer, static_cast<size_t>(n));
+  }
+  if (fd >= 0) close(fd);
+  if (!error.empty()) return {};
+  return ParseScript(text, error);
 }
 
 }  // namespace emu

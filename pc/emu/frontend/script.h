@@ -25,8 +25,9 @@ struct ScriptEvent {
 
 // Parses a script; on a malformed line sets error to a readable message.
 std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error);
-// Reads and parses the script file at path; a file that cannot be read (a
-// folder among them) or a malformed line sets error to the message.
+// Reads and parses the script file at path; a file that cannot be read, is
+// not a regular file (a folder, FIFO or device) or is over 4 MB, or a
+// malformed line sets error to the message.
 std::vector<ScriptEvent> ReadScript(const std::string& path, std::string& error);
 
 }  // namespace emu

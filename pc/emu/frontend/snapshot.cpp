@@ -1,13 +1,19 @@
 // PNG snapshots of video memory, through libpng.
 #include "pc/emu/frontend/snapshot.h"
 
+#include <errno.h>
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "pc/emu/machine/user_side.h"
 
 namespace emu {
+namespace {
+// libpng's own handler prints its message; the callers say what failed.
+[[noreturn]] void QuietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+}  // namespace
 
 std::vector<uint16_t> ScreenPixels(const VideoView& video) {
   std::vector<uint16_t> pixels(VideoView::Width * VideoView::Height);
@@ -16,14 +22,14 @@ std::vector<uint16_t> ScreenPixels(const VideoView& video) {
   return pixels;
 }
 
-bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int width, int height) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool WritePng(std::FILE* f, const std::vector<uint16_t>& pixels, int width, int height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, nullptr);
   png_infop info = png_create_info_struct(png);
+  // Made before the jump point: a failed write jumps back over nothing that
+  // would then not be destroyed.
+  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
     return false;
   }
   png_init_io(png, f);
@@ -32,7 +38,6 @@ bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int 
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       Widen565(pixels[static_cast<size_t>(y) * width + x], &row[x * 3]);
@@ -41,7 +46,17 @@ bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int 
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return !std::ferror(f);
+}
+
+std::string SaveScreenPng(const std::string& path, const VideoView& video, NewFile::InUse inUse) {
+  NewFile file(path);
+  if (file.stream() == nullptr) return file.error();
+  errno = 0;
+  if (!WritePng(file.stream(), ScreenPixels(video), VideoView::Width, VideoView::Height))
+    return errno != 0 ? std::strerror(errno) : "the PNG could not be written";
+  file.Finish(inUse);
+  return file.error();
 }
 
 bool ReadPng(const std::string& path, std::vector<uint16_t>& pixels, int& width, int& height) {

@@ -6,8 +6,11 @@
 #endif
 #include <stdint.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "pc/emu/frontend/new_file.h"
 
 namespace emu {
 class VideoView;
@@ -20,8 +23,11 @@ inline void Widen565(uint16_t c, uint8_t rgb[3]) {
 }
 // The visible screen as 640 x 480 Color values.
 std::vector<uint16_t> ScreenPixels(const VideoView& video);
-// Writes pixels (width x height, 5:6:5) as an RGB PNG; false on failure.
-bool WritePng(const std::string& path, const std::vector<uint16_t>& pixels, int width, int height);
+// Writes pixels (width x height, 5:6:5) as an RGB PNG to f; false on failure.
+bool WritePng(std::FILE* f, const std::vector<uint16_t>& pixels, int width, int height);
+// Saves the screen as the PNG file path, whole or not at all (new_file.h):
+// "" when it is saved, else why not.
+std::string SaveScreenPng(const std::string& path, const VideoView& video, NewFile::InUse inUse);
 // Reads a PNG written by WritePng back into 5:6:5 values.
 bool ReadPng(const std::string& path, std::vector<uint16_t>& pixels, int& width, int& height);
 }  // namespace emu

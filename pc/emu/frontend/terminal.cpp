@@ -3,6 +3,7 @@
 // raw mode comes back when the job continues (fg).
 #include "pc/emu/frontend/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,6 +60,12 @@ void RestoreTerminalModes() {
   if (saved) tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
 }
 
+void Terminal::EndTypedLine() {
+  if (!interactive_ || !readingLine_) return;
+  int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0) (void)!write(tty, "\n", 1), close(tty);
+}
+
 Terminal::Terminal() {
   interactive_ = isatty(STDIN_FILENO) != 0;
   if (!interactive_ || tcgetattr(STDIN_FILENO, &normalMode) != 0) return;
@@ -68,7 +75,8 @@ Terminal::Terminal() {
   rawMode.c_cc[VMIN] = 0;
   rawMode.c_cc[VTIME] = 0;
   std::atexit(RestoreTerminalModes);
-  for (int s : {SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) SetHandler(s, OnFatalSignal);
+  // The faults; the signals that stop a run are the machine's (stop_signals.h).
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) SetHandler(s, OnFatalSignal);
   SetHandler(SIGTSTP, OnSuspend);
   SetHandler(SIGCONT, OnContinue);
 }
@@ -119,10 +127,12 @@ bool Terminal::ReadLine(std::string& line) {
   Normal();
   std::fflush(stdout);
   size_t end;
+  readingLine_ = true;
   while ((end = input_.find('\n')) == std::string::npos && !ended_) {
     CheckStop();
     Fill(WaitSliceMs);
   }
+  readingLine_ = false;
   if (end == std::string::npos) {  // the input ended: its last line, if any
     if (input_.empty()) return false;
     end = input_.size();

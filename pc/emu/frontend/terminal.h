@@ -23,12 +23,16 @@ class Terminal {
   void Unread(const std::string& bytes) { input_.insert(0, bytes); }
   // One line with the terminal's own echo and editing; false at end of input.
   bool ReadLine(std::string& line);
+  // A run stopped while a line was being typed ends that line on the
+  // terminal ("^C" or the letters typed), so what follows starts a line.
+  void EndTypedLine();
 
  private:
   void Fill(int timeoutMs);
   bool interactive_ = false;
   bool ended_ = false;  // the input's end was read
-  std::string input_;   // bytes read and not yet handed out
+  bool readingLine_ = false;
+  std::string input_;  // bytes read and not yet handed out
 };
 
 // Puts the terminal's saved normal mode back; async-signal-safe.

@@ -3,8 +3,6 @@
 // lines on the terminal, key waits in text mode from the raw terminal.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -42,6 +40,7 @@ class WindowFrontend : public Frontend {
   void ConsoleWrite(const std::string& bytes) override {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
+    if (bytes.find('\n') != std::string::npos) TellMissingFile();
   }
   // Only a terminal is cleared: a console sent to a file or a pipe keeps
   // the program's text alone.
@@ -90,6 +89,7 @@ class WindowFrontend : public Frontend {
     PumpWindow();
     Show();
   }
+  // Said after the program's own line about it (the next line it ends).
   void FileMissing(const std::string& name) override {
     std::string folder = ".", file = name;
     size_t slash = name.rfind('/');
@@ -97,11 +97,7 @@ class WindowFrontend : public Frontend {
       folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
     char full[PATH_MAX];
     if (realpath(folder.c_str(), full) != nullptr) folder = full;
-    std::fprintf(
-        stderr,
-        "pc: there is no file %s in %s (the programs read their files from the folder they are started "
-        "in: start them in data/ or with ./run)\n",
-        file.c_str(), folder.c_str());
+    missingFile_ = "pc: there is no file " + file + " in " + folder + "\n";
   }
   uint64_t ClockMicros() override {
     return static_cast<uint64_t>(
@@ -110,6 +106,11 @@ class WindowFrontend : public Frontend {
   void Shutdown() override {
     CloseWindow();
     terminal_.Normal();
+    TellMissingFile();
+  }
+  void Stopped() override {
+    terminal_.EndTypedLine();
+    Shutdown();
   }
 
  private:
@@ -120,15 +121,18 @@ class WindowFrontend : public Frontend {
     int scale = WindowScale(settings_.scale);
     std::string title = settings_.program + " (F12: screenshot, Alt+Enter: full screen)";
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenW * scale,
-                               ScreenH * scale, SDL_WINDOW_RESIZABLE);
+                               ScreenH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
       std::fprintf(stderr, "pc: cannot open a window: %s\n", SDL_GetError());
       PowerOff(2);
     }
-    SDL_SetWindowMinimumSize(window_, ScreenW, ScreenH);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Only now: a renderer may make its window anew, without these.
+    SDL_SetWindowMinimumSize(window_, ScreenW, ScreenH);
+    LeavePlacementToManager(window_);
+    SDL_ShowWindow(window_);
     SDL_RenderSetLogicalSize(renderer_, ScreenW, ScreenH);  // letterboxed at whole multiples
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ =
@@ -208,6 +212,7 @@ class WindowFrontend : public Frontend {
         break;
       case SDL_WINDOWEVENT:
         redraw_ = true;  // exposed, resized, restored: the picture is drawn again
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepMinimumSize(e.window.data1, e.window.data2);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))
@@ -231,38 +236,71 @@ class WindowFrontend : public Frontend {
     }
   }
 
-  // Back from full screen the window gets its own size again: without a
-  // window manager nobody else restores it.
+  // Full screen and back to the window as it was, maximised or not. A
+  // window manager does the full screen on SDL's request; without one
+  // nobody would, so the window covers the desktop itself.
   void ToggleFullScreen() {
+    if (!fullScreen_) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      maximized_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+      managed_ = WindowManaged(window_);
+    }
     fullScreen_ = !fullScreen_;
-    if (fullScreen_) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullScreen_) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_Rect place = windowed_;
+    if (!fullScreen_ && managed_ && maximized_) {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_MaximizeWindow(window_);
+    } else if (managed_) {
+      SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      if (!fullScreen_)
+        SDL_SetWindowSize(window_, place.w, place.h), SDL_SetWindowPosition(window_, place.x, place.y);
+    } else {
+      if (fullScreen_) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &place);
+      SDL_SetWindowPosition(window_, place.x, place.y);
+      SDL_SetWindowSize(window_, place.w, place.h);
+    }
     redraw_ = true;
   }
 
-  // The first free name is taken by creating it (O_EXCL): a name in use,
-  // even a dangling symlink or another run's new screenshot, is skipped.
+  // A window manager holds the window to its minimum size; without one, a
+  // client that resizes it below gets it back at the minimum.
+  void KeepMinimumSize(int width, int height) {
+    if (fullScreen_ || (width >= ScreenW && height >= ScreenH) || WindowManaged(window_)) return;
+    SDL_SetWindowSize(window_, std::max(width, ScreenW), std::max(height, ScreenH));
+  }
+
+  // Made whole under a temporary name, the screenshot takes the first free
+  // number: a name in use, even a dangling symlink or another run's new
+  // screenshot, is skipped and never written through.
   void SaveScreenshot() {
     std::string folder = settings_.screenshotFolder;
     char full[PATH_MAX];
     if (realpath(folder.c_str(), full) != nullptr) folder = full;
-    std::string path;
-    for (int n = 1; n < 10000; ++n) {
+    auto numbered = [&](int n) {
       char name[32];
       std::snprintf(name, sizeof name, "-%04d.png", n);
-      path = folder + "/" + settings_.program + name;
-      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd >= 0) close(fd);
-      if (fd >= 0 && WritePng(path, ScreenPixels(video()), ScreenW, ScreenH)) {
-        std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
-        return;
+      return folder + "/" + settings_.program + name;
+    };
+    std::string path = numbered(1);
+    NewFile file(path);
+    if (file.stream() != nullptr && WritePng(file.stream(), ScreenPixels(video()), ScreenW, ScreenH) &&
+        file.Close())
+      for (int n = 1; n < 10000; ++n) {
+        path = numbered(n);
+        if (file.Name(path, NewFile::InUse::Keep)) {
+          std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
+          return;
+        }
+        if (!file.NameInUse()) break;
       }
-      if (fd >= 0) unlink(path.c_str());
-      break;
-    }
-    std::fprintf(stderr, "pc: cannot write the screenshot %s\n", path.c_str());
+    std::string why = file.error().empty() ? "the PNG could not be written" : file.error();
+    std::fprintf(stderr, "pc: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
+  }
+
+  void TellMissingFile() {
+    std::fputs(missingFile_.c_str(), stderr);
+    missingFile_.clear();
   }
 
   [[noreturn]] void InputEnded() {
@@ -285,12 +323,14 @@ class WindowFrontend : public Frontend {
   Terminal terminal_;
   std::deque<Key> keys_;
   std::string pending_;         // terminal bytes not yet decoded
+  std::string missingFile_;     // the line about a missing file, not yet said
   std::vector<uint8_t> shown_;  // the picture last uploaded
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool uploaded_ = false, redraw_ = false, fullScreen_ = false, toldKeys_ = false;
-  int windowedW_ = ScreenW, windowedH_ = ScreenH;
+  SDL_Rect windowed_{0, 0, ScreenW, ScreenH};  // the window's place before full screen
+  bool maximized_ = false, managed_ = false;
 };
 
 }  // namespace

@@ -3,13 +3,18 @@
 #include "pc/emu/frontend/window_setup.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/emu/frontend/new_file.h"
+#include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/config.h"
 
 namespace emu {
@@ -25,6 +30,20 @@ volatile bool windowGone = false;
 int OnXError(Display*, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) windowGone = true;
   return 0;
+}
+
+// The connection to the X server is gone (the server ended, or a client
+// killed ours: xkill, xdotool windowkill). Xlib's own handler would exit()
+// and an exit handler would then wait on the dead connection; the run ends
+// here instead, the terminal and files in order, with the input's status.
+int OnXConnectionLost(Display* display) {
+  RestoreTerminalModes();
+  RemoveUnfinishedFile();
+  std::fflush(stdout);
+  std::fprintf(stderr, "pc: the connection to the X server %s was lost; the run ends\n",
+               DisplayString(display));
+  std::fflush(stderr);
+  std::_Exit(3);
 }
 
 bool RealDisplayDriver(const char* driver) {
@@ -64,7 +83,10 @@ void OpenDisplay(const std::string& program) {
     std::exit(2);
   }
   std::atexit(SDL_Quit);
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetErrorHandler(OnXError);
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXConnectionLost);
+  }
 }
 
 int WindowScale(int requested) {
@@ -82,5 +104,51 @@ int WindowScale(int requested) {
 }
 
 bool WindowGone() { return windowGone; }
+
+namespace {
+// The window's X display and its own X window; false when not on X.
+bool X11Window(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+}  // namespace
+
+// A running EWMH window manager names its check window on the root window.
+bool WindowManaged(SDL_Window* window) {
+  Display* display;
+  Window xwindow;
+  if (!X11Window(window, display, xwindow)) return true;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type;
+  int format;
+  unsigned long count = 0, left;
+  unsigned char* value = nullptr;
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                  &format, &count, &left, &value) == Success &&
+               count == 1;
+  if (value != nullptr) XFree(value);
+  return found;
+}
+
+void LeavePlacementToManager(SDL_Window* window) {
+  Display* display;
+  Window xwindow;
+  if (!WindowManaged(window) || !X11Window(window, display, xwindow)) {
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  if (hints != nullptr && XGetWMNormalHints(display, xwindow, hints, &supplied)) {
+    hints->flags &= ~(USPosition | PPosition);
+    XSetWMNormalHints(display, xwindow, hints);
+  }
+  if (hints != nullptr) XFree(hints);
+}
 
 }  // namespace emu

@@ -6,6 +6,8 @@
 #endif
 #include <string>
 
+struct SDL_Window;
+
 namespace emu {
 
 struct WindowSettings {
@@ -24,5 +26,12 @@ void OpenDisplay(const std::string& program);
 int WindowScale(int requested);
 // The X server destroyed or lost the window (its errors are caught here).
 bool WindowGone();
+
+// Whether a window manager looks after the window's place, size and full
+// screen (on Wayland the compositor always does; on X only when one runs).
+bool WindowManaged(SDL_Window* window);
+// A hidden window's first place is the window manager's choice, not a
+// position of ours (SDL asks for one); without a manager, the screen's centre.
+void LeavePlacementToManager(SDL_Window* window);
 
 }  // namespace emu

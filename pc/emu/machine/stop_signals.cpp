@@ -1,7 +1,10 @@
 // The stop signals: a flag set by the handler and acted on by the machine;
-// a repeated signal ends the process from the handler itself.
+// a signal that comes while an earlier one has waited a second or more ends
+// the process from the handler itself.
 #include "pc/emu/machine/stop_signals.h"
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "pc/emu/machine/entry_gate.h"
@@ -12,15 +15,40 @@ namespace emu {
 volatile sig_atomic_t stopSignal = 0;
 
 namespace {
+struct StopSignal {
+  int number;
+  const char* name;
+};
+constexpr StopSignal StopSignals[] = {{SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},
+                                      {SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"},
+                                      {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}};
+constexpr long PatienceMs = 1000;  // two Ctrl+C in a row are one request, not a stuck program
 void (*restoreAtOnce)() = nullptr;
+timespec firstSignalAt;
+
+long MillisecondsSince(const timespec& then) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - then.tv_sec) * 1000 + (now.tv_nsec - then.tv_nsec) / 1000000;
+}
 
 void OnStopSignal(int number) {
-  if (stopSignal != 0) {  // the first was not acted on: the program is stuck
-    if (restoreAtOnce != nullptr) restoreAtOnce();
-    _exit(128 + number);
+  if (stopSignal == 0) {
+    clock_gettime(CLOCK_MONOTONIC, &firstSignalAt);
+    stopSignal = number;
+    CloseSeam();  // the quick answers do not look at the signal
+    return;
   }
-  stopSignal = number;
-  CloseSeam();  // the quick answers do not look at the signal
+  if (MillisecondsSince(firstSignalAt) < PatienceMs) return;  // the first is being acted on
+  if (restoreAtOnce != nullptr) restoreAtOnce();
+  DieBySignal(number);
+}
+
+void BlockStopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const StopSignal& s : StopSignals) sigaddset(&set, s.number);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 }  // namespace
 
@@ -30,10 +58,40 @@ void InstallStopSignals(void (*restore)()) {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const StopSignal& s : StopSignals) {
+    struct sigaction before = {};
+    if (sigaction(s.number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(s.number, &action, nullptr);
+  }
 }
 
-void StopForSignal() { PowerOff(128 + stopSignal); }
+// The way out is not cut short by further signals: they wait, blocked.
+void StopForSignal() {
+  BlockStopSignals();
+  PowerOffBySignal(stopSignal);
+}
+
+const char* StopSignalName(int number) {
+  for (const StopSignal& s : StopSignals)
+    if (s.number == number) return s.name;
+  return "a signal";
+}
+
+void DieBySignal(int number) {
+  if (number == SIGQUIT) {
+    rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+  }
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(number, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(number);
+  _exit(128 + number);  // not reached: the default action ends the process
+}
 
 }  // namespace emu

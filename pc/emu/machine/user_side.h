@@ -90,6 +90,9 @@ class Frontend {
   virtual uint64_t ClockMicros() = 0;
   // Called once at program end, before the process exits.
   virtual void Shutdown() {}
+  // Called instead when a signal stopped the run: the user's side is put
+  // in order (window, terminal, the line being typed) and nothing is said.
+  virtual void Stopped() { Shutdown(); }
 
  protected:
   const VideoView& video() const { return *video_; }

@@ -1,0 +1,68 @@
+// The emulated PC's settings for a run in DOSBox or DOSBox-X (DOS_EMULATOR,
+// tools/run_dos.sh): read by the emulated PC's own rules and messages (a
+// malformed value is status 2), refused with one line and status 2 where
+// DOSBox cannot honour them (a word in any case, as on the host), else
+// printed as DOSBox's settings, one NAME=value a line for the shell.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/emu/machine/config.h"
+
+namespace {
+// DOSBox 0.74's memory size is whole megabytes, at most 63; the first is
+// conventional memory and the HMA.
+constexpr unsigned MaxMemoryMb = 63;
+constexpr unsigned MaxXmsKb = (MaxMemoryMb - 1) * 1024;
+
+// What DOSBox's XMS driver, VGA card and mouse driver are, and what no
+// DOSBox run here writes: any value but these (in any case) is refused.
+struct Unhonoured {
+  const char* name;
+  const char* honoured;  // the one value DOSBox gives, or null: none
+};
+// PC_VESA=off is honoured too: machine=vgaonly.
+constexpr Unhonoured UnhonouredSettings[] = {
+    {"PC_VESA", "on"},
+    {"PC_MOUSE", "on"},
+    {"PC_XMS_VERSION", nullptr},
+    {"PC_XMS_REVISION", nullptr},
+    {"PC_XMS_HMA", nullptr},
+    {"PC_SCALE", nullptr},
+    {"PC_LAST_SCREEN", nullptr},
+    {"PC_VESA_READ_ONLY", "off"},
+    {"PC_VESA_LINE_BYTES", nullptr},
+};
+
+[[noreturn]] void Refuse(const char* name, const char* value, const char* why) {
+  std::fprintf(stderr, "run_dos: DOSBox cannot honour %s=%s%s\n", name, value, why);
+  std::exit(2);
+}
+}  // namespace
+
+int main() {
+  emu::MachineConfig config = emu::ConfigFromEnvironment();  // the host's rules, the host's messages
+  for (const Unhonoured& setting : UnhonouredSettings) {
+    const char* value = std::getenv(setting.name);
+    if (value == nullptr) continue;
+    bool vgaOnly = std::strcmp(setting.name, "PC_VESA") == 0 && config.vesa == emu::VesaSupport::Off;
+    if (!vgaOnly && (setting.honoured == nullptr || strcasecmp(value, setting.honoured) != 0))
+      Refuse(setting.name, value, "");
+  }
+  const char* emulator = std::getenv("DOS_EMULATOR");
+  bool dosboxX = emulator != nullptr && std::strcmp(emulator, "dosbox-x") == 0;
+  if (config.vesaGranularityKb != 64 && !dosboxX)
+    Refuse("PC_VESA_GRANULARITY", std::getenv("PC_VESA_GRANULARITY"), " (DOSBox-X can)");
+  if (config.xmsKb > MaxXmsKb) {
+    char most[48];
+    std::snprintf(most, sizeof most, " (at most %u KB)", MaxXmsKb);
+    Refuse("PC_XMS_KB", std::getenv("PC_XMS_KB"), most);
+  }
+  std::printf("machine=%s\n", config.vesa == emu::VesaSupport::Off ? "vgaonly" : "svga_s3");
+  std::printf("memsize=%u\n", (config.xmsKb + 1024 + 1023) / 1024);
+  std::printf("xms=%s\n", config.xms ? "true" : "false");
+  std::printf("granularity=%u\n", static_cast<unsigned>(config.vesaGranularityKb));
+  return 0;
+}
