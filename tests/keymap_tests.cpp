@@ -1,7 +1,9 @@
-// The window frontend's key and mouse mapping, without a display.
+// The window frontend's key and mouse mapping and the pacing of its key
+// tests, without a display.
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "pc/emu/frontend/key_pacing.h"
 #include "pc/emu/frontend/keymap.h"
 #include "pc/emu/frontend/pointer_scale.h"
 
@@ -69,5 +71,31 @@ TEST(MouseMap, WindowPositionsScaleIntoTheDriversRanges) {
   EXPECT_EQ(emu::ScaleToRange(-5, 480, 0, 479), 0);
   EXPECT_EQ(emu::ScaleToRange(479, 480, 0, 199), 199);
   EXPECT_EQ(emu::ScaleToRange(240, 480, 0, 199), 100);
+}
+
+// A "no key" answer a frame after the last while the picture changes or the
+// mouse moves; after half a second of neither, a quarter of a second after
+// the last; and a frame after it again as soon as something happens.
+TEST(KeyPacing, NoKeyIsAnsweredLessOftenOnlyWhileNothingHappens) {
+  using emu::KeyPacing;
+  using std::chrono::milliseconds;
+  const KeyPacing::Clock::time_point start{std::chrono::hours(1)};
+  const struct {
+    int happenedMs;  // before the last answer, which came at start
+    int askedMs;     // after it
+    KeyPacing::Clock::duration wait;
+  } cases[] = {{0, 1, KeyPacing::FramePeriod},   {0, 400, KeyPacing::FramePeriod},
+               {450, 1, KeyPacing::FramePeriod}, {501, 1, milliseconds(250)},
+               {5000, 1, milliseconds(250)},     {5000, 100, milliseconds(250)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.happenedMs) + " ms still, asked " + std::to_string(c.askedMs) + " ms on");
+    KeyPacing pacing;
+    pacing.Happened(start - milliseconds(c.happenedMs));
+    EXPECT_EQ(pacing.NoKeyAnswerAt(start, start + milliseconds(c.askedMs)) - start, c.wait);
+  }
+  KeyPacing pacing;
+  pacing.Happened(start - milliseconds(5000));
+  pacing.Happened(start + milliseconds(100));  // the mouse moves during a quiet wait: its answer is due
+  EXPECT_LE(pacing.NoKeyAnswerAt(start, start + milliseconds(100)), start + milliseconds(100));
 }
 }  // namespace

@@ -526,7 +526,8 @@ TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
 // server's, which draws each frame it is sent. ringdemo redraws all the
 // while, and its circle's cost grows with its radius (each step of the
 // outline switches the frame's cached page twice): the pointer at the top
-// edge gives the largest circle wholly on the screen.
+// edge gives the largest circle wholly on the screen. Held still, it is
+// answered "no key" four times a second, not sixty.
 TEST(Window, WaitingForAKeyUsesLittleCpu) {
   NEED_X();
   struct Case {
@@ -547,7 +548,7 @@ TEST(Window, WaitingForAKeyUsesLittleCpu) {
     double used = program.CpuSeconds() + Server().CpuSeconds() - before;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("wait_cpu_%s: %.3f\n", c.program, used / wall);  // share of one core, for ./run bench
-    EXPECT_LT(used / wall, 0.15);                                // a frame uploaded 60 times a second is 0.25
+    EXPECT_LT(used / wall, 0.06);  // ringdemo's largest circle drawn 60 times a second is about 0.1
   }
 }
 

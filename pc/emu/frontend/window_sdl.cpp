@@ -14,6 +14,7 @@
 #include <deque>
 #include <string>
 
+#include "pc/emu/frontend/key_pacing.h"
 #include "pc/emu/frontend/keymap.h"
 #include "pc/emu/frontend/pointer_scale.h"
 #include "pc/emu/frontend/snapshot.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int ScreenW = VideoView::Width, ScreenH = VideoView::Height;
 constexpr size_t ScreenBytes = VideoView::Pitch * VideoView::Height;
-constexpr auto FramePeriod = std::chrono::microseconds(16667);  // the 60 Hz display
+constexpr auto FramePeriod = KeyPacing::FramePeriod;
 constexpr int WaitSliceMs = 10;  // a key wait looks at the window and the stop flag this often
 
 class WindowFrontend : public Frontend {
@@ -56,19 +57,22 @@ class WindowFrontend : public Frontend {
     keys_.pop_front();
     return key;
   }
-  // A program that tests for keys in a loop is paced to the display: at
-  // most one "no key" answer per frame, the rest of the frame spent waiting.
+  // A program that tests for keys in a loop is paced (KeyPacing): at most
+  // one "no key" answer per frame, the rest of the frame spent waiting, and
+  // fewer while nothing happens in the window. The wait looks at the
+  // window every slice.
   bool KeyWaiting() override {
     Poll(0);
-    if (keys_.empty()) {
-      Clock::time_point next = lastNoKey_ + FramePeriod;
-      while (keys_.empty() && Clock::now() < next)
-        Poll(static_cast<int>(
-                 std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count()) +
-             1);
-      lastNoKey_ = Clock::now();
+    if (window_ == nullptr) pacing_.Happened(Clock::now());  // no picture is watched in text mode
+    for (;;) {
+      Clock::time_point now = Clock::now(), answer = pacing_.NoKeyAnswerAt(lastNoKey_, now);
+      if (!keys_.empty()) return true;
+      if (now >= answer) break;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(answer - now).count();
+      Poll(std::min(WaitSliceMs, static_cast<int>(left) + 1));
     }
-    return !keys_.empty();
+    lastNoKey_ = Clock::now();
+    return false;
   }
   std::string ReadLine() override {
     Show();
@@ -165,6 +169,7 @@ class WindowFrontend : public Frontend {
     const uint8_t* vram = video().Memory();
     bool changed = !uploaded_ || std::memcmp(vram, shown_.data(), ScreenBytes) != 0;
     if (changed) {
+      pacing_.Happened(Clock::now());
       std::memcpy(shown_.data(), vram, ScreenBytes);
       SDL_UpdateTexture(texture_, nullptr, shown_.data(), VideoView::Pitch);
       uploaded_ = true;
@@ -226,6 +231,7 @@ class WindowFrontend : public Frontend {
         if (MapSdlText(e.text.text, key)) keys_.push_back(key);
         break;
       case SDL_MOUSEMOTION: {
+        pacing_.Happened(Clock::now());
         MachineInput::MouseRange range = input().Range();
         input().QueueMovement(ScaleToRange(e.motion.x, ScreenW, range.lowX, range.highX),
                               ScaleToRange(e.motion.y, ScreenH, range.lowY, range.highY));
@@ -320,6 +326,7 @@ class WindowFrontend : public Frontend {
 
   WindowSettings settings_;
   Clock::time_point start_, lastShown_, lastNoKey_;
+  KeyPacing pacing_;
   Terminal terminal_;
   std::deque<Key> keys_;
   std::string pending_;         // terminal bytes not yet decoded
