@@ -28,18 +28,20 @@ void FarCall(uint32_t entry, Regs& r);
 uint8_t PortIn(uint16_t port);
 
 // Word at A000h:offset, through the VESA window that is selected now.
-// Called by gfx/pointer only (the frame reaches the screen by XMS moves).
-// Inline, as the pointer's redraw makes 768 of them: defined in the
-// platform's pc_inline.h (included at the end).
+// Called by gfx/pointer only (the frame reaches the screen by XMS moves),
+// as are the runs below. Inline, defined in the platform's pc_inline.h
+// (included at the end).
 inline uint16_t VideoPeek(uint16_t offset);
 inline void VideoPoke(uint16_t offset, uint16_t value);
-// The same through the window as SelectedWindow found it, for a run of
-// accesses with no other call of this file between them (nothing in the
-// run moves the window): the redraw finds it once per run, not per pixel.
+// Runs of count words from A000h:offset on, through the window as
+// SelectedWindow found it, for runs with no other call of this file between
+// them (nothing in them moves the window): the pointer's redraw moves a
+// row's pixels of one bank at a time. A run lies inside the window
+// (offset + 2 * count <= 65536).
 struct ScreenWindow;  // defined by the platform
 inline ScreenWindow SelectedWindow();
-inline uint16_t VideoPeekIn(ScreenWindow window, uint16_t offset);
-inline void VideoPokeIn(ScreenWindow window, uint16_t offset, uint16_t value);
+inline void VideoReadRun(ScreenWindow window, uint16_t offset, uint16_t* to, uint16_t count);
+inline void VideoWriteRun(ScreenWindow window, uint16_t offset, const uint16_t* from, uint16_t count);
 
 // Real-mode address (segment * 65536 + offset) of a program object of
 // static storage or of a block from GetMem, as a move record's handle-0
