@@ -1,6 +1,7 @@
-/* INT n and far calls with a Regs image: one entry per vector, so that the
-   mouse event routine may call in while the main program is inside one.
-   Called from code16gcc code: 32-bit return address, arguments at 8(%ebp). */
+/* INT n with a Regs image, one entry per vector, so that the mouse event
+   routine may call in while the main program is inside one; the far call
+   in registers. Called from code16gcc code: 32-bit return address, the
+   INT entries' argument at 8(%ebp). */
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
@@ -70,14 +71,31 @@ pc_int_\vector:
     INT_ENTRY 2f
     INT_ENTRY 33
 
-/* pc_far_call(Regs* r, uint32_t entry): the far pointer is the argument itself. */
+/* pc_far_call: FarCall's far call (pc_inline.h), in registers both ways.
+   AX, BX, CX and DX as they are, DS:SI in ESI and ES:DI in EDI (the segment
+   in the high word), the entry pushed above the return address and popped
+   on return. The driver's registers come back the same way, its flags in
+   the high word of EAX; DS and ES are the program's again (SS). */
     .globl pc_far_call
 pc_far_call:
-    ENTER_CALL
-    LOAD_REGS
-    lcallw *12(%ebp)
-    STORE_REGS
-    LEAVE_CALL
+    pushl %esi
+    popw %si
+    popw %ds
+    pushl %edi
+    popw %di
+    popw %es
+    lcallw *4(%esp)
+    pushfw
+    pushw %ax
+    popl %eax
+    pushw %es
+    pushw %di
+    popl %edi
+    pushw %ss
+    popw %ds
+    pushw %ss
+    popw %es
+    retl $4
 
 /* The mouse driver's far call into the program: our data segment, a
    private stack, pc_mouse_body(x = CX, y = DX), far return. FS and GS are
