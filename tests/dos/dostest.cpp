@@ -35,6 +35,20 @@ uint16_t RawMove(uint32_t length, XmsHandle from, uint32_t fromOffset, XmsHandle
 
 uint8_t words[64];
 
+// A move through the pixels' lean call with its record in another segment
+// (a GetMem block), so that the driver finds it only through DS:SI as
+// given: the driver's AX and BL come back.
+uint16_t LeanMove(const XmsMoveRecord& record, uint8_t& error) {
+  void* far = GetMem(sizeof record);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&record);
+  for (uint16_t i = 0; i < sizeof record; i += 2)
+    BlockPoke(far, i, static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  FarAnswer answer = FarCallDsSi(XmsEntry, 0x0B00, RealAddress(far, sizeof record));
+  FreeMem(far, sizeof record);
+  error = static_cast<uint8_t>(answer.bx);
+  return answer.ax;
+}
+
 void ExtendedMemory() {
   Check(XmsDetect() == 0, "an XMS driver answers");
   uint16_t totalBefore, largestBefore, total, largest;
@@ -53,6 +67,15 @@ void ExtendedMemory() {
   bool same = true;
   for (uint8_t i = 0; i < 64; ++i) same = same && words[i] == static_cast<uint8_t>(i * 5 + 1);
   Check(same, "the bytes came back");
+  Check(LeanMove({64, 0, here, block, 128}, error) == 1, "a lean move from a record in another segment",
+        error);
+  for (uint8_t i = 0; i < 64; ++i) words[i] = 0;
+  RawMove(64, block, 128, 0, here, error);
+  same = true;
+  for (uint8_t i = 0; i < 64; ++i) same = same && words[i] == static_cast<uint8_t>(i * 5 + 1);
+  Check(same, "the lean move's bytes came back");
+  Check(LeanMove({2, 0, here, 0x7777, 0}, error) == 0 && error == 0xA5,
+        "a lean move to a bad handle gives A5h", error);
   Check(RawMove(64, 0, here, block, 4096 - 62, error) == 0, "a move past the block's end is refused", error);
   Check(RawMove(2, 0, here, 0x7777, 0, error) == 0 && error == 0xA5, "a bad destination handle gives A5h",
         error);

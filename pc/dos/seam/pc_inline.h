@@ -1,6 +1,7 @@
 // The calls made for every pixel, inline on a real PC: VideoPeek and
-// VideoPoke through GS at A000h, BlockPoke through GS at the block, and
-// FarCall through its thunk in interrupts.S, in registers.
+// VideoPoke through GS at A000h, BlockPoke through GS at the block,
+// FarCall through its thunk in interrupts.S and FarCallDsSi straight to
+// the driver's entry.
 #pragma once
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
@@ -62,4 +63,20 @@ __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
   r.si = static_cast<uint16_t>(dsSi);
   r.di = static_cast<uint16_t>(esDi);
   r.es = static_cast<uint16_t>(esDi >> 16);
+}
+
+// Straight to the entry: DS from the high word of ESI, the entry read
+// through SS (the program's segment, as DS was), then DS and ES the
+// program's again in case the driver left ES changed.
+__attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
+                                                            uint32_t dsSi) {
+  uint32_t a = ax, b;
+  asm volatile(
+      "pushl %%esi\n\tpopw %%si\n\tpopw %%ds\n\t"
+      "lcallw *%%ss:%[entry]\n\t"
+      "pushw %%ss\n\tpopw %%ds\n\tpushw %%ss\n\tpopw %%es"
+      : "+a"(a), "=b"(b), "+S"(dsSi)
+      : [entry] "m"(entry)
+      : "ecx", "edx", "edi", "cc", "memory");
+  return {static_cast<uint16_t>(a), static_cast<uint16_t>(b)};
 }
