@@ -71,6 +71,8 @@ void ExtendedMemory() {
   Check(XmsError == 0 && block != 0, "a 4 KB block is allocated", XmsError);
   XmsQueryFree(total, largest);
   Check(total == totalBefore - 4, "the free total drops by 4 KB", total);
+  XmsAlloc(static_cast<uint16_t>(largest + 1));
+  Check(XmsError == 0xA0, "a block over the largest free one is refused with A0h", XmsError);
   for (uint8_t i = 0; i < 64; ++i) words[i] = Pattern(i);
   uint32_t here = RealAddressOf(words);
   uint8_t error;
