@@ -1,7 +1,7 @@
-/* INT n with a Regs image, one entry per vector, so that the mouse event
-   routine may call in while the main program is inside one; the far call
-   in registers. Called from code16gcc code: 32-bit return address, the
-   INT entries' argument at 8(%ebp). */
+/* INT n with a Regs image (no state of its own: the mouse event routine
+   may call in while the main program is inside it) and the far call in
+   registers. Called from code16gcc code: 32-bit return address, pc_int's
+   arguments at 8(%ebp). */
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
@@ -55,21 +55,18 @@
     retl
 .endm
 
-.macro INT_ENTRY vector
-    .globl pc_int_\vector
-pc_int_\vector:
+/* pc_int(Regs* r, uint32_t handler): INT n with the handler's address from
+   the vector table: the flags pushed and interrupts off as INT has them,
+   then a far call that the handler's IRET returns from. */
+    .globl pc_int
+pc_int:
     ENTER_CALL
     LOAD_REGS
-    int $0x\vector
+    pushfw
+    cli
+    lcallw *12(%ebp)
     STORE_REGS
     LEAVE_CALL
-.endm
-
-    INT_ENTRY 10
-    INT_ENTRY 16
-    INT_ENTRY 21
-    INT_ENTRY 2f
-    INT_ENTRY 33
 
 /* pc_far_call: FarCall's far call (pc_inline.h), in registers both ways.
    AX, BX, CX and DX as they are, DS:SI in ESI and ES:DI in EDI (the segment
