@@ -1,7 +1,7 @@
 // The calls made for every pixel, inline on a real PC: VideoPeek and
 // VideoPoke through GS at A000h, the video runs as string moves,
-// BlockPoke through GS at the block, and FarCall straight into its entry
-// in interrupts.S.
+// BlockPoke through GS at the block, FarCall through its thunk in
+// interrupts.S and FarCallDsSi straight to the driver's entry.
 #pragma once
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
@@ -57,6 +57,40 @@ inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
                : "memory");
 }
 
-extern "C" void pc_far_call(Regs* r, uint32_t entry);
+// FarCall's thunk (interrupts.S): registers in and out, DS:SI in ESI and
+// ES:DI in EDI, the flags back in the high word of EAX.
+extern "C" void pc_far_call();
 
-__attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) { pc_far_call(&r, entry); }
+__attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
+  uint32_t ax = r.ax, bx = r.bx, cx = r.cx, dx = r.dx;
+  uint32_t dsSi = (static_cast<uint32_t>(r.ds) << 16) | r.si;
+  uint32_t esDi = (static_cast<uint32_t>(r.es) << 16) | r.di;
+  asm volatile("pushl %[entry]\n\tcalll pc_far_call"
+               : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(dsSi), "+D"(esDi)
+               : [entry] "g"(entry)
+               : "cc", "memory");
+  r.ax = static_cast<uint16_t>(ax);
+  r.flags = static_cast<uint16_t>(ax >> 16);
+  r.bx = static_cast<uint16_t>(bx);
+  r.cx = static_cast<uint16_t>(cx);
+  r.dx = static_cast<uint16_t>(dx);
+  r.si = static_cast<uint16_t>(dsSi);
+  r.di = static_cast<uint16_t>(esDi);
+  r.es = static_cast<uint16_t>(esDi >> 16);
+}
+
+// Straight to the entry: DS from the high word of ESI, the entry read
+// through SS (the program's segment, as DS was), then DS and ES the
+// program's again in case the driver left ES changed.
+__attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
+                                                            uint32_t dsSi) {
+  uint32_t a = ax, b;
+  asm volatile(
+      "pushl %%esi\n\tpopw %%si\n\tpopw %%ds\n\t"
+      "lcallw *%%ss:%[entry]\n\t"
+      "pushw %%ss\n\tpopw %%ds\n\tpushw %%ss\n\tpopw %%es"
+      : "+a"(a), "=b"(b), "+S"(dsSi)
+      : [entry] "m"(entry)
+      : "ecx", "edx", "edi", "cc", "memory");
+  return {static_cast<uint16_t>(a), static_cast<uint16_t>(b)};
+}

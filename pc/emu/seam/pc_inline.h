@@ -106,6 +106,16 @@ __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
   emu::FullFarCall(entry, r);
 }
 
+__attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
+                                                            uint32_t dsSi) {
+  Regs r;
+  r.ax = ax;
+  r.ds = static_cast<uint16_t>(dsSi >> 16);
+  r.si = static_cast<uint16_t>(dsSi);
+  FarCall(entry, r);
+  return {r.ax, r.bx};
+}
+
 __attribute__((always_inline)) inline uint32_t RealAddress(const volatile void* object, uint32_t size) {
   const emu::AddressAnswer& mapped = emu::Quick(emu::seam.address);
   if (object == mapped.object && size == mapped.size && size != 0) return mapped.address;
