@@ -60,9 +60,10 @@ class PointerTest : public PcTest {
   void ExpectSavedSquareAt(int x, int y) {
     for (int row = 0; row < 16; ++row)
       for (int column = 0; column < 16; ++column)
-        if (x + column < 640 && y + row < 480)
+        if (x + column < 640 && y + row < 480) {
           ASSERT_EQ(SaveUnder[row * 16 + column], Pattern(x + column, y + row, salt_))
               << row << ", " << column;
+        }
   }
   void ExpectBankKnown() {
     EXPECT_TRUE(CurrentBank == pc().video().Bank() || CurrentBank > 9)
