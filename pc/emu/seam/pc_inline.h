@@ -26,25 +26,21 @@ inline const Answer& Quick(const Answer* const& slot) {
   return *__atomic_load_n(&slot, __ATOMIC_RELAXED);
 }
 
-// A move with the lookups of the answer's: checked and copied as the
-// driver does, without looking its sides up. False for any other move.
-__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, Regs& r) {
-  if (answer.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != answer.recordAt)
-    return false;
+// A move through the record at recordAt (DS:SI) with the lookups of the
+// answer's: checked and copied as the driver does, without looking its
+// sides up. False for any other move.
+__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, Regs& r) {
+  if (answer.record == nullptr || recordAt != answer.recordAt) return false;
   MoveFields m = ReadMoveRecord(answer.record);
   if (!HasLookupsOf(answer, m)) return false;
   RememberedSides sides{answer};
   uint8_t *from = nullptr, *to = nullptr;
   uint8_t error = CheckMove(sides, m, from, to);
+  // The answer registers first: nothing the copy stores can change them.
+  r.ax = error == 0 ? 1 : 0;
+  r.bx = static_cast<uint16_t>((r.bx & 0xFF00) | error);
+  if (error == 0) CopyMoveBytes(to, from, m.length);
   ++*answer.moves;
-  if (error != 0) {
-    r.ax = 0;
-    r.SetBl(error);
-    return true;
-  }
-  CopyMoveBytes(to, from, m.length);
-  r.ax = 1;
-  r.SetBl(0);
   return true;
 }
 }  // namespace emu
@@ -79,10 +75,17 @@ inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
   bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
+// The full way works on a copy of the registers, so that the caller's
+// never has its address taken: the compiler keeps them in its own
+// registers, and the quick way reads and answers them there.
 __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
-  if (entry == emu::XmsEntryAddress && r.ah() == 0x0B && emu::QuickMove(emu::Quick(emu::seam.move), r))
+  uint32_t recordAt = (static_cast<uint32_t>(r.ds) << 16) | r.si;
+  if (entry == emu::XmsEntryAddress && r.ah() == 0x0B &&
+      emu::QuickMove(emu::Quick(emu::seam.move), recordAt, r))
     return;
-  emu::FullFarCall(entry, r);
+  Regs full = r;
+  emu::FullFarCall(entry, full);
+  r = full;
 }
 
 __attribute__((always_inline)) inline uint32_t RealAddress(const volatile void* object, uint32_t size) {
