@@ -177,6 +177,10 @@ void XmsDriver::RememberMove(uint32_t recordAt, const MoveFields& m) {
   a.conventional = memory_.StableBytes(a.conventionalAt, m.length);
   a.block = FindBlock(toBlock ? m.destHandle : m.sourceHandle);
   a.moves = &moves_;
+  a.wordIntoBlock = toBlock && m.length == 2;
+  uint8_t fields[16];
+  WriteMoveRecord(m, fields);
+  a.head = ReadRecordHead(fields);
   if (a.record == nullptr || a.conventional == nullptr) return;
   blocks_.answers().move = a;
 }

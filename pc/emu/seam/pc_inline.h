@@ -26,13 +26,10 @@ inline const Answer& Quick(const Answer* const& slot) {
   return *__atomic_load_n(&slot, __ATOMIC_RELAXED);
 }
 
-// A move through the record at recordAt (DS:SI) with the lookups of the
-// answer's: checked and copied as the driver does, without looking its
-// sides up. False for any other move.
-__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, Regs& r) {
-  if (answer.record == nullptr || recordAt != answer.recordAt) return false;
-  MoveFields m = ReadMoveRecord(answer.record);
-  if (!HasLookupsOf(answer, m)) return false;
+// A move with the fields m and the lookups of the answer's: checked and
+// copied as the driver does, without looking its sides up.
+__attribute__((always_inline)) inline void AnsweredMove(const MoveAnswer& answer, const MoveFields& m,
+                                                        Regs& r) {
   RememberedSides sides{answer};
   uint8_t *from = nullptr, *to = nullptr;
   uint8_t error = CheckMove(sides, m, from, to);
@@ -41,6 +38,23 @@ __attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, u
   r.bx = static_cast<uint16_t>((r.bx & 0xFF00) | error);
   if (error == 0) CopyMoveBytes(to, from, m.length);
   ++*answer.moves;
+}
+
+// The same for the record at recordAt (DS:SI) if it has the answer's
+// lookups; false for any other move. A word into a block, as LoadPcx moves
+// each pixel, is known by its record's head, and the compiler applies the
+// rules knowing its length and its source's kind.
+__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, Regs& r) {
+  if (answer.record == nullptr || recordAt != answer.recordAt) return false;
+  if (answer.wordIntoBlock) {
+    RecordHead head = ReadRecordHead(answer.record);
+    if (!(head == answer.head)) return false;
+    AnsweredMove(answer, WordIntoBlock(head, answer.record), r);
+    return true;
+  }
+  MoveFields m = ReadMoveRecord(answer.record);
+  if (!HasLookupsOf(answer, m)) return false;
+  AnsweredMove(answer, m, r);
   return true;
 }
 }  // namespace emu
