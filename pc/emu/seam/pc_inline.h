@@ -45,13 +45,14 @@ __attribute__((always_inline)) inline void AnsweredMove(const MoveAnswer& answer
 // each pixel, is known by its record's head, and the compiler applies the
 // rules knowing its length and its source's kind.
 __attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, Regs& r) {
-  if (answer.record == nullptr || recordAt != answer.recordAt) return false;
-  if (answer.wordIntoBlock) {
+  if (recordAt != answer.recordAt) return false;
+  if (answer.wordIntoBlock) {  // never without a record
     RecordHead head = ReadRecordHead(answer.record);
     if (!(head == answer.head)) return false;
     AnsweredMove(answer, WordIntoBlock(head, answer.record), r);
     return true;
   }
+  if (answer.record == nullptr) return false;
   MoveFields m = ReadMoveRecord(answer.record);
   if (!HasLookupsOf(answer, m)) return false;
   AnsweredMove(answer, m, r);
