@@ -139,7 +139,7 @@ uint8_t* XmsDriver::FullLookup::Conventional(uint32_t address, uint32_t length) 
 // looked up in full, and remembered when good.
 void XmsDriver::Move(Regs& r) {
   uint32_t recordAt = (static_cast<uint32_t>(r.ds) << 16) | r.si;
-  if (QuickMove(Answer(), recordAt, r)) return;
+  if (QuickMove(Answer(), recordAt, r.ax, r.bx)) return;
   uint8_t* record = memory_.Translate(recordAt, 16);
   if (record == nullptr) {
     std::fprintf(stderr, "pc: XMS move record at unmapped %04X:%04X\n", r.ds, r.si);

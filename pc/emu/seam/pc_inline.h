@@ -42,34 +42,44 @@ inline const Answer& Quick(const Answer* const& slot) {
 // A move with the fields m and the lookups of the answer's: checked and
 // copied as the driver does, without looking its sides up.
 __attribute__((always_inline)) inline void AnsweredMove(const MoveAnswer& answer, const MoveFields& m,
-                                                        Regs& r) {
+                                                        uint16_t& ax, uint16_t& bx) {
   RememberedSides sides{answer};
   uint8_t *from = nullptr, *to = nullptr;
   uint8_t error = CheckMove(sides, m, from, to);
   // The answer registers first: nothing the copy stores can change them.
-  r.ax = error == 0 ? 1 : 0;
-  r.bx = static_cast<uint16_t>((r.bx & 0xFF00) | error);
+  ax = error == 0 ? 1 : 0;
+  bx = static_cast<uint16_t>((bx & 0xFF00) | error);
   if (error == 0) CopyMoveBytes(to, from, m.length);
   ++*answer.moves;
 }
 
 // The same for the record at recordAt (DS:SI) if it has the answer's
-// lookups; false for any other move. A word into a block, as LoadPcx moves
-// each pixel, is known by its record's head, and the compiler applies the
-// rules knowing its length and its source's kind.
-__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, Regs& r) {
+// lookups, with AX and BX as the driver leaves them; false for any other
+// move. A word into a block, as LoadPcx moves each pixel, is known by its
+// record's head, and the compiler applies the rules knowing its length and
+// its source's kind.
+__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt,
+                                                     uint16_t& ax, uint16_t& bx) {
   if (recordAt != answer.recordAt) return false;
   if (answer.wordIntoBlock) {  // never without a record
     RecordHead head = ReadRecordHead(answer.record);
     if (!(head == answer.head)) return false;
-    AnsweredMove(answer, WordIntoBlock(head, answer.record), r);
+    AnsweredMove(answer, WordIntoBlock(head, answer.record), ax, bx);
     return true;
   }
   if (answer.record == nullptr) return false;
   MoveFields m = ReadMoveRecord(answer.record);
   if (!HasLookupsOf(answer, m)) return false;
-  AnsweredMove(answer, m, r);
+  AnsweredMove(answer, m, ax, bx);
   return true;
+}
+
+// A far call with AX and DS:SI that the current machine's move answer
+// answers (an XMS move, AH = 0Bh), with AX and BX as it leaves them; false
+// for any other call, which takes the full way.
+__attribute__((always_inline)) inline bool QuickFarCall(uint32_t entry, uint16_t ax, uint32_t dsSi,
+                                                        uint16_t& answerAx, uint16_t& bx) {
+  return entry == XmsEntryAddress && (ax >> 8) == 0x0B && QuickMove(Quick(seam.move), dsSi, answerAx, bx);
 }
 }  // namespace emu
 
@@ -111,26 +121,22 @@ inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
   bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
-// The full way works on a copy of the registers, so that the caller's
-// never has its address taken: the compiler keeps them in its own
-// registers, and the quick way reads and answers them there.
 __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
-  uint32_t recordAt = (static_cast<uint32_t>(r.ds) << 16) | r.si;
-  if (entry == emu::XmsEntryAddress && r.ah() == 0x0B &&
-      emu::QuickMove(emu::Quick(emu::seam.move), recordAt, r))
-    return;
-  Regs full = r;
-  emu::FullFarCall(entry, full);
-  r = full;
+  if (emu::QuickFarCall(entry, r.ax, (static_cast<uint32_t>(r.ds) << 16) | r.si, r.ax, r.bx)) return;
+  emu::FullFarCall(entry, r);
 }
 
+// The quick way keeps the registers out of memory; only the full way
+// builds their image.
 __attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
                                                             uint32_t dsSi) {
+  FarAnswer answer{ax, 0};
+  if (emu::QuickFarCall(entry, ax, dsSi, answer.ax, answer.bx)) return answer;
   Regs r;
   r.ax = ax;
   r.ds = static_cast<uint16_t>(dsSi >> 16);
   r.si = static_cast<uint16_t>(dsSi);
-  FarCall(entry, r);
+  emu::FullFarCall(entry, r);
   return {r.ax, r.bx};
 }
 
