@@ -82,8 +82,10 @@ class WindowFrontend : public Frontend {
     else
       CloseWindow();
   }
-  void WholeFrame() override {
-    if (window_ == nullptr || Clock::now() - lastShown_ < FramePeriod) return;
+  // Shown as a display shows it, when the retrace ends: after the copy of
+  // a Present that waits for the retrace, before the program goes on.
+  void WholeFrame(bool retraceEnded) override {
+    if (window_ == nullptr || !retraceEnded) return;
     PumpWindow();
     Show();
   }
