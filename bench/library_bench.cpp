@@ -120,7 +120,8 @@ void DecodePicture(benchmark::State& state) {
 
 // A movement as the mouse makes it: queued by the frontend and delivered to
 // the event routine, which redraws the pointer; back and forth between two
-// nearby positions in one bank.
+// nearby positions whose squares both cross the end of bank 2 (between
+// rows 153 and 154), so that each pass also moves the window.
 void RedrawPointer(benchmark::State& state) {
   emu::Machine& machine = StartMachine();
   Present();

@@ -52,9 +52,9 @@ LIBRARY_STATE volatile uint8_t PointerDrawn;
 LIBRARY_STATE volatile uint16_t PointerX, PointerY;
 LIBRARY_STATE volatile uint8_t HotSpotX, HotSpotY;
 LIBRARY_STATE volatile uint16_t MouseX, MouseY;
-LIBRARY_STATE volatile uint16_t PointerMask[256];
-LIBRARY_STATE volatile uint16_t PointerColor[256];
-LIBRARY_STATE volatile uint16_t SaveUnder[256];
+LIBRARY_STATE uint16_t PointerMask[256];
+LIBRARY_STATE uint16_t PointerColor[256];
+LIBRARY_STATE uint16_t SaveUnder[256];
 
 namespace {
 // Byte offset of (x, y) from the screen's start; the bank is its high word.
@@ -67,50 +67,69 @@ void MoveWindow(uint16_t bank, uint16_t& selected) {
 }
 
 // Moves the window to bank unless selected is already there; selected and
-// CurrentBank follow. The test is inline: it runs for every pixel.
+// CurrentBank follow. The test is inline: it runs for every run of pixels.
 __attribute__((always_inline)) inline void SelectBank(uint16_t bank, uint16_t& selected) {
   if (bank != selected) MoveWindow(bank, selected);
 }
 
-// The columns of a 16-pixel row starting at x = left that lie on the screen
-// (x counts in 16 bits, so a row may also come in over the left edge).
-void VisibleColumns(uint16_t left, uint16_t& first, uint16_t& end) {
-  if (left < ScreenWidth) {
+// The arrays the redraw works on are plain memory, touched only under the
+// lock: this keeps the compiler from moving their accesses across the
+// lock's taking and freeing (PointerReady is volatile, they are not).
+inline void LockBarrier() { __atomic_signal_fence(__ATOMIC_SEQ_CST); }
+
+// The span [first, end) of the 16 pixels from start on (counted in 16 bits,
+// so they may also come in over the low edge) that lie below limit. Out of
+// line: it is not worth its code twice in the real-mode build.
+__attribute__((noinline)) void VisibleSpan(uint16_t start, uint16_t limit, uint16_t& first, uint16_t& end) {
+  if (start < limit) {
     first = 0;
-    end = ScreenWidth - left < 16 ? static_cast<uint16_t>(ScreenWidth - left) : 16;
+    end = limit - start < 16 ? static_cast<uint16_t>(limit - start) : 16;
   } else {
-    uint16_t toWrap = static_cast<uint16_t>(0u - left);  // columns before x wraps to 0
+    uint16_t toWrap = static_cast<uint16_t>(0u - start);  // pixels before the count wraps to 0
     first = toWrap < 16 ? toWrap : 16;
     end = 16;
   }
 }
 
-// One pass over the 16 x 16 square whose top-left corner is (left, top), row
-// by row, calling access(window, index, offset) for every pixel on the
-// screen with its window selected as for a single pixel. Inside the lock
-// nothing else moves the window, so the selected bank is kept here, and each
-// row is walked in runs of pixels within one bank, the bank tested and the
-// window found at the start of each run (where a row crosses a bank
-// boundary, a second run begins).
-template <class Access>
-void EachSquarePixel(uint16_t left, uint16_t top, Access access) {
+enum class Pass : uint8_t { PutBack, Save, Draw };
+
+// One pass's work on count pixels of a row, from SaveUnder[index] and
+// video memory at offset on, all in the selected bank.
+void MoveRun(Pass pass, uint16_t offset, unsigned index, uint16_t count) {
+  ScreenWindow window = SelectedWindow();
+  if (pass == Pass::PutBack) return VideoWriteRun(window, offset, SaveUnder + index, count);
+  if (pass == Pass::Save) return VideoReadRun(window, offset, SaveUnder + index, count);
+  uint16_t drawn[16];
+  for (uint16_t k = 0; k < count; ++k) {
+    unsigned i = index + k;
+    drawn[k] = static_cast<Color>(PointerColor[i] | (SaveUnder[i] & PointerMask[i]));
+  }
+  VideoWriteRun(window, offset, drawn, count);
+}
+
+// One pass over the 16 x 16 square whose top-left corner is (left, top),
+// row by row, over the pixels on the screen, each with its window selected
+// as for a single pixel. Inside the lock nothing else moves the window, so
+// the selected bank is kept here, and each row is taken as one run of
+// pixels in one bank, or as two where it crosses a bank's end.
+void EachSquareRun(uint16_t left, uint16_t top, Pass pass) {
   uint16_t selected = CurrentBank;
-  uint16_t first, end;
-  VisibleColumns(left, first, end);
+  uint16_t first, end, firstRow, endRow;
+  VisibleSpan(left, ScreenWidth, first, end);
+  VisibleSpan(top, ScreenHeight, firstRow, endRow);
   if (first >= end) return;
-  for (uint16_t row = 0; row < 16; ++row) {
-    uint16_t y = static_cast<uint16_t>(top + row);
-    if (y >= ScreenHeight) continue;
-    uint32_t linear = Linear(static_cast<uint16_t>(left + first), y);
-    unsigned index = row * 16u + first, rowEnd = row * 16u + end;
-    while (index < rowEnd) {
-      uint16_t bank = static_cast<uint16_t>(linear >> 16);
-      SelectBank(bank, selected);
-      ScreenWindow window = SelectedWindow();
-      uint32_t inBank = ((static_cast<uint32_t>(bank) + 1) << 16) - linear;  // bytes left in the bank
-      unsigned run = inBank / 2 < rowEnd - index ? inBank / 2 : rowEnd - index;
-      for (; run > 0; --run, ++index, linear += 2) access(window, index, static_cast<uint16_t>(linear));
-    }
+  uint16_t count = static_cast<uint16_t>(end - first);
+  uint32_t linear = Linear(static_cast<uint16_t>(left + first), static_cast<uint16_t>(top + firstRow));
+  for (unsigned row = firstRow; row < endRow; ++row, linear += BytesPerLine) {
+    unsigned index = row * 16u + first;
+    uint16_t bank = static_cast<uint16_t>(linear >> 16), offset = static_cast<uint16_t>(linear);
+    uint32_t inBank = (0x10000u - offset) / 2;  // pixels up to the bank's end
+    uint16_t before = inBank < count ? static_cast<uint16_t>(inBank) : count;
+    SelectBank(bank, selected);
+    MoveRun(pass, offset, index, before);
+    if (before == count) continue;
+    SelectBank(static_cast<uint16_t>(bank + 1), selected);
+    MoveRun(pass, 0, index + before, static_cast<uint16_t>(count - before));
   }
 }
 
@@ -139,23 +158,18 @@ Color VramGetPixel(uint16_t x, uint16_t y) {
 void RefreshPointer() {
   if (PointerReady != 1) return;
   PointerReady = 0;
-  if (PointerDrawn == 1)
-    EachSquarePixel(SquareLeft(), SquareTop(), [](ScreenWindow window, unsigned i, uint16_t offset) {
-      VideoPokeIn(window, offset, SaveUnder[i]);
-    });
+  LockBarrier();
+  if (PointerDrawn == 1) EachSquareRun(SquareLeft(), SquareTop(), Pass::PutBack);
   PointerDrawn = 0;
   if (PointerVisible == 1) {
     PointerX = MouseX;
     PointerY = MouseY;
     uint16_t left = SquareLeft(), top = SquareTop();
-    EachSquarePixel(left, top, [](ScreenWindow window, unsigned i, uint16_t offset) {
-      SaveUnder[i] = VideoPeekIn(window, offset);
-    });
-    EachSquarePixel(left, top, [](ScreenWindow window, unsigned i, uint16_t offset) {
-      VideoPokeIn(window, offset, static_cast<Color>(PointerColor[i] | (SaveUnder[i] & PointerMask[i])));
-    });
+    EachSquareRun(left, top, Pass::Save);
+    EachSquareRun(left, top, Pass::Draw);
     PointerDrawn = 1;
   }
+  LockBarrier();
   PointerReady = 1;
 }
 

@@ -19,9 +19,11 @@ extern volatile uint8_t PointerVisible;
 extern volatile uint8_t PointerDrawn;
 extern volatile uint8_t HotSpotX, HotSpotY;
 extern volatile uint16_t MouseX, MouseY;
-extern volatile uint16_t PointerMask[256];
-extern volatile uint16_t PointerColor[256];
-extern volatile uint16_t SaveUnder[256];
+// Plain memory, not volatile: only the redraw uses them, under the lock
+// (and GfxInit, before the lock is first freed).
+extern uint16_t PointerMask[256];
+extern uint16_t PointerColor[256];
+extern uint16_t SaveUnder[256];
 
 void VramPutPixel(uint16_t x, uint16_t y, Color color);
 Color VramGetPixel(uint16_t x, uint16_t y);

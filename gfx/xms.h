@@ -42,13 +42,9 @@ void XmsMove(XmsMoveRecord& record);
 // moves through one record looks its address up once. Inline, as LoadPcx
 // moves each pixel through it.
 __attribute__((always_inline)) inline void XmsMoveRecordAt(uint32_t recordAddress) {
-  Regs r;
-  r.SetAh(0x0B);
-  r.ds = static_cast<uint16_t>(recordAddress >> 16);
-  r.si = static_cast<uint16_t>(recordAddress);
-  FarCall(XmsEntry, r);
-  if (!FormChecksMoves || r.ax == 1) return;
-  XmsError = r.bl();
+  FarAnswer answer = FarCallDsSi(XmsEntry, 0x0B00, recordAddress);
+  if (!FormChecksMoves || answer.ax == 1) return;
+  XmsError = static_cast<uint8_t>(answer.bx);
   XmsFatalError();
 }
 

@@ -19,27 +19,38 @@ struct Regs {
 void Intr(uint8_t vector, Regs& r);
 
 // Far call to a driver entry (segment * 65536 + offset), e.g. the XMS entry.
-// Called by gfx/xms only, once per pixel by LoadPcx: inline, in the
-// platform's pc_inline.h.
+// Called by gfx/xms only: inline, in the platform's pc_inline.h.
 void FarCall(uint32_t entry, Regs& r);
+
+// The same with only AX and DS:SI given (dsSi: segment * 65536 + offset)
+// and only AX and BX answered: the other registers go in as they happen to
+// be. entry is the variable that holds the entry, read at the call. The
+// XMS move's call, made once per pixel by LoadPcx: each platform makes it
+// as lean as it can.
+struct FarAnswer {
+  uint16_t ax, bx;
+};
+FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax, uint32_t dsSi);
 
 // Reads an I/O port (the library reads only 3DAh, the retrace status).
 // Called by gfx/bios only.
 uint8_t PortIn(uint16_t port);
 
 // Word at A000h:offset, through the VESA window that is selected now.
-// Called by gfx/pointer only (the frame reaches the screen by XMS moves).
-// Inline, as the pointer's redraw makes 768 of them: defined in the
-// platform's pc_inline.h (included at the end).
+// Called by gfx/pointer only (the frame reaches the screen by XMS moves),
+// as are the runs below. Inline, defined in the platform's pc_inline.h
+// (included at the end).
 inline uint16_t VideoPeek(uint16_t offset);
 inline void VideoPoke(uint16_t offset, uint16_t value);
-// The same through the window as SelectedWindow found it, for a run of
-// accesses with no other call of this file between them (nothing in the
-// run moves the window): the redraw finds it once per run, not per pixel.
+// Runs of count words from A000h:offset on, through the window as
+// SelectedWindow found it, for runs with no other call of this file between
+// them (nothing in them moves the window): the pointer's redraw moves a
+// row's pixels of one bank at a time. A run lies inside the window
+// (offset + 2 * count <= 65536).
 struct ScreenWindow;  // defined by the platform
 inline ScreenWindow SelectedWindow();
-inline uint16_t VideoPeekIn(ScreenWindow window, uint16_t offset);
-inline void VideoPokeIn(ScreenWindow window, uint16_t offset, uint16_t value);
+inline void VideoReadRun(ScreenWindow window, uint16_t offset, uint16_t* to, uint16_t count);
+inline void VideoWriteRun(ScreenWindow window, uint16_t offset, const uint16_t* from, uint16_t count);
 
 // Real-mode address (segment * 65536 + offset) of a program object of
 // static storage or of a block from GetMem, as a move record's handle-0

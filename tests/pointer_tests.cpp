@@ -54,6 +54,17 @@ class PointerTest : public PcTest {
       for (int x = 0; x < 640; ++x) shown.push_back(ScreenPixel(x, y));
     ASSERT_TRUE(SameScreen(shown, expected.pixels));
   }
+  // SaveUnder must hold the presented pattern under the square at (x, y),
+  // every pixel of it on the screen (an arrow's transparent pixel left out
+  // of a pass would not show on the screen itself).
+  void ExpectSavedSquareAt(int x, int y) {
+    for (int row = 0; row < 16; ++row)
+      for (int column = 0; column < 16; ++column)
+        if (x + column < 640 && y + row < 480) {
+          ASSERT_EQ(SaveUnder[row * 16 + column], Pattern(x + column, y + row, salt_))
+              << row << ", " << column;
+        }
+  }
   void ExpectBankKnown() {
     EXPECT_TRUE(CurrentBank == pc().video().Bank() || CurrentBank > 9)
         << CurrentBank << " vs " << pc().video().Bank();
@@ -97,6 +108,7 @@ TEST_F(PointerTest, MovingOverAnUnchangedFrameLeavesExactlyTheFrameBehind) {
   for (auto [x, y] : {std::pair{100, 100}, {108, 104}, {300, 45}, {633, 200}, {5, 470}}) {
     Move(x, y);
     ExpectPatternWithArrowAt(x, y);
+    ExpectSavedSquareAt(x, y);
     ExpectBankKnown();
   }
 }
@@ -133,6 +145,7 @@ TEST_F(PointerTest, RowsThatStraddleABankBoundaryMoveTheWindowWherePixelsChangeB
     Move(nx, ny);
     EXPECT_EQ(pc().video().WindowSets() - before, expected);
     ExpectPatternWithArrowAt(nx, ny);
+    ExpectSavedSquareAt(nx, ny);
     ExpectBankKnown();
     x = nx, y = ny;
   }

@@ -71,7 +71,8 @@ void Walks() {
 }
 
 // One redraw after a movement: the pointer goes back and forth between two
-// nearby positions in the middle of one bank.
+// nearby positions whose squares both cross the end of bank 2 (between
+// rows 153 and 154), as on the host.
 void PointerRedraw() {
   const uint16_t redraws = 400;
   uint32_t start = NextTick();

@@ -1,6 +1,7 @@
-/* INT n and far calls with a Regs image: one entry per vector, so that the
-   mouse event routine may call in while the main program is inside one.
-   Called from code16gcc code: 32-bit return address, arguments at 8(%ebp). */
+/* INT n with a Regs image (no state of its own: the mouse event routine
+   may call in while the main program is inside it) and the far call in
+   registers. Called from code16gcc code: 32-bit return address, pc_int's
+   arguments at 8(%ebp). */
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
@@ -54,30 +55,44 @@
     retl
 .endm
 
-.macro INT_ENTRY vector
-    .globl pc_int_\vector
-pc_int_\vector:
+/* pc_int(Regs* r, uint32_t handler): INT n with the handler's address from
+   the vector table: the flags pushed and interrupts off as INT has them,
+   then a far call that the handler's IRET returns from. */
+    .globl pc_int
+pc_int:
     ENTER_CALL
     LOAD_REGS
-    int $0x\vector
-    STORE_REGS
-    LEAVE_CALL
-.endm
-
-    INT_ENTRY 10
-    INT_ENTRY 16
-    INT_ENTRY 21
-    INT_ENTRY 2f
-    INT_ENTRY 33
-
-/* pc_far_call(Regs* r, uint32_t entry): the far pointer is the argument itself. */
-    .globl pc_far_call
-pc_far_call:
-    ENTER_CALL
-    LOAD_REGS
+    pushfw
+    cli
     lcallw *12(%ebp)
     STORE_REGS
     LEAVE_CALL
+
+/* pc_far_call: FarCall's far call (pc_inline.h), in registers both ways.
+   AX, BX, CX and DX as they are, DS:SI in ESI and ES:DI in EDI (the segment
+   in the high word), the entry pushed above the return address and popped
+   on return. The driver's registers come back the same way, its flags in
+   the high word of EAX; DS and ES are the program's again (SS). */
+    .globl pc_far_call
+pc_far_call:
+    pushl %esi
+    popw %si
+    popw %ds
+    pushl %edi
+    popw %di
+    popw %es
+    lcallw *4(%esp)
+    pushfw
+    pushw %ax
+    popl %eax
+    pushw %es
+    pushw %di
+    popl %edi
+    pushw %ss
+    popw %ds
+    pushw %ss
+    popw %es
+    retl $4
 
 /* The mouse driver's far call into the program: our data segment, a
    private stack, pc_mouse_body(x = CX, y = DX), far return. FS and GS are

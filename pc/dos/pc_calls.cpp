@@ -1,17 +1,13 @@
-// pc.h on a real PC: software interrupts and far calls through the entries
-// of interrupts.S, port reads, and addresses as segment:offset of the
-// program's one segment (the video window is inline, in pc_inline.h).
+// pc.h on a real PC: software interrupts through the entry of interrupts.S,
+// port reads, and addresses as segment:offset of the program's one segment
+// (the far calls and the video window are inline, in pc_inline.h).
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
 #include "pc/pc.h"
 
 extern "C" {
-void pc_int_10(Regs* r);
-void pc_int_16(Regs* r);
-void pc_int_21(Regs* r);
-void pc_int_2f(Regs* r);
-void pc_int_33(Regs* r);
+void pc_int(Regs* r, uint32_t handler);
 void pc_mouse_entry();
 extern uint16_t pc_data_segment;
 void (*pc_mouse_body)(uint16_t, uint16_t);
@@ -20,49 +16,37 @@ void (*pc_mouse_body)(uint16_t, uint16_t);
 namespace {
 constexpr uint8_t IretOpcode = 0xCF;
 
-uint8_t FarByte(uint16_t segment, uint16_t offset) {
+uint8_t FarByte(uint32_t address) {
   uint8_t value;
   asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
                : "=q"(value)
-               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "r"(static_cast<uint16_t>(address >> 16)), "r"(address & 0xFFFF)
                : "memory");
   return value;
 }
 
+// The handler's address (segment * 65536 + offset) in the vector table.
+uint32_t Handler(uint8_t vector) {
+  uint32_t handler;
+  asm volatile("xorw %%ax, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:(%1), %0"
+               : "=r"(handler)
+               : "r"(static_cast<uint32_t>(vector) * 4)
+               : "ax", "memory");
+  return handler;
+}
+
 // Without a mouse driver INT 33h is often 0000:0000 (a call would run the
 // vector table) or an IRET that leaves AX as it was.
-bool MouseDriverInstalled() {
-  uint16_t offset = static_cast<uint16_t>(FarByte(0, 0x33 * 4) | (FarByte(0, 0x33 * 4 + 1) << 8));
-  uint16_t segment = static_cast<uint16_t>(FarByte(0, 0x33 * 4 + 2) | (FarByte(0, 0x33 * 4 + 3) << 8));
-  if (segment == 0 && offset == 0) return false;
-  return FarByte(segment, offset) != IretOpcode;
-}
+bool MouseDriverInstalled(uint32_t handler) { return handler != 0 && FarByte(handler) != IretOpcode; }
 }  // namespace
 
 void Intr(uint8_t vector, Regs& r) {
-  if (vector == 0x33 && !MouseDriverInstalled()) {
+  uint32_t handler = Handler(vector);
+  if (vector == 0x33 && !MouseDriverInstalled(handler)) {
     r.ax = 0;  // what a reset answers when no driver is there
     return;
   }
-  switch (vector) {
-    case 0x10:
-      pc_int_10(&r);
-      break;
-    case 0x16:
-      pc_int_16(&r);
-      break;
-    case 0x21:
-      pc_int_21(&r);
-      break;
-    case 0x2F:
-      pc_int_2f(&r);
-      break;
-    case 0x33:
-      pc_int_33(&r);
-      break;
-    default:
-      break;  // the library calls no other vector
-  }
+  pc_int(&r, handler);
 }
 
 uint8_t PortIn(uint16_t port) {

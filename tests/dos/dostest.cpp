@@ -35,6 +35,33 @@ uint16_t RawMove(uint32_t length, XmsHandle from, uint32_t fromOffset, XmsHandle
 
 uint8_t words[64];
 
+uint8_t Pattern(uint8_t i) { return static_cast<uint8_t>(i * 5 + 1); }
+
+// Fetches 64 bytes from the block at offset into the cleared words: true
+// when they are the pattern.
+bool PatternAt(XmsHandle block, uint32_t offset) {
+  for (uint8_t& byte : words) byte = 0;
+  uint8_t error;
+  if (RawMove(64, block, offset, 0, RealAddressOf(words), error) != 1) return false;
+  bool same = true;
+  for (uint8_t i = 0; i < 64; ++i) same = same && words[i] == Pattern(i);
+  return same;
+}
+
+// A move through the pixels' lean call with its record in another segment
+// (a GetMem block), so that the driver finds it only through DS:SI as
+// given: the driver's AX and BL come back.
+uint16_t LeanMove(const XmsMoveRecord& record, uint8_t& error) {
+  void* far = GetMem(sizeof record);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&record);
+  for (uint16_t i = 0; i < sizeof record; i += 2)
+    BlockPoke(far, i, static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  FarAnswer answer = FarCallDsSi(XmsEntry, 0x0B00, RealAddress(far, sizeof record));
+  FreeMem(far, sizeof record);
+  error = static_cast<uint8_t>(answer.bx);
+  return answer.ax;
+}
+
 void ExtendedMemory() {
   Check(XmsDetect() == 0, "an XMS driver answers");
   uint16_t totalBefore, largestBefore, total, largest;
@@ -44,15 +71,18 @@ void ExtendedMemory() {
   Check(XmsError == 0 && block != 0, "a 4 KB block is allocated", XmsError);
   XmsQueryFree(total, largest);
   Check(total == totalBefore - 4, "the free total drops by 4 KB", total);
-  for (uint8_t i = 0; i < 64; ++i) words[i] = static_cast<uint8_t>(i * 5 + 1);
+  XmsAlloc(static_cast<uint16_t>(largest + 1));
+  Check(XmsError == 0xA0, "a block over the largest free one is refused with A0h", XmsError);
+  for (uint8_t i = 0; i < 64; ++i) words[i] = Pattern(i);
   uint32_t here = RealAddressOf(words);
   uint8_t error;
   Check(RawMove(64, 0, here, block, 4096 - 64, error) == 1, "a move up to the block's last byte");
-  for (uint8_t i = 0; i < 64; ++i) words[i] = 0;
-  Check(RawMove(64, block, 4096 - 64, 0, here, error) == 1, "a move back from the block's end");
-  bool same = true;
-  for (uint8_t i = 0; i < 64; ++i) same = same && words[i] == static_cast<uint8_t>(i * 5 + 1);
-  Check(same, "the bytes came back");
+  Check(PatternAt(block, 4096 - 64), "a move back from the block's end brings the bytes back");
+  Check(LeanMove({64, 0, here, block, 128}, error) == 1, "a lean move from a record in another segment",
+        error);
+  Check(PatternAt(block, 128), "the lean move's bytes are in the block");
+  Check(LeanMove({2, 0, here, 0x7777, 0}, error) == 0 && error == 0xA5,
+        "a lean move to a bad handle gives A5h", error);
   Check(RawMove(64, 0, here, block, 4096 - 62, error) == 0, "a move past the block's end is refused", error);
   Check(RawMove(2, 0, here, 0x7777, 0, error) == 0 && error == 0xA5, "a bad destination handle gives A5h",
         error);

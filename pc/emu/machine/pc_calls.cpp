@@ -77,6 +77,16 @@ void emu::FullVideoPoke(uint16_t offset, uint16_t value) {
   pc.video().Poke(offset, value);
 }
 
+// Each word of a run the full way is a call of its own, at which a movement
+// may come, as it may between any two instructions on a PC.
+void emu::FullVideoReadRun(uint16_t offset, uint16_t* to, uint16_t count) {
+  for (uint16_t k = 0; k < count; ++k) to[k] = FullVideoPeek(static_cast<uint16_t>(offset + 2 * k));
+}
+
+void emu::FullVideoWriteRun(uint16_t offset, const uint16_t* from, uint16_t count) {
+  for (uint16_t k = 0; k < count; ++k) FullVideoPoke(static_cast<uint16_t>(offset + 2 * k), from[k]);
+}
+
 uint32_t emu::FullRealAddress(const volatile void* object, uint32_t size) {
   emu::Machine& pc = emu::Pc();
   pc.Enter();

@@ -17,8 +17,21 @@
 namespace emu {
 uint16_t FullVideoPeek(uint16_t offset);
 void FullVideoPoke(uint16_t offset, uint16_t value);
+void FullVideoReadRun(uint16_t offset, uint16_t* to, uint16_t count);
+void FullVideoWriteRun(uint16_t offset, const uint16_t* from, uint16_t count);
 void FullFarCall(uint32_t entry, Regs& r);
 uint32_t FullRealAddress(const volatile void* object, uint32_t size);
+
+// count words between video memory and the program's own: a plain copy,
+// as the host keeps words in the PC's byte order (as the XMS moves take
+// them too). A whole row of the pointer's square, 16 words, is a copy of
+// fixed size, which the compiler makes inline.
+inline void CopyWords(void* to, const void* from, uint16_t count) {
+  if (count == 16)
+    __builtin_memcpy(to, from, 32);
+  else
+    __builtin_memcpy(to, from, 2u * count);
+}
 
 // The answer the seam shows now (a stop signal's handler may change it).
 template <class Answer>
@@ -56,22 +69,30 @@ struct ScreenWindow {
 
 inline ScreenWindow SelectedWindow() { return {emu::Quick(emu::seam.window).bytes}; }
 
-inline uint16_t VideoPeekIn(ScreenWindow window, uint16_t offset) {
+inline uint16_t VideoPeek(uint16_t offset) {
+  ScreenWindow window = SelectedWindow();
   if (window.bytes == nullptr) return emu::FullVideoPeek(offset);
   const uint8_t* at = window.bytes + offset;
   return static_cast<uint16_t>(at[0] | (at[1] << 8));
 }
 
-inline void VideoPokeIn(ScreenWindow window, uint16_t offset, uint16_t value) {
+inline void VideoPoke(uint16_t offset, uint16_t value) {
+  ScreenWindow window = SelectedWindow();
   if (window.bytes == nullptr) return emu::FullVideoPoke(offset, value);
   uint8_t* at = window.bytes + offset;
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
 }
 
-inline uint16_t VideoPeek(uint16_t offset) { return VideoPeekIn(SelectedWindow(), offset); }
+inline void VideoReadRun(ScreenWindow window, uint16_t offset, uint16_t* to, uint16_t count) {
+  if (window.bytes == nullptr) return emu::FullVideoReadRun(offset, to, count);
+  emu::CopyWords(to, window.bytes + offset, count);
+}
 
-inline void VideoPoke(uint16_t offset, uint16_t value) { VideoPokeIn(SelectedWindow(), offset, value); }
+inline void VideoWriteRun(ScreenWindow window, uint16_t offset, const uint16_t* from, uint16_t count) {
+  if (window.bytes == nullptr) return emu::FullVideoWriteRun(offset, from, count);
+  emu::CopyWords(window.bytes + offset, from, count);
+}
 
 inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
   uint8_t* bytes = static_cast<uint8_t*>(block) + offset;
@@ -83,6 +104,16 @@ __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
   if (entry == emu::XmsEntryAddress && r.ah() == 0x0B && emu::QuickMove(emu::Quick(emu::seam.move), r))
     return;
   emu::FullFarCall(entry, r);
+}
+
+__attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
+                                                            uint32_t dsSi) {
+  Regs r;
+  r.ax = ax;
+  r.ds = static_cast<uint16_t>(dsSi >> 16);
+  r.si = static_cast<uint16_t>(dsSi);
+  FarCall(entry, r);
+  return {r.ax, r.bx};
 }
 
 __attribute__((always_inline)) inline uint32_t RealAddress(const volatile void* object, uint32_t size) {
