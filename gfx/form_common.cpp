@@ -1,6 +1,8 @@
 // The common form of the library (ringdemo, pixo, colortest): unchecked
-// moves, no retrace wait.
+// moves, no retrace waits.
 #include "gfx/form.h"
 
 const bool FormChecksMoves = false;
-const bool FormWaitsForRetrace = false;
+
+void WaitForRetrace() {}
+void WaitForRetraceEnd() {}

@@ -1,5 +1,15 @@
-// The game's form of the library: checked moves, retrace wait.
+// The game's form of the library: checked moves, retrace waits.
+#include "gfx/bios.h"
 #include "gfx/form.h"
 
 const bool FormChecksMoves = true;
-const bool FormWaitsForRetrace = true;
+
+void WaitForRetrace() {
+  while (!RetraceActive()) {
+  }
+}
+
+void WaitForRetraceEnd() {
+  while (RetraceActive()) {
+  }
+}

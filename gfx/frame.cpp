@@ -73,15 +73,14 @@ void Present() {
   PointerReady = 0;
   PointerDrawn = 0;
   FlushWindow();
-  if (FormWaitsForRetrace)
-    while (!RetraceActive()) {
-    }
+  WaitForRetrace();
   uint16_t bank;
   for (bank = 0; bank < 10; ++bank) {
     VesaSetWindow(bank);
     XmsMoveBytes(BankBytes, FrameHandle, bank * BankBytes, 0, VideoWindow);
   }
   CurrentBank = bank;  // 10: matches no bank, so the next access sets the window
+  WaitForRetraceEnd();
   if (wasReady != 0) {
     uint16_t x, y;
     MouseGetPosition(x, y);

@@ -100,24 +100,33 @@ TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
 // The emulated port's retrace: the last 1430 us of each 16667 us frame.
 bool InRetrace(uint64_t micros) { return micros % 16667 >= 16667 - 1430; }
 
-TEST_F(GameFormTest, PresentCopiesInsideTheRetraceAndWaitsForNoSecondOne) {
+// The copy starts in the first retrace the wait meets, and Present returns
+// once that retrace has ended: the read that saw its end, the moment a
+// frontend shows the screen, found the new frame in video memory.
+TEST_F(GameFormTest, PresentCopiesInsideTheRetraceAndReturnsWhenItEnds) {
   GfxInit();
-  FillRect(0, 0, 639, 479, 0);
   struct Case {
     const char* what;
     uint64_t start;
     uint64_t latestCopy;  // the clock at the copy's start is at most this
-  } cases[] = {{"begun outside", 16667 * 3 + 100, 16667 * 4}, {"begun inside", 16667 * 5 - 1000, 16667 * 5}};
+    Color color;
+  } cases[] = {{"begun outside", 16667 * 3 + 100, 16667 * 4, 0xF800},
+               {"begun inside", 16667 * 5 - 1000, 16667 * 5, 0x07E0},
+               {"begun at once after another", 0, 16667 * 6, 0x001F}};
+  int ends = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    front().clock = c.start;
+    if (c.start != 0) front().clock = c.start;
+    FillRect(0, 0, 639, 479, c.color);
     uint32_t setsBefore = pc().video().WindowSets();
     Present();
-    // The retrace was last read before the first bank switch, at this clock.
-    EXPECT_EQ(front().windowSetsAtLastClockRead, setsBefore);
-    EXPECT_TRUE(InRetrace(front().clock)) << front().clock;
-    EXPECT_LE(front().clock, c.latestCopy);
     EXPECT_EQ(pc().video().WindowSets() - setsBefore, 10u);
+    EXPECT_TRUE(InRetrace(front().clockBeforeSets)) << front().clockBeforeSets;
+    EXPECT_LE(front().clockBeforeSets, c.latestCopy);
+    EXPECT_FALSE(InRetrace(front().clock)) << front().clock;
+    EXPECT_EQ(front().clock / 16667, front().clockBeforeSets / 16667 + 1) << front().clock;
+    EXPECT_EQ(front().retraceEnds, ++ends);
+    EXPECT_EQ(front().shownAtRetraceEnd, c.color);
   }
   GfxDone();
 }

@@ -598,6 +598,18 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   (void)!system(("rm -rf " + folder).c_str());
 }
 
+// A frame presented in the game's form is in the window before the program
+// goes on, however long it then computes without calling the PC (velmork's
+// computer thinks after presenting its turn).
+TEST(Window, APresentedFrameIsShownWhileTheProgramComputes) {
+  NEED_X();
+  WindowedProgram program("think_after_present");
+  ASSERT_FALSE(program.window.empty()) << program.Err();
+  EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) {
+    return std::all_of(p.begin(), p.end(), [](uint16_t pixel) { return pixel == 0xF800; });
+  }));
+}
+
 // After the program's own line, the name and the folder searched: no more.
 TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
   NEED_X();

@@ -93,18 +93,26 @@ const cases = {
     check(JSON.stringify(left.slice(-2)) === '[true,true]', `Alt combinations were taken: ${JSON.stringify(left)}`);
   },
 
-  // velmork's Present waits for the retrace: the wait gives the browser one
-  // display frame, not one per read of the retrace port, on a display that
-  // refreshes exactly every 1/60 s as a real one does (turns that keep its
-  // pace could keep missing the retrace, so that a Present took many frames).
+  // velmork's Present waits for the retrace: the wait gives the browser at
+  // most one display frame, not one per read of the retrace port, on a
+  // display that refreshes exactly every 1/60 s as a real one does (turns
+  // that keep its pace could keep missing the retrace, so that a Present
+  // took many frames); and each frame presented is handed to the canvas
+  // and painted in a turn of its own before the program goes on (the
+  // computer's turn screen too, while it thinks).
   async retrace(page) {
     await page.open(`${site()}?program=velmork`);
     await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
     await page.press(' ');
     await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 20000, 'the first turn');
     await page.evaluate(`window.turns = 0;
+      window.events = [];
       const nextFrame = current.nextFrame.bind(current);
-      current.nextFrame = () => { ++turns; return nextFrame(); };
+      current.nextFrame = () => { ++turns; events.push('turn'); return nextFrame(); };
+      const sum = (rgba) => rgba.reduce((s, byte, i) => (i % 61 ? s : (s * 31 + byte) >>> 0), 0);
+      window.onCanvas = sum(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data);
+      const showFrame = current.showFrame.bind(current);
+      current.showFrame = (rgba, ownPointer) => { events.push(sum(rgba)); showFrame(rgba, ownPointer); };
       const period = 1000 / 60;
       window.requestAnimationFrame = (show) =>
         setTimeout(() => show(performance.now()), period - (performance.now() % period));`);
@@ -116,8 +124,18 @@ const cases = {
       await page.waitFor(`(s => s.waits === ${wait})(window.pcPage.state())`, 20000, `turn ${wait}`);
     }
     const turns = await page.evaluate('turns');
-    // One turn each, or two where the machine was held up past a retrace.
+    // One turn before each copy where a frame's time has passed, one after it.
     check(turns >= 3 && turns <= 12, `six retrace waits gave the browser ${turns} turns`);
+    const events = await page.evaluate('events');
+    let shown = await page.evaluate('onCanvas'), painted = true, screens = 0;
+    for (const event of events) {
+      if (event === 'turn') painted = true;
+      else if (event !== shown) {
+        check(painted, `a screen was replaced before the browser's turn: ${JSON.stringify(events)}`);
+        [shown, painted, screens] = [event, false, screens + 1];
+      }
+    }
+    check(screens === 6, `six screens presented, ${screens} handed to the canvas: ${JSON.stringify(events)}`);
   },
 };
 

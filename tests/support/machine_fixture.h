@@ -18,10 +18,12 @@ class TestFrontend : public emu::Frontend {
   bool echoToStdout = false;  // a child process shows its console this way, marking
                               // text written while a graphics mode is set
   uint64_t clock = 0;
-  // The machine's bank switches as the clock was last read: with no clock
-  // reads after a copy began, the clock stands where that copy began.
+  // The machine's bank switches as the clock was last read, and the clock
+  // of the last read before switches that a later read saw: where the last
+  // copy began.
   const uint32_t* windowSets = nullptr;
   uint32_t windowSetsAtLastClockRead = 0;
+  uint64_t clockBeforeSets = 0;
 
   void ConsoleWrite(const std::string& bytes) override;
   void ConsoleClear() override { console += "<clear>"; }
@@ -29,11 +31,21 @@ class TestFrontend : public emu::Frontend {
   bool KeyWaiting() override { return !keys.empty(); }
   std::string ReadLine() override;
   uint64_t ClockMicros() override {
-    if (windowSets) windowSetsAtLastClockRead = *windowSets;
+    if (windowSets && *windowSets != windowSetsAtLastClockRead) {
+      clockBeforeSets = clock;
+      windowSetsAtLastClockRead = *windowSets;
+    }
     return clock += 5;
   }
-  int wholeFrames = 0;  // moments the machine offered the screen as a whole frame
-  void WholeFrame() override { ++wholeFrames; }
+  int wholeFrames = 0;             // moments the machine offered the screen as a whole frame
+  int retraceEnds = 0;             // those that ended a retrace
+  uint16_t shownAtRetraceEnd = 0;  // the top left pixel on the screen at the last of those
+  void WholeFrame(bool retraceEnded) override {
+    ++wholeFrames;
+    if (!retraceEnded) return;
+    ++retraceEnds;
+    shownAtRetraceEnd = video().Pixel(0, 0);
+  }
   bool markModes = false;  // console gets "<mode n>" at every mode change
   void ModeChanged(uint16_t mode) override {
     if (markModes) console += "<mode " + std::to_string(mode) + ">";

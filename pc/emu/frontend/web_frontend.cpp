@@ -103,12 +103,14 @@ class WebFrontend : public Frontend {
   }
 
   // Called at every retrace read, between frames: a complete frame to show,
-  // and the browser's turn when a frame's time has passed since the last.
-  // After the turn the program reads the clock for a whole frame's time, so
-  // a retrace wait always meets the blanking (the turns follow the display's
-  // own refresh and could keep missing it).
-  void WholeFrame() override {
-    if (emscripten_get_now() - lastFrame_ < FrameMs) return;
+  // with the browser's turn, when the read ends a retrace (a Present's copy
+  // is done: its frame is painted before the program goes on) or when a
+  // frame's time has passed since the last turn. After that turn the program
+  // reads the clock for a whole frame's time, so a wait for the retrace
+  // always meets it (the turns follow the display's own refresh and could
+  // keep missing it).
+  void WholeFrame(bool retraceEnded) override {
+    if (!retraceEnded && emscripten_get_now() - lastFrame_ < FrameMs) return;
     ShowFrame();
     PageNextFrame();
     lastFrame_ = emscripten_get_now();

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <string>
 
 #include "pc/emu/frontend/keymap.h"
 #include "pc/emu/frontend/pointer_scale.h"
+#include "pc/emu/frontend/shown_screen.h"
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/frontend/window.h"
@@ -27,14 +27,12 @@ namespace emu {
 namespace {
 
 constexpr int ScreenW = VideoView::Width, ScreenH = VideoView::Height;
-constexpr size_t ScreenBytes = VideoView::Pitch * VideoView::Height;
 constexpr auto FramePeriod = std::chrono::microseconds(16667);  // the 60 Hz display
 constexpr int WaitSliceMs = 10;  // a key wait looks at the window and the stop flag this often
 
 class WindowFrontend : public Frontend {
  public:
-  explicit WindowFrontend(const WindowSettings& settings)
-      : settings_(settings), start_(Clock::now()), shown_(ScreenBytes, 0) {}
+  explicit WindowFrontend(const WindowSettings& settings) : settings_(settings), start_(Clock::now()) {}
   ~WindowFrontend() override { CloseWindow(); }
 
   void ConsoleWrite(const std::string& bytes) override {
@@ -84,8 +82,10 @@ class WindowFrontend : public Frontend {
     else
       CloseWindow();
   }
-  void WholeFrame() override {
-    if (window_ == nullptr || Clock::now() - lastShown_ < FramePeriod) return;
+  // Shown as a display shows it, when the retrace ends: after the copy of
+  // a Present that waits for the retrace, before the program goes on.
+  void WholeFrame(bool retraceEnded) override {
+    if (window_ == nullptr || !retraceEnded) return;
     PumpWindow();
     Show();
   }
@@ -144,7 +144,7 @@ class WindowFrontend : public Frontend {
       std::fprintf(stderr, "pc: keys may be typed in the window or in this terminal\n");
       toldKeys_ = true;
     }
-    uploaded_ = false;
+    shown_.Forget();
     Show();
   }
 
@@ -162,13 +162,8 @@ class WindowFrontend : public Frontend {
   void Show() {
     if (window_ == nullptr) return;
     if (WindowGone()) SwitchOff(false);
-    const uint8_t* vram = video().Memory();
-    bool changed = !uploaded_ || std::memcmp(vram, shown_.data(), ScreenBytes) != 0;
-    if (changed) {
-      std::memcpy(shown_.data(), vram, ScreenBytes);
-      SDL_UpdateTexture(texture_, nullptr, shown_.data(), VideoView::Pitch);
-      uploaded_ = true;
-    }
+    bool changed = shown_.Take(video().Memory());
+    if (changed) SDL_UpdateTexture(texture_, nullptr, shown_.Data(), VideoView::Pitch);
     if (changed || redraw_) {
       SDL_RenderClear(renderer_);
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -322,13 +317,13 @@ class WindowFrontend : public Frontend {
   Clock::time_point start_, lastShown_, lastNoKey_;
   Terminal terminal_;
   std::deque<Key> keys_;
-  std::string pending_;         // terminal bytes not yet decoded
-  std::string missingFile_;     // the line about a missing file, not yet said
-  std::vector<uint8_t> shown_;  // the picture last uploaded
+  std::string pending_;      // terminal bytes not yet decoded
+  std::string missingFile_;  // the line about a missing file, not yet said
+  ShownScreen shown_;        // the picture last uploaded
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool uploaded_ = false, redraw_ = false, fullScreen_ = false, toldKeys_ = false;
+  bool redraw_ = false, fullScreen_ = false, toldKeys_ = false;
   SDL_Rect windowed_{0, 0, ScreenW, ScreenH};  // the window's place before full screen
   bool maximized_ = false, managed_ = false;
 };

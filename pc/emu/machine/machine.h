@@ -85,6 +85,7 @@ class Machine : public MachineInput {
   DosRuntime dos_;
   Frontend* frontend_ = nullptr;
   uint64_t calls_ = 0;
+  bool retraceSeen_ = false;  // the last retrace read saw the retrace
 };
 
 // The machine the calls of pc.h and dos.h reach; a fault before SwitchOn.

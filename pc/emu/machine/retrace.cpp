@@ -8,10 +8,15 @@ constexpr uint64_t FrameMicros = 16667;   // 60 Hz
 constexpr uint64_t RetraceMicros = 1430;  // the blanking share of a frame
 }  // namespace
 
+// One clock reading gives the answer and the frontend's moment: the read
+// that ends a wait for the retrace's end is the one told retraceEnded.
 uint8_t Machine::RetraceStatus() {
-  if (frontend_) frontend_->WholeFrame();
   uint64_t now = frontend_ ? frontend_->ClockMicros() : 0;
-  return (now % FrameMicros) >= FrameMicros - RetraceMicros ? 0x08 : 0x00;
+  bool inRetrace = (now % FrameMicros) >= FrameMicros - RetraceMicros;
+  bool ended = retraceSeen_ && !inRetrace;
+  retraceSeen_ = inRetrace;
+  if (frontend_) frontend_->WholeFrame(ended);
+  return inRetrace ? 0x08 : 0x00;
 }
 
 }  // namespace emu

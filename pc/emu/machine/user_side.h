@@ -83,7 +83,12 @@ class Frontend {
   // shows it only from its key, line and wait calls and from WholeFrame,
   // which the machine calls at every retrace read; never from inside a
   // pixel or move call, where the picture may be half copied.
-  virtual void WholeFrame() {}
+  // retraceEnded: the read is the first since one that saw the retrace, when
+  // a display starts to scan a new picture out. A Present that waits for the
+  // retrace copies in it and then waits for its end, so such a read follows
+  // each of its copies before the program goes on: a frontend that shows the
+  // screen then shows every frame presented.
+  virtual void WholeFrame(bool retraceEnded) { (void)retraceEnded; }
   // A file the program asked for is not there (name as the program gave it).
   virtual void FileMissing(const std::string& name) { (void)name; }
   // Microseconds of the machine's clock (the retrace follows it).
