@@ -48,6 +48,8 @@ inline void PutPixel(int32_t x, int32_t y, Color color) {
   uint32_t offset = static_cast<uint32_t>(y) * BytesPerLine + static_cast<uint32_t>(x) * 2;
   int32_t page = static_cast<int32_t>(offset >> 15);
   uint32_t position = offset - static_cast<uint32_t>(page) * PageBytes;
-  if (page != WindowPage) SwitchPage(page);
+  // A page holds 25.6 rows: the switch is rare, and kept out of the way of
+  // the store that follows.
+  if (__builtin_expect(page != WindowPage, 0)) SwitchPage(page);
   BlockPoke(WindowBuffer, static_cast<uint16_t>(position), color);
 }

@@ -60,6 +60,17 @@ TEST_F(GameFormTest, RefusedMoveReleasesLoadedBlocksToo) {
   EXPECT_EQ(r.output.find("still allocated"), std::string::npos) << r.output;
 }
 
+// The word after a good one takes the emulated driver's quick way.
+TEST_F(GameFormTest, AWordRefusedRightAfterAGoodOneEndsTheProgramToo) {
+  ChildResult r = InChild({}, [] {
+    GfxInit();
+    XmsMoveBytes(2, 0, WindowAddress, FrameHandle, 0);
+    XmsMoveBytes(2, 0, WindowAddress, FrameHandle, 655360);  // past the frame
+  });
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find("doslo h chybe XMS (166)"), std::string::npos) << r.output;
+}
+
 TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
   struct Case {
     const char* what;

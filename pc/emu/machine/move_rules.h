@@ -36,6 +36,33 @@ inline MoveFields ReadMoveRecord(const uint8_t* record) {
   return m;
 }
 
+// The record's bytes of the fields m.
+inline void WriteMoveRecord(const MoveFields& m, uint8_t* record) {
+  __builtin_memcpy(record + 0, &m.length, 4);
+  __builtin_memcpy(record + 4, &m.sourceHandle, 2);
+  __builtin_memcpy(record + 6, &m.sourceOffset, 4);
+  __builtin_memcpy(record + 10, &m.destHandle, 2);
+  __builtin_memcpy(record + 12, &m.destOffset, 4);
+}
+
+inline RecordHead ReadRecordHead(const uint8_t* record) {
+  RecordHead head;
+  __builtin_memcpy(&head.first, record, 8);
+  __builtin_memcpy(&head.next, record + 8, 4);
+  return head;
+}
+
+// The fields of a record whose head is head, that of a word from
+// conventional memory into a block: only the offset in the block is read.
+inline MoveFields WordIntoBlock(const RecordHead& head, const uint8_t* record) {
+  MoveFields m;
+  m.length = 2;
+  m.sourceOffset = static_cast<uint32_t>(head.first >> 48) | (head.next << 16);
+  m.destHandle = static_cast<uint16_t>(head.next >> 16);
+  __builtin_memcpy(&m.destOffset, record + 12, 4);
+  return m;
+}
+
 // One side: conventional memory for handle 0, which may reach the end of
 // the high memory area, or a range inside a block. lookup.Block(handle)
 // gives the block, lookup.Conventional(address, length) the host bytes.

@@ -28,6 +28,14 @@ struct BlockSpan {
   uint32_t size = 0;
 };
 
+// A move record's first 12 bytes, every field but the destination's
+// offset: its first 8 and the 4 after them.
+struct RecordHead {
+  uint64_t first = 0;
+  uint32_t next = 0;
+  bool operator==(const RecordHead& other) const { return first == other.first && next == other.next; }
+};
+
 // The XMS driver's last good move between conventional memory and a
 // block, with its lookups: where its record and conventional side lie
 // (never in the video window, which moves with the bank) and its block.
@@ -42,6 +50,12 @@ struct MoveAnswer {
   uint8_t* conventional = nullptr;
   BlockSpan block;
   uint32_t* moves = nullptr;  // the driver's count of moves
+  // A word from conventional memory into a block, as LoadPcx moves each
+  // pixel: a move with the same lookups has this head (two compares, the
+  // offset it changes read apart, as the processor forwards a store only
+  // to a load of the same bytes).
+  bool wordIntoBlock = false;
+  RecordHead head;
 };
 
 // The current machine's answers, or empty ones while its gate is closed (no

@@ -138,8 +138,8 @@ uint8_t* XmsDriver::FullLookup::Conventional(uint32_t address, uint32_t length) 
 // A move like the last good one takes that one's lookups; any other is
 // looked up in full, and remembered when good.
 void XmsDriver::Move(Regs& r) {
-  if (QuickMove(Answer(), r)) return;
   uint32_t recordAt = (static_cast<uint32_t>(r.ds) << 16) | r.si;
+  if (QuickMove(Answer(), recordAt, r.ax, r.bx)) return;
   uint8_t* record = memory_.Translate(recordAt, 16);
   if (record == nullptr) {
     std::fprintf(stderr, "pc: XMS move record at unmapped %04X:%04X\n", r.ds, r.si);
@@ -177,6 +177,10 @@ void XmsDriver::RememberMove(uint32_t recordAt, const MoveFields& m) {
   a.conventional = memory_.StableBytes(a.conventionalAt, m.length);
   a.block = FindBlock(toBlock ? m.destHandle : m.sourceHandle);
   a.moves = &moves_;
+  a.wordIntoBlock = toBlock && m.length == 2;
+  uint8_t fields[16];
+  WriteMoveRecord(m, fields);
+  a.head = ReadRecordHead(fields);
   if (a.record == nullptr || a.conventional == nullptr) return;
   blocks_.answers().move = a;
 }

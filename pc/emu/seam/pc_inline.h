@@ -39,26 +39,47 @@ inline const Answer& Quick(const Answer* const& slot) {
   return *__atomic_load_n(&slot, __ATOMIC_RELAXED);
 }
 
-// A move with the lookups of the answer's: checked and copied as the
-// driver does, without looking its sides up. False for any other move.
-__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, Regs& r) {
-  if (answer.record == nullptr || ((static_cast<uint32_t>(r.ds) << 16) | r.si) != answer.recordAt)
-    return false;
-  MoveFields m = ReadMoveRecord(answer.record);
-  if (!HasLookupsOf(answer, m)) return false;
+// A move with the fields m and the lookups of the answer's: checked and
+// copied as the driver does, without looking its sides up.
+__attribute__((always_inline)) inline void AnsweredMove(const MoveAnswer& answer, const MoveFields& m,
+                                                        uint16_t& ax, uint16_t& bx) {
   RememberedSides sides{answer};
   uint8_t *from = nullptr, *to = nullptr;
   uint8_t error = CheckMove(sides, m, from, to);
+  // The answer registers first: nothing the copy stores can change them.
+  ax = error == 0 ? 1 : 0;
+  bx = static_cast<uint16_t>((bx & 0xFF00) | error);
+  if (error == 0) CopyMoveBytes(to, from, m.length);
   ++*answer.moves;
-  if (error != 0) {
-    r.ax = 0;
-    r.SetBl(error);
+}
+
+// The same for the record at recordAt (DS:SI) if it has the answer's
+// lookups, with AX and BX as the driver leaves them; false for any other
+// move. A word into a block, as LoadPcx moves each pixel, is known by its
+// record's head, and the compiler applies the rules knowing its length and
+// its source's kind.
+__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt,
+                                                     uint16_t& ax, uint16_t& bx) {
+  if (recordAt != answer.recordAt) return false;
+  if (answer.wordIntoBlock) {  // never without a record
+    RecordHead head = ReadRecordHead(answer.record);
+    if (!(head == answer.head)) return false;
+    AnsweredMove(answer, WordIntoBlock(head, answer.record), ax, bx);
     return true;
   }
-  CopyMoveBytes(to, from, m.length);
-  r.ax = 1;
-  r.SetBl(0);
+  if (answer.record == nullptr) return false;
+  MoveFields m = ReadMoveRecord(answer.record);
+  if (!HasLookupsOf(answer, m)) return false;
+  AnsweredMove(answer, m, ax, bx);
   return true;
+}
+
+// A far call with AX and DS:SI that the current machine's move answer
+// answers (an XMS move, AH = 0Bh), with AX and BX as it leaves them; false
+// for any other call, which takes the full way.
+__attribute__((always_inline)) inline bool QuickFarCall(uint32_t entry, uint16_t ax, uint32_t dsSi,
+                                                        uint16_t& answerAx, uint16_t& bx) {
+  return entry == XmsEntryAddress && (ax >> 8) == 0x0B && QuickMove(Quick(seam.move), dsSi, answerAx, bx);
 }
 }  // namespace emu
 
@@ -101,18 +122,21 @@ inline void BlockPoke(void* block, uint16_t offset, uint16_t value) {
 }
 
 __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
-  if (entry == emu::XmsEntryAddress && r.ah() == 0x0B && emu::QuickMove(emu::Quick(emu::seam.move), r))
-    return;
+  if (emu::QuickFarCall(entry, r.ax, (static_cast<uint32_t>(r.ds) << 16) | r.si, r.ax, r.bx)) return;
   emu::FullFarCall(entry, r);
 }
 
+// The quick way keeps the registers out of memory; only the full way
+// builds their image.
 __attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
                                                             uint32_t dsSi) {
+  FarAnswer answer{ax, 0};
+  if (emu::QuickFarCall(entry, ax, dsSi, answer.ax, answer.bx)) return answer;
   Regs r;
   r.ax = ax;
   r.ds = static_cast<uint16_t>(dsSi >> 16);
   r.si = static_cast<uint16_t>(dsSi);
-  FarCall(entry, r);
+  emu::FullFarCall(entry, r);
   return {r.ax, r.bx};
 }
 
