@@ -6,19 +6,19 @@
 
 namespace {
 // The walk's limit: the same template walk, compiled here with the same
-// flags, counting in the machine's own floating type, which adds in one
-// instruction; a walk of the whole tree can do no less.
+// flags, counting in the machine's own floating type, both counts in one
+// vector register, which adds them in one instruction and travels as one
+// value; a walk of the whole tree can do no less.
 struct DoubleArithmetic {
-  typedef double Number;
+  typedef double Counts __attribute__((vector_size(16)));  // the total, then the wins
   typedef double Share;
-  static constexpr bool LeavesInPlace = false;  // the faster here: 1.1 ms at 24, 2.1 in place
-  static Number Zero() { return 0.0; }
-  static Number One() { return 1.0; }
-  static Number Sentinel() { return 255.0; }
-  static Number Add(Number a, Number b) { return a + b; }
-  static Number Divide(Number a, Number b) { return a / b; }
-  static bool Equal(Number a, Number b) { return a == b; }
-  static bool Greater(Number a, Number b) { return a > b; }
+  static constexpr bool LeavesInPlace = true;
+  static constexpr bool ChildrenInPlace = true;  // the faster here: 0.51 ms at 24, 0.68 without
+  static Counts NoCounts() { return Counts{0.0, 0.0}; }
+  static Counts LeafCounts(bool win) { return Counts{1.0, win ? 1.0 : 0.0}; }
+  static Counts Add(Counts a, Counts b) { return a + b; }
+  static Share ShareOf(Counts c) { return c[1] / c[0]; }
+  static bool Greater(Share a, Share b) { return a > b; }
 };
 
 void Real6Walk(benchmark::State& state) {

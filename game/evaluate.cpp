@@ -20,20 +20,27 @@ namespace {
 // play never reaches, so it is kept small rather than fast.
 __attribute__((noinline)) Real6 Real6Sum(const Real6& a, const Real6& b) { return Real6Add(a, b); }
 struct Real6Sums : Real6Arithmetic {
-  static Number Add(const Number& a, const Number& b) { return Real6Sum(a, b); }
+  static Counts Add(const Counts& a, const Counts& b) {
+    return {Real6Sum(a.total, b.total), Real6Sum(a.wins, b.wins)};
+  }
 };
 
-// Counts in 32 bits, their shares in Real6.
+// Counts in 32 bits, both in one 64-bit word: the total in the low half,
+// the wins in the high. Neither reaches 2^32, so one addition adds both
+// without a carry between them, and a position hands back one word. Their
+// shares in Real6.
 struct WholeCounts {
-  typedef uint32_t Number;
+  typedef uint64_t Counts;
   typedef Real6 Share;
   static constexpr bool LeavesInPlace = true;
-  static Number Zero() { return 0; }
-  static Number One() { return 1; }
-  static Number Sentinel() { return 255; }
-  static Number Add(Number a, Number b) { return a + b; }
-  static Share Divide(Number a, Number b) { return Real6Divide(Real6FromWhole(a), Real6FromWhole(b)); }
-  static bool Equal(Number a, Number b) { return a == b; }
+  static constexpr bool ChildrenInPlace = true;
+  static Counts NoCounts() { return 0; }
+  static Counts LeafCounts(bool win) { return 1 | static_cast<uint64_t>(win) << 32; }
+  static Counts Add(Counts a, Counts b) { return a + b; }
+  static Share ShareOf(Counts c) {
+    return Real6Divide(Real6FromWhole(static_cast<uint32_t>(c >> 32)),
+                       Real6FromWhole(static_cast<uint32_t>(c)));
+  }
   static bool Greater(const Share& a, const Share& b) { return Real6Compare(a, b) > 0; }
 };
 
@@ -53,7 +60,9 @@ bool LeavesFitWholeCounts(int16_t left) {
 }  // namespace
 
 void CountOutcomes(int16_t turn, int16_t left, Real6& total, Real6& wins) {
-  CountOutcomesWith<Real6Sums>(turn, left, total, wins);
+  Real6Counts counts = CountOutcomesWith<Real6Sums>(turn, left, {total, wins});
+  total = counts.total;
+  wins = counts.wins;
 }
 
 Real6 Ratio(const Real6& x, const Real6& y) { return Real6Divide(x, y); }

@@ -1,9 +1,11 @@
 // The computer's move: the game-tree walk of the evaluation, written once
-// for any arithmetic (whole counts packed into Real6 in the game, Real6
-// itself, and IEEE double beside them in the benchmark). Arithmetic gives
-// Number (a count), Share (a count's quotient), Zero, One, Sentinel, Add,
-// Equal, Divide (two counts' Share), Greater (of two Shares) and
-// LeavesInPlace (whether a position counts its leaf children itself).
+// for any arithmetic (whole counts in one word in the game, Real6 itself,
+// and IEEE double beside them in the benchmark). Arithmetic gives Counts (a
+// position's leaves and computer wins, as one value) and Share (their
+// quotient) with NoCounts, LeafCounts (of a leaf the computer wins or not),
+// Add (of two Counts: totals to totals, wins to wins), ShareOf (the wins
+// over the total), Greater (of two Shares), and LeavesInPlace and
+// ChildrenInPlace (how much of the tree one call counts, as CountHere).
 #pragma once
 #include <stdint.h>
 
@@ -12,39 +14,49 @@ extern uint32_t EvaluationCalls;
 // The stop for a leaf with no valid side to move: "error na 29r", exit 0.
 [[noreturn]] void EvaluationFailed();
 
-// A leaf's counts.
+// A leaf's counts; at a turn of neither side the evaluation stops.
 template <class Arithmetic>
-__attribute__((always_inline)) inline void CountLeaf(int16_t turn, int16_t left,
-                                                     typename Arithmetic::Number& total,
-                                                     typename Arithmetic::Number& wins) {
+__attribute__((always_inline)) inline typename Arithmetic::Counts CountLeaf(int16_t turn, int16_t left) {
   ++EvaluationCalls;
-  total = Arithmetic::One();
-  wins = Arithmetic::Sentinel();
-  if (turn == 0) wins = left == 0 ? Arithmetic::One() : Arithmetic::Zero();
-  if (turn == 1) wins = left == 0 ? Arithmetic::Zero() : Arithmetic::One();
-  if (Arithmetic::Equal(wins, Arithmetic::Sentinel())) EvaluationFailed();
+  if (turn == 0) return Arithmetic::LeafCounts(left == 0);
+  if (turn == 1) return Arithmetic::LeafCounts(left != 0);
+  EvaluationFailed();
 }
 
-// Two of every three invocations are leaves; with LeavesInPlace a position
-// counts its leaf children without a call, which costs more than their work
-// where the compiler does not inline the recursion itself (WebAssembly).
 template <class Arithmetic>
-void CountOutcomesWith(int16_t turn, int16_t left, typename Arithmetic::Number& total,
-                       typename Arithmetic::Number& wins) {
-  typedef typename Arithmetic::Number Number;
-  if (left < 4) return CountLeaf<Arithmetic>(turn, left, total, wins);
+typename Arithmetic::Counts CountOutcomesWith(int16_t turn, int16_t left, typename Arithmetic::Counts entry);
+
+// A position counted in this call: its counts added to entry, take by take
+// (3, 2, 1); a leaf's counts are its own, whatever entry holds. Counts
+// travel by value: a count whose address were taken would live in memory,
+// which in WebAssembly is a stack of its own kept by hand at every call.
+// Two of every three positions are leaves, counted by their parent with
+// LeavesInPlace; with Children the children are counted here too, and only
+// the grandchildren that are not leaves are calls of their own.
+template <class Arithmetic, bool Children>
+__attribute__((always_inline)) inline typename Arithmetic::Counts CountHere(
+    int16_t turn, int16_t left, typename Arithmetic::Counts entry) {
+  if (left < 4) return CountLeaf<Arithmetic>(turn, left);
   ++EvaluationCalls;
   turn = turn == 0 ? 1 : 0;
   for (int16_t take = 3; take >= 1; --take) {
-    Number subTotal = Arithmetic::Zero(), subWins = Arithmetic::Zero();
     int16_t below = static_cast<int16_t>(left - take);
+    typename Arithmetic::Counts counts;
     if (Arithmetic::LeavesInPlace && below < 4)
-      CountLeaf<Arithmetic>(turn, below, subTotal, subWins);
+      counts = CountLeaf<Arithmetic>(turn, below);
+    else if (Children)
+      counts = CountHere<Arithmetic, false>(turn, below, Arithmetic::NoCounts());
     else
-      CountOutcomesWith<Arithmetic>(turn, below, subTotal, subWins);
-    total = Arithmetic::Add(total, subTotal);
-    wins = Arithmetic::Add(wins, subWins);
+      counts = CountOutcomesWith<Arithmetic>(turn, below, Arithmetic::NoCounts());
+    entry = Arithmetic::Add(entry, counts);
   }
+  return entry;
+}
+
+// The counts below a position added to entry, as CountHere.
+template <class Arithmetic>
+typename Arithmetic::Counts CountOutcomesWith(int16_t turn, int16_t left, typename Arithmetic::Counts entry) {
+  return CountHere<Arithmetic, Arithmetic::ChildrenInPlace>(turn, left, entry);
 }
 
 // The take whose share is strictly the largest; every tie for it gives 1.
@@ -59,12 +71,9 @@ uint8_t TakeForSharesWith(const typename Arithmetic::Share& s3, const typename A
 // The computer's share of wins after each take k (3, 2, 1), in share[k].
 template <class Arithmetic>
 void SharesWith(int16_t count, typename Arithmetic::Share share[4]) {
-  typedef typename Arithmetic::Number Number;
-  for (int16_t take = 3; take >= 1; --take) {
-    Number total = Arithmetic::Zero(), wins = Arithmetic::Zero();
-    CountOutcomesWith<Arithmetic>(0, static_cast<int16_t>(count - take), total, wins);
-    share[take] = Arithmetic::Divide(wins, total);  // the Ratio of wins and total
-  }
+  for (int16_t take = 3; take >= 1; --take)
+    share[take] = Arithmetic::ShareOf(
+        CountOutcomesWith<Arithmetic>(0, static_cast<int16_t>(count - take), Arithmetic::NoCounts()));
 }
 
 template <class Arithmetic>

@@ -246,18 +246,22 @@ inline Real6 Real6FromWhole(uint32_t n) {
   return r;
 }
 
+// A position's counts in Real6: its leaves and the computer's wins.
+struct Real6Counts {
+  Real6 total, wins;
+};
+
 // The operations the evaluation's walk needs, for Real6.
 struct Real6Arithmetic {
-  typedef Real6 Number;
+  typedef Real6Counts Counts;
   typedef Real6 Share;
   static constexpr bool LeavesInPlace = false;
-  static Number Zero() { return Real6Zero; }
-  static Number One() { return Real6One; }
-  static Number Sentinel() { return Real6Sentinel; }
-  __attribute__((always_inline)) static Number Add(const Number& a, const Number& b) {
-    return Real6Add(a, b);
+  static constexpr bool ChildrenInPlace = false;
+  static Counts NoCounts() { return {Real6Zero, Real6Zero}; }
+  static Counts LeafCounts(bool win) { return {Real6One, win ? Real6One : Real6Zero}; }
+  __attribute__((always_inline)) static Counts Add(const Counts& a, const Counts& b) {
+    return {Real6Add(a.total, b.total), Real6Add(a.wins, b.wins)};
   }
-  static Number Divide(const Number& a, const Number& b) { return Real6Divide(a, b); }
-  static bool Equal(const Number& a, const Number& b) { return Real6Equal(a, b); }
-  static bool Greater(const Number& a, const Number& b) { return Real6Compare(a, b) > 0; }
+  static Share ShareOf(const Counts& c) { return Real6Divide(c.wins, c.total); }
+  static bool Greater(const Share& a, const Share& b) { return Real6Compare(a, b) > 0; }
 };

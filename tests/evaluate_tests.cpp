@@ -41,6 +41,19 @@ TEST(CountOutcomes, GivesTheWorkedTotalsAndWinsForBothTurns) {
   }
 }
 
+// What the counts held on entry: added to at an inner position, replaced
+// at a leaf.
+TEST(CountOutcomes, AddsToTheEntryCountsAboveTheLeavesAndReplacesThemAtOne) {
+  Real6 total = Whole(5), wins = Whole(2);
+  CountOutcomes(0, 4, total, wins);
+  EXPECT_TRUE(Same(total, Whole(5 + 3)));
+  EXPECT_TRUE(Same(wins, Whole(2 + 3)));
+  total = Whole(5), wins = Whole(2);
+  CountOutcomes(0, 3, total, wins);
+  EXPECT_TRUE(Same(total, Real6One));
+  EXPECT_TRUE(Same(wins, Real6Zero));
+}
+
 struct Choice {
   int16_t count;
   uint32_t w3, t3, w2, t2, w1, t1;

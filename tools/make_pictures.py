@@ -23,7 +23,8 @@ def ramp(start, end, count):
     return [lerp(start, end, i / (count - 1)) for i in range(count)]
 
 
-# Palette of the table: 0..159 wood, 160..199 felt, 200..239 paper, 240.. misc.
+# Palette of the table as drawn: 0..159 wood, 160..199 felt, 200..239 paper,
+# 240.. misc; the file keeps the colours used, renumbered from 0.
 WOOD = ramp((92, 52, 24), (214, 160, 98), 160)
 FELT = ramp((18, 66, 40), (52, 128, 80), 40)
 PAPER = ramp((206, 196, 170), (250, 244, 226), 40)
@@ -71,7 +72,7 @@ def draw_table(path):
                 px.append(max(0, wood_index(x, y, noise) - 60))  # the note's shadow
             else:
                 px.append(wood_index(x, y, noise))
-    pcxfile.picture(path, w, h, px, TABLE_PALETTE)
+    pcxfile.picture(path, w, h, *pcxfile.low_indices(px, TABLE_PALETTE))
 
 
 def draw_match(path):

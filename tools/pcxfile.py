@@ -37,6 +37,16 @@ def font_strip(path, width, glyph_height, glyphs):
         f.write(rle(lines))
 
 
+def low_indices(indices, palette):
+    """The same picture with the colours it uses renumbered from 0, in the
+    palette's order: with at most 192 of them every index is below 192 and
+    a single pixel is one byte of the file instead of two."""
+    used = sorted(set(indices))
+    number = {old: new for new, old in enumerate(used)}
+    colours = [palette[old] for old in used]
+    return [number[i] for i in indices], colours + [(0, 0, 0)] * (256 - len(colours))
+
+
 def picture(path, width, height, indices, palette):
     """indices: width*height palette indices, row-major; palette: 256 (r, g, b)."""
     stride = width + (width & 1)  # rows padded to an even length, as writers do

@@ -24,19 +24,20 @@ uint32_t NextTick() {
   return now;
 }
 
-// The walk's limit: the same counts as 32-bit integers; a quotient in
-// units of 1/1024, enough to choose among the shares.
+// The walk's limit: the same counts as 32-bit integers, both in one word
+// as the game's (one addition adds both, a position hands back one value,
+// the quicker here than a pair); a quotient in units of 1/1024, enough to
+// choose among the shares.
 struct Int32Arithmetic {
-  typedef int32_t Number;
+  typedef uint64_t Counts;  // the total in the low half, the wins in the high
   typedef int32_t Share;
   static constexpr bool LeavesInPlace = true;  // as the game's counts
-  static Number Zero() { return 0; }
-  static Number One() { return 1; }
-  static Number Sentinel() { return 255; }
-  static Number Add(Number a, Number b) { return a + b; }
-  static Number Divide(Number a, Number b) { return a * 1024 / b; }
-  static bool Equal(Number a, Number b) { return a == b; }
-  static bool Greater(Number a, Number b) { return a > b; }
+  static constexpr bool ChildrenInPlace = true;
+  static Counts NoCounts() { return 0; }
+  static Counts LeafCounts(bool win) { return 1 | static_cast<uint64_t>(win) << 32; }
+  static Counts Add(Counts a, Counts b) { return a + b; }
+  static Share ShareOf(Counts c) { return static_cast<int32_t>(c >> 32) * 1024 / static_cast<int32_t>(c); }
+  static bool Greater(Share a, Share b) { return a > b; }
 };
 
 // value / 10^decimals, written with that many decimals.
