@@ -72,16 +72,18 @@ pc_int:
    AX, BX, CX and DX as they are, DS:SI in ESI and ES:DI in EDI (the segment
    in the high word), the entry pushed above the return address and popped
    on return. The driver's registers come back the same way, its flags in
-   the high word of EAX; DS and ES are the program's again (SS). */
+   the high word of EAX; DS and ES are the program's again (SS). EBP is
+   kept: the compiler holds values in it, and a driver need not. */
     .globl pc_far_call
 pc_far_call:
+    pushl %ebp
     pushl %esi
     popw %si
     popw %ds
     pushl %edi
     popw %di
     popw %es
-    lcallw *4(%esp)
+    lcallw *8(%esp)
     pushfw
     pushw %ax
     popl %eax
@@ -92,6 +94,7 @@ pc_far_call:
     popw %ds
     pushw %ss
     popw %es
+    popl %ebp
     retl $4
 
 /* The mouse driver's far call into the program: our data segment, a

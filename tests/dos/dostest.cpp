@@ -62,6 +62,28 @@ uint16_t LeanMove(const XmsMoveRecord& record, uint8_t& error) {
   return answer.ax;
 }
 
+// A driver that answers AX = 1 and spoils the whole of EBP, which no
+// rule bids it keep: mov ebp, 0DEADBEEFh; mov ax, 1; retf.
+const uint8_t EbpSpoiler[10] = {0x66, 0xBD, 0xEF, 0xBE, 0xAD, 0xDE, 0xB8, 0x01, 0x00, 0xCB};
+
+uint32_t Ebp() {
+  uint32_t value;
+  asm volatile("movl %%ebp, %0" : "=r"(value));
+  return value;
+}
+
+// Both far calls keep EBP for the compiler, whatever the driver does.
+void DriverKeepsNoEbp() {
+  uint32_t spoiler = RealAddress(EbpSpoiler, sizeof EbpSpoiler);
+  uint32_t before = Ebp();
+  FarAnswer answer = FarCallDsSi(spoiler, 0x0B00, 0);
+  Check(answer.ax == 1 && Ebp() == before, "the lean far call keeps EBP from the driver", answer.ax);
+  Regs r;
+  r.ax = 0x0B00;
+  FarCall(spoiler, r);
+  Check(r.ax == 1 && Ebp() == before, "the far call keeps EBP from the driver", r.ax);
+}
+
 void ExtendedMemory() {
   Check(XmsDetect() == 0, "an XMS driver answers");
   uint16_t totalBefore, largestBefore, total, largest;
@@ -263,6 +285,7 @@ void Real6Sums() {
 int main() {
   Real6Sums();
   ExtendedMemory();
+  DriverKeepsNoEbp();
   NoMouseDriver();
   uint16_t total, largest;
   XmsQueryFree(total, largest);

@@ -79,18 +79,21 @@ __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
   r.es = static_cast<uint16_t>(esDi >> 16);
 }
 
-// Straight to the entry: DS from the high word of ESI, the entry read
-// through SS (the program's segment, as DS was), then DS and ES the
-// program's again in case the driver left ES changed.
+// Straight to the entry, pushed on the stack with EBP below it (the
+// compiler may hold a value in EBP; a driver need not keep it): DS from the
+// high word of ESI, then DS and ES the program's (SS) again in case the
+// driver left ES changed.
 __attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
                                                             uint32_t dsSi) {
-  uint32_t a = ax, b;
+  uint32_t a = ax, b, c = entry;
   asm volatile(
+      "pushl %%ebp\n\tpushl %%ecx\n\t"
       "pushl %%esi\n\tpopw %%si\n\tpopw %%ds\n\t"
-      "lcallw *%%ss:%[entry]\n\t"
+      "lcallw *%%ss:(%%esp)\n\t"
+      "popl %%ecx\n\tpopl %%ebp\n\t"
       "pushw %%ss\n\tpopw %%ds\n\tpushw %%ss\n\tpopw %%es"
-      : "+a"(a), "=b"(b), "+S"(dsSi)
-      : [entry] "m"(entry)
-      : "ecx", "edx", "edi", "cc", "memory");
+      : "+a"(a), "=b"(b), "+S"(dsSi), "+c"(c)
+      :
+      : "edx", "edi", "cc", "memory");
   return {static_cast<uint16_t>(a), static_cast<uint16_t>(b)};
 }
