@@ -108,7 +108,9 @@ class WebFrontend : public Frontend {
   // frame's time has passed since the last turn. After that turn the program
   // reads the clock for a whole frame's time, so a wait for the retrace
   // always meets it (the turns follow the display's own refresh and could
-  // keep missing it).
+  // keep missing it). The read that gave the turn answers from before it,
+  // so a copy may then begin just past the blanking: the canvas changes
+  // only at turns, so no half-copied frame is painted.
   void WholeFrame(bool retraceEnded) override {
     if (!retraceEnded && emscripten_get_now() - lastFrame_ < FrameMs) return;
     ShowFrame();
