@@ -1,10 +1,10 @@
 // The computer's move at 23 matches in the page's build, timed: the best of
 // seven runs of thirty moves (a browser's clock counts in steps of 0.1 ms,
-// a hundredth of a run, as a move takes about 0.3 ms), in
-// microseconds a move, printed as "move23_web_us: <n>"; after 600 moves
-// untimed (0.2 s), as a game has made many moves by 23 matches and the
-// browser has compiled the walk in full by then, also on a busy machine. A program of the page's machine (its
-// main is PcProgramMain), built as velmork is.
+// a hundredth of a run, as a move takes about 0.3 ms), in microseconds a
+// move, printed as "move23_web_us: <n>"; after 600 moves untimed (0.2 s),
+// as a game has made many moves by 23 matches and the browser has compiled
+// the walk in full by then, also on a busy machine. A program of the page's
+// machine (its main is PcProgramMain), built as velmork is.
 #include <chrono>
 #include <cstdio>
 

@@ -24,13 +24,12 @@ void FarCall(uint32_t entry, Regs& r);
 
 // The same with only AX and DS:SI given (dsSi: segment * 65536 + offset)
 // and only AX and BX answered: the other registers go in as they happen to
-// be. entry is the variable that holds the entry, read at the call. The
-// XMS move's call, made once per pixel by LoadPcx: each platform makes it
-// as lean as it can.
+// be. The XMS move's call, made once per pixel by LoadPcx: each platform
+// makes it as lean as it can.
 struct FarAnswer {
   uint16_t ax, bx;
 };
-FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax, uint32_t dsSi);
+FarAnswer FarCallDsSi(uint32_t entry, uint16_t ax, uint32_t dsSi);
 
 // Reads an I/O port (the library reads only 3DAh, the retrace status).
 // Called by gfx/bios only.

@@ -83,9 +83,8 @@ __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
 // compiler may hold a value in EBP; a driver need not keep it): DS from the
 // high word of ESI, then DS and ES the program's (SS) again in case the
 // driver left ES changed.
-__attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
-                                                            uint32_t dsSi) {
-  uint32_t a = ax, b, c = entry;
+__attribute__((always_inline)) inline FarAnswer FarCallDsSi(uint32_t entry, uint16_t ax, uint32_t dsSi) {
+  uint32_t a = ax, b, c = entry;  // the entry goes on the stack from ECX
   asm volatile(
       "pushl %%ebp\n\tpushl %%ecx\n\t"
       "pushl %%esi\n\tpopw %%si\n\tpopw %%ds\n\t"

@@ -128,8 +128,7 @@ __attribute__((always_inline)) inline void FarCall(uint32_t entry, Regs& r) {
 
 // The quick way keeps the registers out of memory; only the full way
 // builds their image.
-__attribute__((always_inline)) inline FarAnswer FarCallDsSi(const uint32_t& entry, uint16_t ax,
-                                                            uint32_t dsSi) {
+__attribute__((always_inline)) inline FarAnswer FarCallDsSi(uint32_t entry, uint16_t ax, uint32_t dsSi) {
   FarAnswer answer{ax, 0};
   if (emu::QuickFarCall(entry, ax, dsSi, answer.ax, answer.bx)) return answer;
   Regs r;
