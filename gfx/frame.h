@@ -46,10 +46,15 @@ void SwitchPage(int32_t page);  // writes the page held back, loads page
 inline void PutPixel(int32_t x, int32_t y, Color color) {
   if (x < 0 || y < 0 || x > 639 || y > 479) return;
   uint32_t offset = static_cast<uint32_t>(y) * BytesPerLine + static_cast<uint32_t>(x) * 2;
-  int32_t page = static_cast<int32_t>(offset >> 15);
-  uint32_t position = offset - static_cast<uint32_t>(page) * PageBytes;
+  // The pixel's place in the page held: outside it (above or, wrapping,
+  // below) exactly when the pixel's page, offset div PageBytes, is another.
+  uint32_t position = offset - static_cast<uint32_t>(WindowPage) * PageBytes;
   // A page holds 25.6 rows: the switch is rare, and kept out of the way of
   // the store that follows.
-  if (__builtin_expect(page != WindowPage, 0)) SwitchPage(page);
+  if (__builtin_expect(position >= PageBytes, 0)) {
+    int32_t page = static_cast<int32_t>(offset >> 15);
+    SwitchPage(page);
+    position = offset - static_cast<uint32_t>(page) * PageBytes;
+  }
   BlockPoke(WindowBuffer, static_cast<uint16_t>(position), color);
 }
