@@ -33,28 +33,29 @@ extern XmsHandle FrameHandle;
 extern uint8_t* WindowBuffer;   // 32768 bytes (GetMem): page WindowPage of the frame
 extern uint32_t WindowAddress;  // WindowBuffer as segment:offset
 extern int32_t WindowPage;
+extern uint32_t WindowStart;           // the page's first frame byte, WindowPage * PageBytes
 extern volatile uint16_t CurrentBank;  // VESA window A as last set
 
 // The page protocol for code that writes the frame with its own moves.
 void FlushWindow();
 void ReloadWindow();
 
-// The frame's pages in the cache: PageBytes each, WindowPage the one held.
+// The frame's pages in the cache: PageBytes each, WindowPage the one held,
+// WindowStart its first byte; SwitchPage alone changes them.
 constexpr uint32_t PageBytes = 32768;
 void SwitchPage(int32_t page);  // writes the page held back, loads page
 
 inline void PutPixel(int32_t x, int32_t y, Color color) {
   if (x < 0 || y < 0 || x > 639 || y > 479) return;
   uint32_t offset = static_cast<uint32_t>(y) * BytesPerLine + static_cast<uint32_t>(x) * 2;
-  // The pixel's place in the page held: outside it (above or, wrapping,
-  // below) exactly when the pixel's page, offset div PageBytes, is another.
-  uint32_t position = offset - static_cast<uint32_t>(WindowPage) * PageBytes;
-  // A page holds 25.6 rows: the switch is rare, and kept out of the way of
-  // the store that follows.
+  // The pixel's place in the page held: outside it (above it, or below it
+  // and wrapped round) exactly when the pixel's page, offset div PageBytes,
+  // is another. A page holds 25.6 rows: the switch is rare, and kept out of
+  // the way of the store.
+  uint32_t position = offset - WindowStart;
   if (__builtin_expect(position >= PageBytes, 0)) {
-    int32_t page = static_cast<int32_t>(offset >> 15);
-    SwitchPage(page);
-    position = offset - static_cast<uint32_t>(page) * PageBytes;
+    SwitchPage(static_cast<int32_t>(offset / PageBytes));
+    position = offset % PageBytes;
   }
   BlockPoke(WindowBuffer, static_cast<uint16_t>(position), color);
 }
