@@ -215,11 +215,13 @@ class Run {
   consoleClear() {
     if (this.alive) consolePanel.textContent = '';
   }
-  showFrame(rgba, ownPointer) {
+  showFrame(rgba, ownPointer) {  // rgba null: the same picture as the last
     if (!this.alive) return;
     ++this.frames;
-    frame.data.set(rgba);
-    context.putImageData(frame, 0, 0);
+    if (rgba) {
+      frame.data.set(rgba);
+      context.putImageData(frame, 0, 0);
+    }
     canvas.classList.toggle('own-pointer', ownPointer);
   }
   textMode() {

@@ -1,6 +1,7 @@
 // The page's promises that whole sessions do not show: the arrow moving
 // while a program waits for a key, the browser's own cursor, the canvas in
-// text mode, each address setting, the keys and the retrace's frames.
+// text mode, each address setting, the keys, the retrace's frames and a
+// picture that stays the same.
 // node page_promises_tests.js <case> <site folder> <host program folder> <data folder>
 'use strict';
 const { main, hostRun, differentPixels, check, playSession, keys, state, site, inputs } = require('./browser_tests');
@@ -93,6 +94,27 @@ const cases = {
     check(JSON.stringify(left.slice(-2)) === '[true,true]', `Alt combinations were taken: ${JSON.stringify(left)}`);
   },
 
+  // ringdemo draws the same picture every frame while the mouse is still:
+  // the canvas is handed it without its pixels, so nothing is converted or
+  // painted again, and a movement brings the new picture at once.
+  async unchanged(page) {
+    await page.open(`${site()}?program=ringdemo`);
+    await page.waitFor('(s => s && s.frames > 10)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.evaluate(`window.painted = 0;
+      window.same = 0;
+      const showFrame = current.showFrame.bind(current);
+      current.showFrame = (rgba, ownPointer) => {
+        if (rgba) ++painted; else ++same;
+        showFrame(rgba, ownPointer);
+      };`);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const [painted, same] = await page.evaluate('[painted, same]');
+    check(painted === 0 && same >= 10, `at rest ${painted} frames were painted again, ${same} handed as the same`);
+    const box = await page.box('#screen');
+    await page.mouseTo(box.left + box.width / 4, box.top + box.height / 4);
+    await page.waitFor('painted > 0', 10000, 'the moved picture to be painted');
+  },
+
   // velmork's Present waits for the retrace: the wait gives the browser at
   // most one display frame, not one per read of the retrace port, on a
   // display that refreshes exactly every 1/60 s as a real one does (turns
@@ -112,7 +134,10 @@ const cases = {
       const sum = (rgba) => rgba.reduce((s, byte, i) => (i % 61 ? s : (s * 31 + byte) >>> 0), 0);
       window.onCanvas = sum(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data);
       const showFrame = current.showFrame.bind(current);
-      current.showFrame = (rgba, ownPointer) => { events.push(sum(rgba)); showFrame(rgba, ownPointer); };
+      current.showFrame = (rgba, ownPointer) => {
+        if (rgba) events.push(sum(rgba));  // null: the canvas's picture again
+        showFrame(rgba, ownPointer);
+      };
       const period = 1000 / 60;
       window.requestAnimationFrame = (show) =>
         setTimeout(() => show(performance.now()), period - (performance.now() % period));`);

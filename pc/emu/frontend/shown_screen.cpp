@@ -1,4 +1,4 @@
-// The screen a window last uploaded, and whether another must be uploaded.
+// The screen a frontend last handed on, and whether another must be.
 #include "pc/emu/frontend/shown_screen.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
-// The screen a window last uploaded, and whether another must be uploaded:
-// the window's changed-screen decision, apart from SDL.
+// The screen a frontend last handed on (the window's texture, the page's
+// canvas), and whether another must be: the changed-screen decision.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"

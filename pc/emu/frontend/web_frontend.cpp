@@ -8,6 +8,7 @@
 #include "pc/dos.h"
 #include "pc/emu/frontend/page_inputs.h"
 #include "pc/emu/frontend/pointer_scale.h"
+#include "pc/emu/frontend/shown_screen.h"
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"
@@ -20,8 +21,9 @@ EM_JS(void, PageConsoleWrite, (const char* bytes, int length), {
   Module.page.consoleWrite(HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(void, PageConsoleClear, (), { Module.page.consoleClear(); });
+// A frame the same as the one before comes without its pixels (rgba 0).
 EM_JS(void, PageShowFrame, (const uint8_t* rgba, int ownPointer), {
-  Module.page.showFrame(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), ownPointer != 0);
+  Module.page.showFrame(rgba ? HEAPU8.subarray(rgba, rgba + 640 * 480 * 4) : null, ownPointer != 0);
 });
 EM_JS(void, PageTextMode, (), { Module.page.textMode(); });
 // Takes the page's next input (page_inputs.h): 0 none, a key (a = ascii,
@@ -99,6 +101,7 @@ class WebFrontend : public Frontend {
   }
 
   void ModeChanged(uint16_t mode) override {
+    shown_.Forget();  // the canvas is cleared or the screen new
     if (mode != VideoView::HighColorMode) PageTextMode();
   }
 
@@ -153,22 +156,29 @@ class WebFrontend : public Frontend {
     if (moved_) ShowFrame();
   }
 
-  // Converts the screen and hands it to the page: once per frame shown.
+  // Hands the screen to the page: once per frame shown, converted only when
+  // it differs from the one the canvas holds (a program that redraws the
+  // same picture every frame costs no conversion and no painting).
   void ShowFrame() {
     moved_ = false;
     lastFrame_ = emscripten_get_now();
     const VideoView& screen = video();
     if (screen.Mode() != VideoView::HighColorMode) return;
-    uint8_t* out = rgba_.data();
-    for (uint32_t y = 0; y < VideoView::Height; ++y)
-      for (uint32_t x = 0; x < VideoView::Width; ++x, out += 4) Widen565(screen.Pixel(x, y), out);
-    PageShowFrame(rgba_.data(), input().HandlerInstalled() ? 1 : 0);
+    const uint8_t* rgba = nullptr;
+    if (shown_.Take(screen.Memory())) {
+      uint8_t* out = rgba_.data();
+      for (uint32_t y = 0; y < VideoView::Height; ++y)
+        for (uint32_t x = 0; x < VideoView::Width; ++x, out += 4) Widen565(screen.Pixel(x, y), out);
+      rgba = rgba_.data();
+    }
+    PageShowFrame(rgba, input().HandlerInstalled() ? 1 : 0);
   }
 
   double start_;
   double lastFrame_ = 0;
   bool moved_ = false;         // movements redrew the pointer since the last frame shown
   std::vector<uint8_t> rgba_;  // alpha stays opaque
+  ShownScreen shown_;          // the screen the canvas holds
   std::vector<Key> keys_;
   std::string line_;
 };
