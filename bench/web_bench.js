@@ -70,7 +70,8 @@ async function ringdemo(chromium, url) {
   }
 }
 
-// The best of seven moves at 23 matches in the page's build, in microseconds.
+// The move at 23 matches in the page's build, in microseconds: the fastest of
+// seven runs of 0.2 s, as the native side is timed.
 async function webMove(chromium, folder) {
   let server;
   const port = await new Promise((resolve) => { server = serve(folder, 0, resolve); });
