@@ -170,18 +170,19 @@ void XmsDriver::RememberMove(uint32_t recordAt, const MoveFields& m) {
   MoveAnswer a;
   a.recordAt = recordAt;
   a.record = memory_.StableBytes(recordAt, 16);
+  a.conventionalAt = toBlock ? m.sourceOffset : m.destOffset;
+  a.conventional = memory_.StableBytes(a.conventionalAt, m.length);
+  // Not where it stays: the video window, whose bytes follow the bank.
+  if (a.record == nullptr || a.conventional == nullptr) return;
   a.length = m.length;
   a.sourceHandle = m.sourceHandle;
   a.destHandle = m.destHandle;
-  a.conventionalAt = toBlock ? m.sourceOffset : m.destOffset;
-  a.conventional = memory_.StableBytes(a.conventionalAt, m.length);
   a.block = FindBlock(toBlock ? m.destHandle : m.sourceHandle);
   a.moves = &moves_;
   a.wordIntoBlock = toBlock && m.length == 2;
   uint8_t fields[16];
   WriteMoveRecord(m, fields);
   a.head = ReadRecordHead(fields);
-  if (a.record == nullptr || a.conventional == nullptr) return;
   blocks_.answers().move = a;
 }
 
