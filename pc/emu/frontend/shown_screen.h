@@ -21,7 +21,8 @@ class ShownScreen {
   // The screen is then the one kept.
   bool Take(const uint8_t* screen);
   const uint8_t* Data() const { return bytes_.data(); }
-  // A new texture holds nothing: the next screen is uploaded whatever it is.
+  // What was shown is gone (a new texture, a cleared canvas): the next
+  // screen is uploaded whatever it is.
   void Forget() { uploaded_ = false; }
 
  private:
