@@ -8,6 +8,7 @@
 #include "bench/dos/ticks.h"
 #include "game/evaluate.h"
 #include "game/evaluate_walk.h"
+#include "gfx/circle.h"
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/pcx.h"
@@ -85,6 +86,21 @@ void PointerRedraw() {
   Figure("dos_pointer_redraw_ms", TickMicros(elapsed) / redraws / 10, 2);
 }
 
+// One of ringdemo's frames with its largest circle, the pointer in a
+// corner: the screen cleared, the circle of radius 398 about the centre,
+// the frame presented.
+void RingFrame() {
+  const uint8_t frames = 8;
+  uint32_t start = NextTick();
+  for (uint8_t i = 0; i < frames; ++i) {
+    FillRect(0, 0, 639, 479, 0);
+    Circle(319, 239, 398, 0xFFFF);
+    Present();
+  }
+  uint32_t elapsed = Ticks() - start;
+  Figure("dos_ring_frame_ms", TickMicros(elapsed) / frames / 10, 2);
+}
+
 void LoadPicture() {
   ImageRecord image{};
   uint32_t start = NextTick();
@@ -104,6 +120,7 @@ int main() {
   }
   Present();
   PointerRedraw();
+  RingFrame();
   LoadPicture();
   GfxDone();
   Walks();
