@@ -2,10 +2,16 @@
 // down to the rounded-up square root, mirrored into the four quadrants.
 #include "gfx/circle.h"
 
+#include "gfx/integer_root.h"
+
+// The root rounded up from the truncated one: the same result as counting d
+// up from 0 until d * d >= value, which took r steps a row, r * r a circle
+// (most of a frame's time on a 386).
 int32_t CeilSqrt(int32_t value) {
-  int32_t d = 0;
-  while (static_cast<int64_t>(d) * d < value) ++d;  // 64-bit: no overflow near 2^31
-  return d;
+  if (value <= 0) return 0;
+  uint32_t rest;
+  uint32_t root = TruncatedRoot(static_cast<uint32_t>(value), rest);
+  return static_cast<int32_t>(rest == 0 ? root : root + 1);
 }
 
 void Circle(int32_t cx, int32_t cy, int32_t r, Color colour) {

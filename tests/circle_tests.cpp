@@ -7,9 +7,25 @@
 namespace {
 
 TEST(CeilSqrt, IsTheSmallestRootNotBelowTheValue) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0},  {1, 1},  {2, 2},  {24, 5},
-                                               {25, 5}, {-7, 0}, {26, 6}, {2147395600, 46340}};
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},
+                                               {1, 1},
+                                               {2, 2},
+                                               {24, 5},
+                                               {25, 5},
+                                               {-7, 0},
+                                               {26, 6},
+                                               {2147395600, 46340},
+                                               {2147395601, 46341},
+                                               {INT32_MAX, 46341},
+                                               {INT32_MIN, 0}};
   for (auto [value, root] : cases) EXPECT_EQ(CeilSqrt(value), root) << value;
+  // Beside every square that fits: root * root >= value > (root - 1) squared.
+  for (int64_t d = 1; d * d - 1 <= INT32_MAX; ++d)
+    for (int64_t value : {d * d - 1, d * d, d * d + 1}) {
+      if (value < 1 || value > INT32_MAX) continue;  // 0 is in the table
+      int64_t root = CeilSqrt(static_cast<int32_t>(value));
+      ASSERT_TRUE(root * root >= value && (root - 1) * (root - 1) < value) << value << " gave " << root;
+    }
 }
 
 class CircleTest : public GraphicsTest {
