@@ -12,7 +12,7 @@ LIBRARY_STATE XmsHandle FrameHandle;
 LIBRARY_STATE uint8_t* WindowBuffer;
 LIBRARY_STATE uint32_t WindowAddress;
 LIBRARY_STATE int32_t WindowPage;
-LIBRARY_STATE uint32_t WindowStart;
+LIBRARY_STATE uint32_t WindowPageStart;
 LIBRARY_STATE volatile uint16_t CurrentBank;
 
 namespace {
@@ -20,14 +20,14 @@ constexpr uint32_t BankBytes = 65536;
 constexpr uint32_t VideoWindow = 0xA0000000;  // A000:0000
 }  // namespace
 
-void FlushWindow() { XmsMoveBytes(PageBytes, 0, WindowAddress, FrameHandle, WindowStart); }
+void FlushWindow() { XmsMoveBytes(PageBytes, 0, WindowAddress, FrameHandle, WindowPageStart); }
 
-void ReloadWindow() { XmsMoveBytes(PageBytes, FrameHandle, WindowStart, 0, WindowAddress); }
+void ReloadWindow() { XmsMoveBytes(PageBytes, FrameHandle, WindowPageStart, 0, WindowAddress); }
 
 void SwitchPage(int32_t page) {
   FlushWindow();
   WindowPage = page;
-  WindowStart = static_cast<uint32_t>(page) * PageBytes;
+  WindowPageStart = static_cast<uint32_t>(page) * PageBytes;
   ReloadWindow();
 }
 

@@ -33,26 +33,26 @@ extern XmsHandle FrameHandle;
 extern uint8_t* WindowBuffer;   // 32768 bytes (GetMem): page WindowPage of the frame
 extern uint32_t WindowAddress;  // WindowBuffer as segment:offset
 extern int32_t WindowPage;
-extern uint32_t WindowStart;           // the page's first frame byte, WindowPage * PageBytes
+extern uint32_t WindowPageStart;       // the page's first frame byte, WindowPage * PageBytes
 extern volatile uint16_t CurrentBank;  // VESA window A as last set
 
 // The page protocol for code that writes the frame with its own moves.
 void FlushWindow();
 void ReloadWindow();
 
-// The frame's pages in the cache: PageBytes each, WindowPage the one held,
-// WindowStart its first byte; SwitchPage alone changes them.
+// The frame's pages in the cache: PageBytes each, WindowPage the one
+// held, WindowPageStart its first byte; SwitchPage alone changes them.
 constexpr uint32_t PageBytes = 32768;
 void SwitchPage(int32_t page);  // writes the page held back, loads page
 
 inline void PutPixel(int32_t x, int32_t y, Color color) {
   if (x < 0 || y < 0 || x > 639 || y > 479) return;
   uint32_t offset = static_cast<uint32_t>(y) * BytesPerLine + static_cast<uint32_t>(x) * 2;
-  // The pixel's place in the page held: outside it (above it, or below it
-  // and wrapped round) exactly when the pixel's page, offset div PageBytes,
-  // is another. A page holds 25.6 rows: the switch is rare, and kept out of
-  // the way of the store.
-  uint32_t position = offset - WindowStart;
+  // The pixel's place in the page held: outside it (past its end, or before
+  // its start, where the subtraction wraps round) exactly when the pixel's
+  // page, offset div PageBytes, is another. A page holds 25.6 rows: the
+  // switch is rare, and kept out of the way of the store.
+  uint32_t position = offset - WindowPageStart;
   if (__builtin_expect(position >= PageBytes, 0)) {
     SwitchPage(static_cast<int32_t>(offset / PageBytes));
     position = offset % PageBytes;
