@@ -4,9 +4,8 @@
 
 #include "gfx/integer_root.h"
 
-// The root rounded up from the truncated one: the same result as counting d
-// up from 0 until d * d >= value, which took r steps a row, r * r a circle
-// (most of a frame's time on a 386).
+// The truncated root rounded up: the d that counting up from 0 until
+// d * d >= value would reach, in at most 16 steps.
 int32_t CeilSqrt(int32_t value) {
   if (value <= 0) return 0;
   uint32_t rest;

@@ -21,7 +21,8 @@ EM_JS(void, PageConsoleWrite, (const char* bytes, int length), {
   Module.page.consoleWrite(HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(void, PageConsoleClear, (), { Module.page.consoleClear(); });
-// A frame the same as the one before comes without its pixels (rgba 0).
+// A frame the same as the one the canvas holds comes without its pixels
+// (rgba 0).
 EM_JS(void, PageShowFrame, (const uint8_t* rgba, int ownPointer), {
   Module.page.showFrame(rgba ? HEAPU8.subarray(rgba, rgba + 640 * 480 * 4) : null, ownPointer != 0);
 });
@@ -101,7 +102,7 @@ class WebFrontend : public Frontend {
   }
 
   void ModeChanged(uint16_t mode) override {
-    shown_.Forget();  // the canvas is cleared or the screen new
+    shown_.Forget();  // a guard: the canvas is cleared, or a new screen comes
     if (mode != VideoView::HighColorMode) PageTextMode();
   }
 
