@@ -56,59 +56,64 @@ void Figure(const char* name, uint32_t value, uint8_t decimals) {
   WriteLn(line);
 }
 
+// Microseconds a run of work takes, from as many runs as fill at least two
+// seconds: a tick is 55 ms, so a timing of a few ticks could be a third
+// off, of 36 or more under 3 %. work is given the run's number.
+template <class Work>
+uint32_t MicrosPerRun(Work work) {
+  const uint32_t minimumTicks = 36;
+  uint32_t start = NextTick(), runs = 0, elapsed;
+  do work(runs++);
+  while ((elapsed = Ticks() - start) < minimumTicks);
+  return TickMicros(elapsed) / runs;
+}
+
 void Walks() {
-  uint32_t start = NextTick();
   uint8_t take = ChooseComputerMove(23);
-  uint32_t real6 = Ticks() - start;
-  const uint8_t limitRuns = 4;
-  start = NextTick();
-  for (uint8_t i = 0; i < limitRuns; ++i)
+  uint32_t real6 = MicrosPerRun([](uint32_t) { ChooseComputerMove(23); });
+  uint32_t int32 = MicrosPerRun([take](uint32_t) {
     if (ChooseComputerMoveWith<Int32Arithmetic>(23) != take) WriteLn("the integer walk chose another take");
-  uint32_t int32 = Ticks() - start;
-  Figure("dos_move23_s", TickMicros(real6) / 10000, 2);
-  Figure("dos_move23_vs_int32", real6 * limitRuns * 100 / int32, 2);
-  Figure("dos_move23_vs_int32_work_us", TickMicros(real6), 0);
-  Figure("dos_move23_vs_int32_limit_us", TickMicros(int32) / limitRuns, 0);
+  });
+  Figure("dos_move23_s", real6 / 10000, 2);
+  Figure("dos_move23_vs_int32", real6 / (int32 / 100), 2);
+  Figure("dos_move23_vs_int32_work_us", real6, 0);
+  Figure("dos_move23_vs_int32_limit_us", int32, 0);
 }
 
 // One redraw after a movement: the pointer goes back and forth between two
 // nearby positions whose squares both cross the end of bank 2 (between
 // rows 153 and 154), as on the host.
 void PointerRedraw() {
-  const uint16_t redraws = 400;
-  uint32_t start = NextTick();
-  for (uint16_t i = 0; i < redraws; ++i) {
-    MouseX = static_cast<uint16_t>(i & 1 ? 300 : 308);
-    MouseY = static_cast<uint16_t>(i & 1 ? 140 : 146);
+  uint32_t micros = MicrosPerRun([](uint32_t run) {
+    MouseX = static_cast<uint16_t>(run & 1 ? 300 : 308);
+    MouseY = static_cast<uint16_t>(run & 1 ? 140 : 146);
     RefreshPointer();
-  }
-  uint32_t elapsed = Ticks() - start;
-  Figure("dos_pointer_redraw_ms", TickMicros(elapsed) / redraws / 10, 2);
+  });
+  Figure("dos_pointer_redraw_ms", micros / 10, 2);
 }
 
-// One of ringdemo's frames with its largest circle, the pointer in a
-// corner: the screen cleared, the circle of radius 398 about the centre,
-// the frame presented.
+// One of ringdemo's frames with its largest circle, drawn as ringdemo draws
+// a frame but for its line of text: the screen cleared, the circle of
+// radius 398 about the centre, the frame presented (the pointer wherever
+// the driver has it).
 void RingFrame() {
-  const uint8_t frames = 8;
-  uint32_t start = NextTick();
-  for (uint8_t i = 0; i < frames; ++i) {
+  uint32_t micros = MicrosPerRun([](uint32_t) {
     FillRect(0, 0, 639, 479, 0);
     Circle(319, 239, 398, 0xFFFF);
     Present();
-  }
-  uint32_t elapsed = Ticks() - start;
-  Figure("dos_ring_frame_ms", TickMicros(elapsed) / frames / 10, 2);
+  });
+  Figure("dos_ring_frame_ms", micros / 10, 2);
 }
 
 void LoadPicture() {
-  ImageRecord image{};
-  uint32_t start = NextTick();
-  uint8_t result = LoadPcx("pozadi.pcx", image);
-  uint32_t elapsed = Ticks() - start;
-  if (result != 0) WriteLn("pozadi.pcx did not load");
-  FreeImage(image);
-  Figure("dos_loadpcx_s", TickMicros(elapsed) / 10000, 2);
+  bool loaded = true;
+  uint32_t micros = MicrosPerRun([&loaded](uint32_t) {
+    ImageRecord image{};
+    loaded &= LoadPcx("pozadi.pcx", image) == 0;
+    FreeImage(image);
+  });
+  if (!loaded) WriteLn("pozadi.pcx did not load");
+  Figure("dos_loadpcx_s", micros / 10000, 2);
 }
 }  // namespace
 
