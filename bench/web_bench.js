@@ -71,7 +71,7 @@ async function ringdemo(chromium, url) {
 }
 
 // The move at 23 matches in the page's build, in microseconds: the fastest of
-// seven runs of 0.2 s, as the native side is timed.
+// seven runs of 0.2 s on the wall clock, the native side's run length.
 async function webMove(chromium, folder) {
   let server;
   const port = await new Promise((resolve) => { server = serve(folder, 0, resolve); });
@@ -81,7 +81,9 @@ async function webMove(chromium, folder) {
     await page.open(`http://127.0.0.1:${port}/`);
     await page.waitFor('window.timerLines.length > 0', 60000, 'the move timer');
     const line = (await page.evaluate('window.timerLines'))[0];
-    return Number(line.split(': ')[1]);
+    const micros = /^move23_web_us: (\d+)$/.exec(line);
+    if (!micros) throw new Error(`the move timer said "${line}"`);
+    return Number(micros[1]);
   } finally {
     await browser.close();
     server.close();
