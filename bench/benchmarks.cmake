@@ -1,8 +1,10 @@
 # The benchmarks: both sides of every ratio, the measured code and its limit,
 # compiled in this one target with one set of flags (the configuration's and
-# the portable code's), so that a ratio never compares two optimisations. The
-# measured code is compiled here from its sources rather than linked from
-# the programs' libraries, which carry flags of their own.
+# the portable code's), so that a ratio never compares two optimisations
+# (the one floor printed beside a ratio, scalar_store_vs_store, turns
+# vectorising off for its loop on purpose). The measured code is compiled
+# here from its sources rather than linked from the programs' libraries,
+# which carry flags of their own.
 set(BENCH_FLAGS ${PORTABLE_FLAGS})
 add_executable(benchmarks bench/main.cpp bench/evaluate_bench.cpp bench/library_bench.cpp
   ${EVALUATION_SOURCES} ${GFX_SOURCES} gfx/form_common.cpp ${PC_SHARED_SOURCES} ${PC_MACHINE_SOURCES})

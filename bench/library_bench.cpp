@@ -85,11 +85,18 @@ void StorePicture(benchmark::State& state) {
 // Not a limit but a floor beside one: the same loop as StorePicture with the
 // vectoriser off for it alone. A path that takes a pixel at a time through a
 // call with a page test cannot be vectorised, so this is the least such a
-// path can cost, printed against the same limit for comparison.
-__attribute__((optimize("no-tree-vectorize"))) void ScalarStorePicture(benchmark::State& state) {
+// path can cost, printed against the same limit for comparison, and with
+// PutPixel held against it.
+#ifndef __clang__
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+void ScalarStorePicture(benchmark::State& state) {
   static std::vector<uint16_t> pixels(640 * 480);
   for (auto _ : state) {
     for (uint32_t y = 0; y < 480; ++y)
+#ifdef __clang__
+#pragma clang loop vectorize(disable) interleave(disable)
+#endif
       for (uint32_t x = 0; x < 640; ++x) pixels[y * 640 + x] = Gradient(x, y, PlainRgb);
     benchmark::ClobberMemory();
   }
@@ -163,6 +170,7 @@ const bool registered = [] {
   RegisterRatio("present_vs_memcpy", Present_, Memcpy688128);
   RegisterRatio("putpixel_vs_store", PutPixelPicture, StorePicture);
   RegisterRatio("scalar_store_vs_store", ScalarStorePicture, StorePicture);
+  RegisterRatio("putpixel_vs_scalar_store", PutPixelPicture, ScalarStorePicture);
   RegisterRatio("loadpcx_vs_decode", LoadPcxPicture, DecodePicture);
   RegisterRatio("pointer_redraw_vs_stores", RedrawPointer, LoadsAndStores768);
   return true;

@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
   std::time_t now = std::time(nullptr);
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
   std::printf("bench_run: %s, %u cores\n", when, std::thread::hardware_concurrency());
-  std::printf("bench_flags: %s\n", BENCH_FLAGS_TEXT);  // both sides of every ratio
+  // Both sides of every ratio; only the floor scalar_store_vs_store turns
+  // vectorising off, for its one loop (library_bench.cpp).
+  std::printf("bench_flags: %s\n", BENCH_FLAGS_TEXT);
   std::fflush(stdout);
   FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
