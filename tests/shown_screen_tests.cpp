@@ -1,5 +1,5 @@
-// The window's changed-screen decision, without a display: what is
-// uploaded to the window's texture and what is not.
+// The frontends' changed-screen decision, without a display: what is
+// handed to the window's texture or the page's canvas and what is not.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,10 +8,10 @@
 
 namespace {
 
-// A texture holds nothing until a screen is uploaded: the first screen is
-// uploaded even when it is all black, like the kept copy before it; after
-// that only a changed screen is, down to its last byte, and a new texture
-// takes the screen again.
+// A texture or a canvas holds nothing until a screen is uploaded: the first
+// screen is uploaded even when it is all black, like the kept copy before
+// it; after that only a changed screen is, down to its last byte, and a new
+// texture (or a cleared canvas) takes the screen again.
 TEST(ShownScreen, UploadsTheFirstScreenEvenBlackThenOnlyChanges) {
   emu::ShownScreen shown;
   std::vector<uint8_t> screen(emu::ShownScreen::Bytes, 0);
