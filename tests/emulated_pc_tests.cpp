@@ -269,10 +269,8 @@ TEST_F(EmulatedPcTest, EveryMovementQueuedBeforeACallReachesTheEventRoutine) {
   XmsHandle h = XmsAlloc(1);
   wordMove = {2, 0, RealAddressOf(object), h, 0};
   const std::pair<const char*, void (*)()> calls[] = {
-      {"VideoPeek", [] { VideoPeek(100); }},
-      {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
-      {"RealAddress", [] { RealAddressOf(object); }},
-      {"an XMS move", [] { DriverMove(wordMove); }},
+      {"VideoPeek", [] { VideoPeek(100); }},          {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
+      {"RealAddress", [] { RealAddressOf(object); }}, {"an XMS move", [] { DriverMove(wordMove); }},
       {"KeyPressed", [] { KeyPressed(); }},
   };
   ASSERT_EQ(Video(0x4F02, 0x0111).ax, 0x004F);
