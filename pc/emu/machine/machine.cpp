@@ -39,7 +39,7 @@ void SwitchOn(Machine& machine, Frontend* frontend) {
   current = &machine;
   SetErrorCleanup(nullptr);  // the library registers its own when it holds memory
   machine.Attach(frontend);
-  machine.gate_.Connect(machine.video_.Answer(), machine.memory_.Answer(), machine.xms_.Answer());
+  machine.gate_.Connect(machine.video_.Answer(), machine.memory_.Answer(), machine.xms_.WordAnswer());
 }
 
 void SwitchOff() {
