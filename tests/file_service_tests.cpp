@@ -66,7 +66,7 @@ TEST_F(FileServiceTest, OnlyRegularFilesOpenAndOthersFailAtOnce) {
     EXPECT_FALSE(file.open);
   }
   alarm(0);
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(FileServiceTest, AFifoIsRefusedWithoutBeingOpened) {
@@ -114,7 +114,7 @@ TEST_F(FileServiceTest, AHugeSparseFileIsReadWhereTheProgramReads) {
   EXPECT_EQ(tail[1], 0x99);
   FileClose(file);
   EXPECT_LT(MaxRssKb() - rssBefore, 16 * 1024);
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(FileServiceTest, ReadsGiveTheFilesBytesWhereverTheyStartAndEnd) {
@@ -240,8 +240,18 @@ TEST_F(FileServiceTest, NamesAreTakenAsDosTakesThem) {
 }
 
 TEST_F(FileServiceTest, GivenFilesAreNamedAsOnDiskToo) {
-  emu::SetVirtualFile("given.pcx", {7});
+  pc().dos().GiveFile("given.pcx", {7});
   for (const char* name : {"given.pcx", "GIVEN.PCX", "C:given.pcx", "C:\\Given.Pcx", "\\GIVEN.PCX"})
     EXPECT_EQ(FirstByte(name), 7) << name;
   EXPECT_EQ(FirstByte("A:given.pcx"), -1);
+}
+
+// A given file is its machine's: the next machine starts with none.
+TEST_F(FileServiceTest, AGivenFileIsGoneWithItsMachine) {
+  InFolder(dir_, [this] {
+    pc().dos().GiveFile("given.pcx", {7});
+    ASSERT_EQ(FirstByte("given.pcx"), 7);
+    Start(emu::MachineConfig{});
+    EXPECT_EQ(FirstByte("given.pcx"), -1);
+  });
 }

@@ -31,7 +31,7 @@ TEST_F(PcxTest, LoadsPixelsAsColoursRowAfterRow) {
   EXPECT_EQ(image.BitsPerPixel, 8);
   EXPECT_EQ(BlockPixel(0), Pack565(Palette(200)));
   EXPECT_EQ(BlockPixel(1), Pack565(Palette(3)));
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(PcxTest, BlocksAreSizedFromTheirPixels) {
@@ -66,7 +66,7 @@ TEST_F(PcxTest, RefusedHeadersGiveTwoWithTheNameOnly) {
     EXPECT_EQ(image.Width, 0);
     EXPECT_EQ(image.Handle, 0);
     EXPECT_TRUE(pc().XmsBlocks().empty());
-    EXPECT_EQ(emu::OpenFileCount(), 0);
+    EXPECT_EQ(pc().dos().OpenFileCount(), 0);
   }
   EXPECT_EQ(LoadPcx("missing.pcx", image), 1);
 }
@@ -107,7 +107,7 @@ TEST_F(PcxTest, MissingPaletteMarkerGivesFourAndGivesTheBlockBack) {
   EXPECT_EQ(image.Width, 0);
   EXPECT_EQ(image.Name, ShortString());
   EXPECT_TRUE(pc().XmsBlocks().empty());
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(PcxTest, WithoutDriverGivesFiveAfterReadingTheHeader) {

@@ -26,11 +26,12 @@ void Machine::Attach(Frontend* frontend) {
 
 Machine* CurrentMachine() { return current; }
 
-Machine& Pc() {
+Machine& EnterPc() {
   if (current == nullptr) {
     std::fprintf(stderr, "pc: a call into the PC while no machine is switched on\n");
     PowerOff(4);
   }
+  current->Enter();
   return *current;
 }
 
