@@ -158,7 +158,8 @@ class Distribution : public testing::Test {
     dir = mkdtemp(pattern);
     const std::string root = std::string(DATA_DIR) + "/..", build = std::string(PROGRAM_DIR) + "/..";
     ASSERT_EQ(
-        std::system((root + "/tools/make_dist.sh " + root + " " + build + " " + dir + " >/dev/null").c_str()),
+        std::system(
+            (root + "/tools/dist/make_dist.sh " + root + " " + build + " " + dir + " >/dev/null").c_str()),
         0);
     image = dir + "/velmork-dos.img";
   }
@@ -233,7 +234,7 @@ TEST_F(Distribution, TheFloppysOwnVelmorkReadsItsDataFromDriveA) {
   // Without XMS the real program ends by itself after loading its fonts.
   std::string root = std::string(DATA_DIR) + "/..";
   ASSERT_EQ(std::system(("DOS_FLOPPY=" + image + " PC_XMS=off " + root +
-                         "/tools/run_dos.sh VELMORK --headless " + dir + "/out.txt 2>/dev/null")
+                         "/tools/dos/run_dos.sh VELMORK --headless " + dir + "/out.txt 2>/dev/null")
                             .c_str()),
             0);
   ProgramRun onHost = RunProgram("velmork", "", RunOptions{{"PC_XMS=off"}, "", false});

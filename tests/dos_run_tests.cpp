@@ -1,4 +1,4 @@
-// How a run in DOSBox (tools/run_dos.sh, behind ./run --dos) ends next to
+// How a run in DOSBox (tools/dos/run_dos.sh, behind ./run --dos) ends next to
 // the same run on the emulated PC: settings judged by the same rules with
 // the same lines, a snapshot folder that cannot be written, and Ctrl+C or
 // SIGTERM passed on to DOSBox. Skipped without DOSBox.
@@ -93,7 +93,7 @@ TEST(DosRun, CtrlCAndSigtermReachDosboxAndTheRunDiesByThem) {
       setenv("TMPDIR", folder.c_str(), 1);
       if (!freopen((folder + "/err.txt").c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
         _exit(120);
-      std::string runner = std::string(DATA_DIR) + "/../tools/run_dos.sh";
+      std::string runner = std::string(DATA_DIR) + "/../tools/dos/run_dos.sh";
       execl(runner.c_str(), runner.c_str(), "RINGDEMO", static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -300,7 +300,7 @@ class DosboxWindow : public DosSession {
       if (!cycles.empty()) setenv("DOSBOX_CYCLES", cycles.c_str(), 1);
       if (!freopen((work_ + "/stdout.txt").c_str(), "w", stdout)) _exit(121);
       if (!freopen((work_ + "/stderr.txt").c_str(), "w", stderr)) _exit(122);
-      std::string runner = std::string(DATA_DIR) + "/../tools/run_dos.sh";
+      std::string runner = std::string(DATA_DIR) + "/../tools/dos/run_dos.sh";
       execl(runner.c_str(), runner.c_str(), name.c_str(), "--window", work_.c_str(),
             static_cast<char*>(nullptr));
       _exit(123);
@@ -357,7 +357,7 @@ class DosboxWindow : public DosSession {
   bool ended_ = false;
 };
 
-// DOSBox-X headless, steered through tools/dosx_session.js.
+// DOSBox-X headless, steered through tools/dos/dosx_session.js.
 class DosboxX : public DosSession {
  public:
   DosboxX(const std::string& name, const std::string& input, const std::string& cycles) {
@@ -380,7 +380,7 @@ class DosboxX : public DosSession {
       setenv("DOS_EMULATOR", "dosbox-x", 1);
       if (!cycles.empty()) setenv("DOSBOX_CYCLES", cycles.c_str(), 1);
       if (!freopen((work_ + "/stderr.txt").c_str(), "w", stderr)) _exit(122);
-      std::string runner = std::string(DATA_DIR) + "/../tools/run_dos.sh";
+      std::string runner = std::string(DATA_DIR) + "/../tools/dos/run_dos.sh";
       execl(runner.c_str(), runner.c_str(), name.c_str(), "--session", work_.c_str(),
             static_cast<char*>(nullptr));
       _exit(123);

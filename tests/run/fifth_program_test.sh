@@ -41,7 +41,7 @@ usage=$("$SRC/run" 2>&1 | head -1 || true)
 [[ $usage == "usage: ./run <velmork|ringdemo|pixo|colortest|hello> "* ]] || fail "./run does not offer hello: $usage"
 [ "$("$SRC/tools/programs.sh" dos hello)" = HELLO ] || fail "./run --dos hello has no DOS name"
 
-"$SRC/tools/make_dist.sh" "$SRC" "$SRC/build" "$WORK/dist" >"$WORK/dist.log" 2>&1 \
+"$SRC/tools/dist/make_dist.sh" "$SRC" "$SRC/build" "$WORK/dist" >"$WORK/dist.log" 2>&1 \
   || fail "the distribution fails: $(cat "$WORK/dist.log")"
 listing=$(unzip -l "$WORK/dist/velmork-dos.zip")
 grep -q " HELLO.COM$" <<<"$listing" || fail "the zip lacks HELLO.COM: $listing"

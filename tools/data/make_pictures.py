@@ -5,7 +5,7 @@ data/pozadi.pcx  640 x 480 table top: wooden planks, a green felt runner
 data/sirka.pcx   one match, 14 x 100, on the felt of rows 300 to 399;
 data/krajina.pcx 320 x 200 landscape and data/mozaika.pcx 800 x 600 pattern
                  (samples for pixo).
-Our own drawings, no sources needed. Usage: tools/make_pictures.py [folder]"""
+Our own drawings, no sources needed. Usage: tools/data/make_pictures.py [folder]"""
 import math
 import os
 import random
@@ -135,7 +135,7 @@ def draw_mosaic(path):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "data")
     for name, draw in (("pozadi.pcx", draw_table), ("sirka.pcx", draw_match),
                        ("krajina.pcx", draw_landscape), ("mozaika.pcx", draw_mosaic)):
         draw(os.path.join(out, name))

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs a DOS program of build/dos in DOSBox with data/ as drive C: and the
-# programs as drive D:. tools/run_dos.sh <NAME> [--headless <output file>
+# programs as drive D:. tools/dos/run_dos.sh <NAME> [--headless <output file>
 # | --window <folder>]. Headless runs (SDL's dummy video) capture the
 # console in the output file. --window runs in a window on $DISPLAY, 640 x
 # 480 without scaling, the mouse captured by a click, with <folder> as E::
@@ -11,21 +11,21 @@
 # data files of the floppy).
 # DOS_DATA=<folder>: that folder is drive C: instead of data/.
 # The emulated PC's settings map to DOSBox's where DOSBox can honour them
-# (tools/dos_settings.cpp: the emulated PC's own rules and messages).
+# (tools/dos/dos_settings.cpp: the emulated PC's own rules and messages).
 # DOS_EVENTS=<file>: a scripted run of the harness build with these events
 # as the harness reads them (for tests of the harness itself).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 # RUN_BUILD_DIR names the build folder, as for ./run (default build/).
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
-# (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
+# (tools/dos/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
 # --session <folder> is DOSBox-X's --window without a window: a test steers
-# it through tools/dosx_session.js on standard input and output.
+# it through tools/dos/dosx_session.js on standard input and output.
 # Statuses as on the emulated PC: 2 a refused setting, 3 a script that does
 # not fit, 4 a snapshot that cannot be written, the program's exit code
 # otherwise; SIGINT, SIGTERM and SIGHUP go on to DOSBox, and the run then
 # dies by the same signal.
 set -e
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${RUN_BUILD_DIR:-$root/build}" 2>/dev/null && pwd) || build=${RUN_BUILD_DIR:-$root/build}
 name=$1
 mode=${2:-}
@@ -151,7 +151,7 @@ dosbox_for() {
   foreground=""
   [ -n "${DOSBOX_FOREGROUND:-}" ] && foreground=--foreground
   if [ "$dosx" = true ]; then
-    env "$@" timeout $foreground "$limit" node "$root/tools/run_dosx.js" "$work/dosbox.conf" &
+    env "$@" timeout $foreground "$limit" node "$root/tools/dos/run_dosx.js" "$work/dosbox.conf" &
   else
     env "$@" timeout $foreground "$limit" dosbox -conf "$work/dosbox.conf" -noconsole &
   fi
@@ -178,7 +178,7 @@ if [ "$mode" = --headless ]; then
   report_leak
   report_ticks
 elif [ "$mode" = --session ]; then
-  timeout 300 node "$root/tools/dosx_session.js" "$work/dosbox.conf"
+  timeout 300 node "$root/tools/dos/dosx_session.js" "$work/dosbox.conf"
   report_leak
 elif [ "$mode" = --window ]; then
   DOSBOX_FOREGROUND=1 dosbox_for 300 SDL_AUDIODRIVER=dummy >"$work/dosbox.log" 2>&1

@@ -1,4 +1,4 @@
-// A DOSBox-X run of a tools/run_dos.sh configuration that a test steers,
+// A DOSBox-X run of a tools/dos/run_dos.sh configuration that a test steers,
 // one command a line on stdin, one answer a line on stdout:
 //   shot <file>    the newest 640 x 480 frame as RGB bytes: "ok <frame number>", or "none"
 //   move <dx> <dy> relative mouse motion (DOSBox-X's driver calls the event routine from IRQ 12)

@@ -3,7 +3,7 @@
 Terminus console fonts of Debian's console-setup-linux package (SIL Open
 Font License 1.1), glyphs chosen for the Windows-1250 byte values.
 
-Usage: tools/make_fonts.py [data-folder]"""
+Usage: tools/data/make_fonts.py [data-folder]"""
 import gzip
 import os
 import struct
@@ -87,7 +87,7 @@ def strip_for_cp1250(psf):
 
 def main():
     need_package()
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "data")
     for name, source in (("fixedsys.pcx", "Lat2-Terminus16.psf.gz"), ("arial.pcx", "Lat2-Terminus12x6.psf.gz")):
         width, height, strip = strip_for_cp1250(read_psf(os.path.join(FONTS, source)))
         pcxfile.font_strip(os.path.join(out, name), width, height, strip)

@@ -6,14 +6,14 @@
 # with neither. The programs are those of RUN_BUILD_DIR, as for ./run
 # (default build/). The programs themselves are compared with the host build by
 # tests/dos_differential_tests.cpp.
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ran=0
 # check <emulator> <PC_VESA> <granularity>
 check() {
   echo "--- $1, PC_VESA=$2, ${3} KB window granularity"
-  DOS_EMULATOR=$1 PC_VESA=$2 PC_VESA_GRANULARITY=$3 "$root/tools/run_dos.sh" DOSTEST --headless "$work/dostest.txt" \
+  DOS_EMULATOR=$1 PC_VESA=$2 PC_VESA_GRANULARITY=$3 "$root/tools/dos/run_dos.sh" DOSTEST --headless "$work/dostest.txt" \
     || { echo "FAIL: the DOS test program did not run"; exit 1; }
   cat "$work/dostest.txt"
   tail -1 "$work/dostest.txt" | grep -qE '^[1-9][0-9]* passed, 0 failed$' || { echo "FAIL: the DOS test program"; exit 1; }
@@ -28,7 +28,7 @@ if command -v dosbox >/dev/null; then
   check dosbox off 64
   echo "--- the harness"
   printf 'K 224 72 1\n' > "$work/events.txt"
-  DOS_EVENTS="$work/events.txt" "$root/tools/run_dos.sh" HARNKEYS > "$work/harnkeys.txt" || { echo "FAIL: HARNKEYS ended with $?"; exit 1; }
+  DOS_EVENTS="$work/events.txt" "$root/tools/dos/run_dos.sh" HARNKEYS > "$work/harnkeys.txt" || { echo "FAIL: HARNKEYS ended with $?"; exit 1; }
   cat "$work/harnkeys.txt"
   tail -1 "$work/harnkeys.txt" | grep -qE '^2 passed, 0 failed$' || { echo "FAIL: the harness test program"; exit 1; }
 else

@@ -1,5 +1,5 @@
-// Runs a configuration of tools/run_dos.sh in DOSBox-X to its end:
-// node tools/run_dosx.js <conf>. Exit status 1 when it does not end within
+// Runs a configuration of tools/dos/run_dos.sh in DOSBox-X to its end:
+// node tools/dos/run_dosx.js <conf>. Exit status 1 when it does not end within
 // DOSX_TIMEOUT seconds (default 300).
 "use strict";
 const fs = require("fs");

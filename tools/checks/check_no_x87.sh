@@ -1,6 +1,6 @@
 #!/bin/sh
 # Fails when a linked DOS program holds an x87 instruction: a 386 or 486SX
-# without a coprocessor faults or hangs on one. tools/check_no_x87.sh <ELF>...
+# without a coprocessor faults or hangs on one. tools/checks/check_no_x87.sh <ELF>...
 # Only the code (.text) is disassembled, so data that looks like x87
 # opcodes does not count. Each instruction's opcode byte is judged after its
 # prefixes (segment, operand and address size, LOCK, REP), since objdump

@@ -1,4 +1,4 @@
-// DOSBox-X (npm `emulators`, WebAssembly) for tools/run_dos.sh's
+// DOSBox-X (npm `emulators`, WebAssembly) for tools/dos/run_dos.sh's
 // configurations, headless in node. Each `mount <drive> "<folder>"` of the
 // autoexec carries that folder's files in; the files of the last mounted
 // folder go back out at the end. Its build may crash when DOS closes a
@@ -10,7 +10,7 @@
 const fs = require("fs");
 const path = require("path");
 
-const packageDir = path.join(__dirname, "..", "tests", "node_modules", "emulators");
+const packageDir = path.join(__dirname, "..", "..", "tests", "node_modules", "emulators");
 
 function load() {
   if (!fs.existsSync(packageDir)) {

@@ -1,5 +1,5 @@
 // The emulated PC's settings for a run in DOSBox or DOSBox-X (DOS_EMULATOR,
-// tools/run_dos.sh): read by the emulated PC's own rules and messages (a
+// tools/dos/run_dos.sh): read by the emulated PC's own rules and messages (a
 // malformed value is status 2), refused with one line and status 2 where
 // DOSBox cannot honour them (a word in any case, as on the host), else
 // printed as DOSBox's settings, one NAME=value a line for the shell.

@@ -1,10 +1,10 @@
 // A screenshot of the web page with velmork at its intro, for the README, on
 // a desktop window or a phone held upright (touch, its key row shown):
-// node tools/page_screenshot.js <site folder> <output.png> [desktop|phone]
+// node tools/data/page_screenshot.js <site folder> <output.png> [desktop|phone]
 'use strict';
 const fs = require('fs');
-const { Browser, findChromium } = require('../tests/browser/cdp');
-const { serve } = require('./serve_web');
+const { Browser, findChromium } = require('../../tests/browser/cdp');
+const { serve } = require('../web/serve_web');
 
 const DEVICES = {
   desktop: [1320, 620, 1, false],

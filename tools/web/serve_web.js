@@ -1,5 +1,5 @@
 // A static server for the page's folder on 127.0.0.1, for ./run web and the
-// browser tests: node tools/serve_web.js <folder> [port]; port 0 picks one.
+// browser tests: node tools/web/serve_web.js <folder> [port]; port 0 picks one.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -87,7 +87,7 @@ module.exports = { serve, parsePort };
 if (require.main === module) {
   const [root, portText = '8017'] = process.argv.slice(2);
   if (!root || !fs.existsSync(path.join(root, 'index.html'))) {
-    console.error('usage: node tools/serve_web.js <folder with index.html> [port]');
+    console.error('usage: node tools/web/serve_web.js <folder with index.html> [port]');
     process.exit(2);
   }
   const port = parsePort(portText);

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string js =
-      "// The page's tables, made by the web build from the C++ side (tools/page_tables.cpp).\n"
+      "// The page's tables, made by the web build from the C++ side (tools/web/page_tables.cpp).\n"
       "'use strict';\nconst PAGE_TABLES = {\n  programs: [\n";
   for (int i = 2; i < argc; i += 4)
     js += "    { name: " + Quoted(argv[i]) + ", files: " + List(argv[i + 1]) +

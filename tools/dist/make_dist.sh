@@ -3,7 +3,7 @@
 # FAT12 floppy image build/dist/velmork-dos.img, with the .COM files and
 # data files of programs.txt and README.TXT, all under 8.3 names, texts
 # with CRLF.
-# tools/make_dist.sh <source folder> <build folder> [<output folder>]
+# tools/dist/make_dist.sh <source folder> <build folder> [<output folder>]
 set -e
 PATH=$PATH:/usr/sbin:/sbin  # mkfs.fat
 root=$1

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the page's icons, web/icon-192.png and web/icon-512.png: three
 matches inside a white ring on the page's dark grey. Our own drawing.
-Usage: tools/make_icons.py [folder]"""
+Usage: tools/data/make_icons.py [folder]"""
 import os
 import struct
 import sys
@@ -44,7 +44,7 @@ def png(size):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'web')
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'web')
     for size in (192, 512):
         with open(os.path.join(folder, f'icon-{size}.png'), 'wb') as f:
             f.write(png(size))

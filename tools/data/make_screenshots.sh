@@ -3,7 +3,7 @@
 # four programs and of the web page (run after ./run build and ./run web
 # --build); RUN_BUILD_DIR names the build folder, as for ./run.
 set -e
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${RUN_BUILD_DIR:-$root/build}
 bin=$build/bin
 work=$(mktemp -d)
@@ -21,6 +21,6 @@ shot velmork 'key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey n\n' 0003 velmork-turn
 shot ringdemo 'mouse 470 120\nidle 1\nkey x\n' 0001 ringdemo
 shot pixo 'line krajina.pcx\nkey x\nkey right\nkey right\nmouse 520 420\nkey esc\n' 0004 pixo
 shot colortest 'key a\nkey b\nkey c\nkey d\n' 0001 colortest
-node "$root/tools/page_screenshot.js" "$build/web" "$root/docs/web-page.png" desktop
-node "$root/tools/page_screenshot.js" "$build/web" "$root/docs/web-phone.png" phone
+node "$root/tools/data/page_screenshot.js" "$build/web" "$root/docs/web-page.png" desktop
+node "$root/tools/data/page_screenshot.js" "$build/web" "$root/docs/web-phone.png" phone
 echo "screenshots in $root/docs"

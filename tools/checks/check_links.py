@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The links between the repository's pages: every relative link of README.md,
 HACKING.md and docs/*.md names a file that exists, and a #part of a Markdown
-page names one of its headings. tools/check_links.py <source folder>"""
+page names one of its headings. tools/checks/check_links.py <source folder>"""
 import pathlib
 import re
 import sys
