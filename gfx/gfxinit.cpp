@@ -6,8 +6,8 @@
 #include "gfx/library_state.h"
 #include "gfx/pointer.h"
 #include "gfx/xms.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 
 const char DigitTable[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'X', 'X', 'X', 'X', 'X', ' '};
 LIBRARY_STATE uint16_t FreeTotalKb, FreeLargestKb;

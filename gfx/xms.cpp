@@ -6,8 +6,8 @@
 #include "gfx/form.h"
 #include "gfx/frame.h"
 #include "gfx/library_state.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 
 LIBRARY_STATE uint32_t XmsEntry;
 LIBRARY_STATE uint16_t XmsVersion;

@@ -1,5 +1,5 @@
 // The emulated PC's drivers at the edges a program may reach, asked through
-// pc.h and dos.h as the library asks them: XMS handles, memory and moves,
+// pc.h and runtime.h as the library asks them: XMS handles, memory and moves,
 // the VESA window, the mouse ranges, DOS file handles and the stop signals.
 #include <unistd.h>
 
@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "gfx/xms.h"
-#include "pc/dos.h"
 #include "pc/emu/machine/stop_signals.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 #include "tests/support/child_process.h"
 #include "tests/support/driver_move.h"
 #include "tests/support/machine_fixture.h"

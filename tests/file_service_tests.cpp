@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "pc/dos.h"
 #include "pc/emu/machine/dos_runtime.h"
+#include "pc/runtime.h"
 #include "tests/support/child_process.h"
 #include "tests/support/machine_fixture.h"
 

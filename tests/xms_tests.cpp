@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gfx/xms.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 #include "tests/support/child_process.h"
 #include "tests/support/driver_move.h"
 #include "tests/support/machine_fixture.h"

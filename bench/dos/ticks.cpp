@@ -2,7 +2,7 @@
 // after it ends, it times the whole run (tools/dos/bench_dos.sh).
 #include "bench/dos/ticks.h"
 
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 int main() {
   WriteLn(ShortString("ticks: ").AppendDecimal(static_cast<int32_t>(Ticks())));

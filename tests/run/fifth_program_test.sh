@@ -18,7 +18,7 @@ mkdir -p "$SRC"
 (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$SRC")
 echo "hello      HELLO     common  demos/hello.cpp  -  any  says hello" >> "$SRC/programs.txt"
 cat > "$SRC/demos/hello.cpp" <<'PROGRAM'
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 int main() {
   WriteLn("hello from a fifth program");

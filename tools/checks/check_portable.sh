@@ -2,7 +2,7 @@
 # The portable folders (gfx/, game/, demos/) build for real mode too: they
 # include only <stdint.h>, <stddef.h> and project headers, never pc/emu or
 # pc/dos, and use no new, no exceptions and no standard library. The seam
-# headers (pc/pc.h, pc/dos.h) name no platform: the include path picks it.
+# headers (pc/pc.h, pc/runtime.h) name no platform: the include path picks it.
 root=${1:-.}
 status=0
 for f in $(find "$root/gfx" "$root/game" "$root/demos" -name '*.cpp' -o -name '*.h'); do
@@ -13,7 +13,7 @@ for f in $(find "$root/gfx" "$root/game" "$root/demos" -name '*.cpp' -o -name '*
   bad=$(grep -nE '\b(new|delete|throw|try|catch|std::)\b' "$f" | grep -vE '^\S+:\s*//')
   [ -n "$bad" ] && { echo "$f: not freestanding: $bad"; status=1; }
 done
-for f in "$root/pc/pc.h" "$root/pc/dos.h"; do
+for f in "$root/pc/pc.h" "$root/pc/runtime.h"; do
   bad=$(grep -nE 'pc/(emu|dos)/' "$f")
   [ -n "$bad" ] && { echo "$f: names a platform: $bad"; status=1; }
 done
