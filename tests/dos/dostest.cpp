@@ -10,7 +10,7 @@
 #include "gfx/xms.h"
 #include "pc/pc.h"
 #include "pc/runtime.h"
-#include "tests/real6_reference.h"
+#include "tests/game/real6_reference.h"
 #include "tests/support/driver_move.h"
 
 namespace {

@@ -5,7 +5,7 @@
 # (tests/dos/harnkeys.cpp) with its events in DOSBox; skipped, status 77,
 # with neither. The programs are those of RUN_BUILD_DIR, as for ./run
 # (default build/). The programs themselves are compared with the host build by
-# tests/dos_differential_tests.cpp.
+# tests/dos/dos_differential_tests.cpp.
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

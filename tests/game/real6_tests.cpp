@@ -7,7 +7,7 @@
 #include <random>
 
 #include "game/real6.h"
-#include "tests/real6_reference.h"
+#include "tests/game/real6_reference.h"
 
 namespace {
 
