@@ -1,4 +1,5 @@
-// Start-up and shut-down of graphics, in the common and the game form.
+// Start-up and shut-down of graphics, in the common and the game form, and
+// the game form's stop after a refused XMS move.
 #include "gfx/gfxinit.h"
 
 #include "gfx/bios.h"
@@ -166,4 +167,15 @@ void GfxDone() {
   BiosSetTextMode();
   XmsFree(FrameHandle);
   FreeMem(WindowBuffer, PageBytes);
+}
+
+// The stop after a refused move is a shut-down: text mode again and the
+// frame released, which this unit owns from GfxInit to GfxDone.
+void XmsFatalError() {
+  BiosSetTextMode();
+  WriteLn(ShortString("doslo h chybe XMS (").AppendDecimal(XmsError).Append(")"));
+  XmsFree(FrameHandle);
+  XmsReleaseAll();  // the pictures too: a block left behind is lost until restart
+  ReadKey();
+  Halt(0);
 }

@@ -7,7 +7,7 @@
 
 // Console. Clear the text screen; write bytes with or without a line end;
 // read one line typed by the user (up to 255 characters, no line end).
-// Called by the programs; WriteLn also by gfx/gfxinit and gfx/xms.
+// Called by the programs; WriteLn also by gfx/gfxinit.
 void ClrScr();
 void Write(const ShortString& text);
 void WriteLn(const ShortString& text);
@@ -16,7 +16,7 @@ void ReadLn(ShortString& line);
 
 // Keyboard. ReadKey waits for a key; an extended key gives 0, then its scan
 // code at the next call. KeyPressed tells whether a key is waiting.
-// Called by the programs; ReadKey also by gfx/gfxinit and gfx/xms.
+// Called by the programs; ReadKey also by gfx/gfxinit.
 uint8_t ReadKey();
 bool KeyPressed();
 
