@@ -35,7 +35,8 @@ TEST(DosRun, SettingsAreJudgedByTheHostsRulesAndWhatDosboxCannotHonourIsRefused)
         Case{"PC_MOUSE=ON", ""},  // a word in any case, as on the host: honoured
         Case{"PC_MOUSE=off", "run_dos: DOSBox cannot honour PC_MOUSE=off\n"},
         Case{"PC_XMS_HMA=off", "run_dos: DOSBox cannot honour PC_XMS_HMA=off\n"},
-        Case{"PC_VESA_GRANULARITY=5", nullptr},
+        Case{"PC_VESA_GRANULARITY=5", nullptr}, Case{"PC_XMS_KB=", nullptr}, Case{"PC_SCALE=0", nullptr},
+        Case{"PC_SCALE=2", "run_dos: DOSBox cannot honour PC_SCALE=2\n"},
         Case{"PC_VESA_GRANULARITY=8",
              "run_dos: DOSBox cannot honour PC_VESA_GRANULARITY=8 (DOSBox-X can)\n"}}) {
     SCOPED_TRACE(c.setting);

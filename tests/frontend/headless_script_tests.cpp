@@ -5,6 +5,7 @@
 
 #include "pc/emu/frontend/headless.h"
 #include "pc/emu/machine/machine.h"
+#include "pc/emu/machine/settings_table.h"
 #include "tests/support/demos_model.h"
 #include "tests/support/program_runner.h"
 
@@ -17,6 +18,27 @@ TEST(HeadlessScript, InputThatDoesNotFitOrRunsOutStopsWithStatusThree) {
   ProgramRun misfit = RunProgram("colortest", "line hello\n");
   EXPECT_EQ(misfit.exitCode, 3);
   EXPECT_NE(misfit.err.find("script line 1"), std::string::npos) << misfit.err;
+}
+
+// The settings are judged by one rule in every mode: the window's scale in
+// a headless run too, and an empty value is malformed, never 0 or the default.
+TEST(HeadlessScript, EveryModeJudgesEverySettingByItsRowAndAnEmptyValueIsMalformed) {
+  auto expectRefused = [](const std::string& setting, const std::string& expected) {
+    SCOPED_TRACE(setting);
+    ProgramRun run = RunProgram("colortest", "key a\n", RunOptions{{setting}, "", false});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "pc: " + setting + " is not a setting of this machine (expected " + expected + ")\n");
+  };
+  for (const char* scale :
+       {"0", "17", "two", "2x", " 2", "+2", "0x2", "1.5", "-1", "99999999999999999999", ""})
+    expectRefused("PC_SCALE=" + std::string(scale), "a whole number from 1 to 16");
+  for (const emu::Setting& setting : emu::AllSettings())
+    if (setting.kind != emu::SettingKind::Text)
+      expectRefused(setting.name + std::string("="), setting.expected);
+  ProgramRun scaled =
+      RunProgram("colortest", "key a\nkey b\nkey c\nkey d\n", RunOptions{{"PC_SCALE=16"}, "", false});
+  EXPECT_EQ(scaled.exitCode, 0) << scaled.err;
 }
 
 TEST(HeadlessScript, MalformedScriptsAndSettingsAreRefused) {

@@ -1,15 +1,14 @@
 // The emulated PC's settings for a run in DOSBox or DOSBox-X (DOS_EMULATOR,
 // tools/dos/run_dos.sh): read by the emulated PC's own rules and messages (a
 // malformed value is status 2), refused with one line and status 2 where
-// DOSBox cannot honour them (a word in any case, as on the host), else
-// printed as DOSBox's settings, one NAME=value a line for the shell.
-#include <strings.h>
-
+// DOSBox cannot honour them (the settings table says which values it can),
+// else printed as DOSBox's settings, one NAME=value a line for the shell.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "pc/emu/machine/config.h"
+#include "pc/emu/machine/settings_table.h"
 
 namespace {
 // DOSBox 0.74's memory size is whole megabytes, at most 63; the first is
@@ -17,24 +16,13 @@ namespace {
 constexpr unsigned MaxMemoryMb = 63;
 constexpr unsigned MaxXmsKb = (MaxMemoryMb - 1) * 1024;
 
-// What DOSBox's XMS driver, VGA card and mouse driver are, and what no
-// DOSBox run here writes: any value but these (in any case) is refused.
-struct Unhonoured {
-  const char* name;
-  const char* honoured;  // the one value DOSBox gives, or null: none
-};
-// PC_VESA=off is honoured too: machine=vgaonly.
-constexpr Unhonoured UnhonouredSettings[] = {
-    {"PC_VESA", "on"},
-    {"PC_MOUSE", "on"},
-    {"PC_XMS_VERSION", nullptr},
-    {"PC_XMS_REVISION", nullptr},
-    {"PC_XMS_HMA", nullptr},
-    {"PC_SCALE", nullptr},
-    {"PC_LAST_SCREEN", nullptr},
-    {"PC_VESA_READ_ONLY", "off"},
-    {"PC_VESA_LINE_BYTES", nullptr},
-};
+// Whether DOSBox gives what the setting asks: its row's "*" is every value,
+// "" none, else the words it gives ("on|off"), in any case.
+bool Honoured(const emu::Setting& setting, const char* value) {
+  unsigned long place;
+  return std::strcmp(setting.dosHonours, "*") == 0 ||
+         (*setting.dosHonours != 0 && emu::WordPlace(setting.dosHonours, value, place));
+}
 
 [[noreturn]] void Refuse(const char* name, const char* value, const char* why) {
   std::fprintf(stderr, "run_dos: DOSBox cannot honour %s=%s%s\n", name, value, why);
@@ -44,12 +32,9 @@ constexpr Unhonoured UnhonouredSettings[] = {
 
 int main() {
   emu::MachineConfig config = emu::ConfigFromEnvironment();  // the host's rules, the host's messages
-  for (const Unhonoured& setting : UnhonouredSettings) {
+  for (const emu::Setting& setting : emu::AllSettings()) {
     const char* value = std::getenv(setting.name);
-    if (value == nullptr) continue;
-    bool vgaOnly = std::strcmp(setting.name, "PC_VESA") == 0 && config.vesa == emu::VesaSupport::Off;
-    if (!vgaOnly && (setting.honoured == nullptr || strcasecmp(value, setting.honoured) != 0))
-      Refuse(setting.name, value, "");
+    if (value != nullptr && !Honoured(setting, value)) Refuse(setting.name, value, "");
   }
   const char* emulator = std::getenv("DOS_EMULATOR");
   bool dosboxX = emulator != nullptr && std::strcmp(emulator, "dosbox-x") == 0;

@@ -1,14 +1,17 @@
 // Writes the web page's tables (tables.js) from the C++ side: the programs
-// of programs.txt as the build reads them, the DOS codes of the keys and
-// the kinds of input the page hands the web frontend. The page reads these
+// of programs.txt as the build reads them, the DOS codes of the keys, the
+// kinds of input the page hands the web frontend and the machine's settings
+// the address may name. The page reads these
 // tables only, so it cannot drift from the frontends.
 // page_tables <output> (<program> <data files> <touch keys> <chooser text>)...
 // (the files and keys comma-separated, - for none)
+#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "pc/emu/frontend/dos_keys.h"
 #include "pc/emu/frontend/page_inputs.h"
+#include "pc/emu/machine/settings_table.h"
 
 namespace {
 
@@ -34,6 +37,13 @@ std::string List(const std::string& items) {
   return out + "]";
 }
 
+// The address's name of a setting: PC_XMS_KB is xms_kb.
+std::string AddressName(const char* variable) {
+  std::string name = variable + 3;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +64,10 @@ int main(int argc, char** argv) {
   js += "  },\n  inputs: {\n";
   for (const emu::PageInputName& input : emu::PageInputs)
     js += "    " + std::string(input.name) + ": " + std::to_string(input.kind) + ",\n";
+  js += "  },\n  settings: {\n";
+  for (const emu::Setting& setting : emu::AllSettings())
+    if (setting.scope == emu::SettingScope::Machine)
+      js += "    " + AddressName(setting.name) + ": " + Quoted(setting.name) + ",\n";
   js += "  },\n};\n";
 
   std::FILE* out = std::fopen(argv[1], "w");
