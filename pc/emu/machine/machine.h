@@ -68,7 +68,7 @@ class Machine : public MachineInput {
   friend void SwitchOff();
   friend Machine& EnterPc();
   void Attach(Frontend* frontend);
-  // A call of pc.h or dos.h coming in: a stop signal that came is acted on,
+  // A call of pc.h or runtime.h coming in: a stop signal that came is acted on,
   // and outside the event routine the call is counted and the movements
   // due are delivered before it goes on.
   void Enter() {
@@ -90,7 +90,7 @@ class Machine : public MachineInput {
   uint64_t calls_ = 0;
 };
 
-// The one way of a pc.h or dos.h function into the machine switched on:
+// The one way of a pc.h or runtime.h function into the machine switched on:
 // entered (see Machine::Enter) before the function does anything else; a
 // fault while none is switched on.
 Machine& EnterPc();
@@ -98,7 +98,7 @@ Machine& EnterPc();
 Machine* CurrentMachine();
 // The one way to start a machine (host main, web page, benchmarks, tests):
 // frontend (nullptr: none) becomes its user side, and the calls of pc.h and
-// dos.h reach it from now, with the quick answers of its devices. A machine
+// runtime.h reach it from now, with the quick answers of its devices. A machine
 // switched on before is switched off; so is one that is destroyed.
 void SwitchOn(Machine& machine, Frontend* frontend);
 void SwitchOff();
