@@ -196,7 +196,7 @@ TEST_F(PcxTest, TheCommittedDataFilesLoad) {
 TEST_F(PcxTest, APictureWrittenByNetpbmDecodesToItsColours) {
   if (std::system("command -v ppmtopcx >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "netpbm's ppmtopcx is not installed";
-  const int w = 7, h = 5;  // odd: the writer pads every row
+  const int w = 7, h = 5;                        // odd: the writer pads every row
   char folder[] = "/tmp/netpbm_fixture_XXXXXX";  // runs side by side each write their own
   ASSERT_NE(mkdtemp(folder), nullptr);
   std::string ppm = std::string(folder) + "/fixture.ppm", pcx = std::string(folder) + "/fixture.pcx";
