@@ -3,10 +3,10 @@
 // the VESA window, the mouse ranges, DOS file handles and the stop signals.
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -338,21 +338,36 @@ TEST_F(EmulatedPcTest, AStopSignalEndsTheRunAtTheNextCallWithTheBlocksInOneLine)
   }
 }
 
+long clockMs = 0;
+long TestClock() { return clockMs; }
+
 // A program that makes no call into the PC never acts on a stop signal: one
 // that comes a second or more after it ends the program from the handler,
-// the terminal put back first, by that signal.
+// the terminal put back first, by that signal; one that comes sooner is
+// the same request.
 TEST_F(EmulatedPcTest, ASecondStopSignalEndsAStuckProgramAtOnce) {
-  const struct { int first, second; } cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGTERM}, {SIGINT, SIGQUIT}};
+  const struct {
+    int first, second;
+    long afterMs;
+  } cases[] = {
+      {SIGINT, SIGINT, 1000}, {SIGTERM, SIGTERM, 1000}, {SIGINT, SIGQUIT, 1000}, {SIGINT, SIGINT, 999}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.second);
+    SCOPED_TRACE(std::to_string(c.second) + " after " + std::to_string(c.afterMs) + " ms");
     ChildResult r = RunInChild([c] {
+      emu::SetStopSignalClock(TestClock);
       emu::InstallStopSignals(SayRestored);
       raise(c.first);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // sooner, it is the same request
+      clockMs += c.afterMs;
       raise(c.second);
+      std::_Exit(5);  // still running: the second was the same request
     });
-    EXPECT_EQ(r.signal, c.second);
-    EXPECT_EQ(r.output, "restored\n");
+    if (c.afterMs >= 1000) {
+      EXPECT_EQ(r.signal, c.second);
+      EXPECT_EQ(r.output, "restored\n");
+    } else {
+      EXPECT_EQ(r.exitCode, 5);
+      EXPECT_EQ(r.output, "");
+    }
   }
 }
 
