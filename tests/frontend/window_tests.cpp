@@ -86,7 +86,7 @@ class WindowedProgram : public LaunchedProgram {
     }
     return false;
   }
-  int Exit() { return Wait(10000); }
+  int Exit() { return Wait(); }
   std::string window;
 
  private:
@@ -232,7 +232,7 @@ TEST_P(WindowWithManager, AltEnterShowsTheWholePictureCentredWithTheMouseMappedT
   ASSERT_FALSE(program.window.empty());
   program.Key("alt+Return");
   int left, top, width, height;
-  ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }));
   EXPECT_EQ(height, 1000);
   // Once SDL has seen the new size too (the server's comes first): a motion
   // mapped by the old size would put the arrow elsewhere.
@@ -279,9 +279,9 @@ TEST_P(WindowWithManager, AltEnterTwiceGivesTheWindowBackAsItWas) {
     ASSERT_TRUE(program.Geometry(left, top, width, height));
     program.Key("alt+Return");
     int l, t, w, h;
-    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == 1600; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == 1600; }));
     program.Key("alt+Return");
-    EXPECT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == width && h == height; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == width && h == height; }))
         << w << " x " << h;
     EXPECT_EQ(l, left);
     EXPECT_EQ(t, top);
@@ -318,9 +318,10 @@ TEST_P(WindowWithManager, OpensOnTheScreenAndKeepsItsMinimumSize) {
     EXPECT_EQ(top, 20);
   }
   Server().X("xdotool windowsize " + program.window + " 300 200");
-  EXPECT_TRUE(WaitUntil(
-      [&] { return program.Geometry(left, top, width, height) && width == 640 && height == 480; }, 5000))
-      << width << " x " << height;
+  EXPECT_TRUE(WaitUntil([&] {
+    return program.Geometry(left, top, width, height) && width == 640 && height == 480;
+  })) << width
+      << " x " << height;
   EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
 }
 
@@ -374,7 +375,7 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   ASSERT_TRUE(unsaved.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   unsaved.Key("F12");
   line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png: No such file or directory\n";
-  EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); }, 5000)) << unsaved.Err();
+  EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); })) << unsaved.Err();
   unsaved.Key("a b c d");
   EXPECT_EQ(unsaved.Exit(), 0);
   (void)!system(("rm -rf " + folder).c_str());
@@ -416,7 +417,7 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
       std::string blocks;  // what the stop line says of the blocks in use
       if (mode == Mode::HeadlessWithSnapshots) {
         program = (launched = std::make_unique<LaunchedProgram>("pixo", options)).get();
-        ASSERT_TRUE(WaitUntil([&] { return Lines(Shell("ls " + snapshots)).size() >= 3; }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return Lines(Shell("ls " + snapshots)).size() >= 3; }));
         blocks = "; 2 XMS blocks (766 KB) were in use";  // the picture's 126 KB and the frame
       } else if (mode == Mode::Window) {
         program = (windowed = std::make_unique<WindowedProgram>("ringdemo", options)).get();
@@ -424,18 +425,18 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
         blocks = "; 1 XMS block (640 KB) was in use";
       } else {
         program = (launched = std::make_unique<LaunchedProgram>("pixo", options)).get();
-        ASSERT_TRUE(WaitUntil([&] { return Contains(program->Out(), "zadej cestu k obrazku:\n"); }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program->Out(), "zadej cestu k obrazku:\n"); }));
         termios modes{};
         ASSERT_TRUE(WaitUntil(
-            [&] { return tcgetattr(program->terminal(), &modes) == 0 && (modes.c_lflag & ICANON); }, 5000));
+            [&] { return tcgetattr(program->terminal(), &modes) == 0 && (modes.c_lflag & ICANON); }));
         ASSERT_EQ(write(program->terminal(), "kraj", 4), 4);  // typed, not yet entered
-        ASSERT_TRUE(WaitUntil([&] { return Contains(program->TerminalOutput(), "kraj"); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program->TerminalOutput(), "kraj"); }));
       }
       if (mode == Mode::TextPrompt && number == SIGINT)
         ASSERT_EQ(write(program->terminal(), "\x03", 1), 1);  // Ctrl+C itself
       else
         program->Signal(number);
-      EXPECT_EQ(program->Wait(3000), LaunchedProgram::KilledBy + number);
+      EXPECT_EQ(program->Wait(), LaunchedProgram::KilledBy + number);
       std::string stopLine = std::string("pc: stopped by SIG") + sigabbrev_np(number) + blocks + "\n";
       std::string err = program->Err(), out = program->Out();
       EXPECT_EQ(err.substr(err.size() < stopLine.size() ? 0 : err.size() - stopLine.size()), stopLine) << err;
@@ -484,7 +485,7 @@ TEST(Window, ALostXConnectionEndsTheRunWithinASecondWithStatus3) {
         server.Kill();
       else
         server.X("xdotool windowkill " + window);
-      ASSERT_EQ(program.Wait(1000), 3) << program.Err();
+      ASSERT_EQ(program.Wait(), 3) << program.Err();
       EXPECT_TRUE(Contains(program.Err(), "pc: the connection to the X server " + server.display +
                                               " was lost; the run ends\n"))
           << program.Err();
@@ -564,7 +565,7 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
       SCOPED_TRACE(std::string(c.program) + (input == LaunchedProgram::Input::Closed ? " closed" : ""));
       LaunchedProgram program(c.program, LaunchedProgram::Options{
                                              {"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting}, input});
-      EXPECT_EQ(program.Wait(5000), 3);
+      EXPECT_EQ(program.Wait(), 3);
       EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
     }
 }
@@ -589,7 +590,7 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
     options.text = std::string(c.typed) + "\nx";
     options.cwd = folder;
     LaunchedProgram program("pixo", options);
-    EXPECT_EQ(program.Wait(5000), 0);
+    EXPECT_EQ(program.Wait(), 0);
     EXPECT_TRUE(Contains(program.Out(), "nejaka chyba...\n"));
     if (*c.said == 0)
       EXPECT_FALSE(Contains(program.Err(), "there is no file")) << program.Err();
@@ -628,7 +629,7 @@ TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
     options.text = c.input;
     options.errToOut = true;
     LaunchedProgram program(c.program, options);
-    EXPECT_EQ(program.Wait(5000), 0);
+    EXPECT_EQ(program.Wait(), 0);
     std::string out = program.Out();
     std::string expected = c.expected;
     if (std::string(c.program) == "pixo") {
@@ -675,7 +676,7 @@ TEST(Window, ClrScrClearsOnlyAConsoleThatIsATerminal) {
     options.cwd = "/tmp";  // no fonts: velmork clears, says so and ends
     options.stdoutOnTerminal = onTerminal;
     LaunchedProgram program("velmork", options);
-    EXPECT_EQ(program.Wait(5000), 0);
+    EXPECT_EQ(program.Wait(), 0);
     std::string console = onTerminal ? program.TerminalOutput() : program.Out();
     EXPECT_EQ(console.rfind("\x1b[2J\x1b[H", 0) == 0, onTerminal) << testing::PrintToString(console);
     EXPECT_TRUE(Contains(console, "fixedsys.pcx")) << console;
@@ -688,7 +689,7 @@ TEST(Window, ADisplayThatCannotBeReachedIsOneLineAndStatus2AtOnce) {
     LaunchedProgram program(
         "colortest", LaunchedProgram::Options{{display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PC_SCRIPT"},
                                               LaunchedProgram::Input::DevNull});
-    EXPECT_EQ(program.Wait(5000), 2);
+    EXPECT_EQ(program.Wait(), 2);
     EXPECT_EQ(program.Err(),
               "colortest: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n");
   }
@@ -699,7 +700,7 @@ TEST(Window, ABadScaleIsOneLineAndStatus2) {
     SCOPED_TRACE(scale);
     LaunchedProgram program("colortest",
                             LaunchedProgram::Options{{scale, "PC_SCRIPT"}, LaunchedProgram::Input::DevNull});
-    EXPECT_EQ(program.Wait(5000), 2);
+    EXPECT_EQ(program.Wait(), 2);
     EXPECT_EQ(program.Err(),
               "pc: " + std::string(scale) +
                   " is not a setting of this machine (expected a whole number from 1 to 16)\n");

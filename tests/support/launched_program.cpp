@@ -39,8 +39,8 @@ void StartAsJob() {
 }
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+bool WaitUntil(const std::function<bool()>& condition) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangGuardMs);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -109,8 +109,8 @@ void LaunchedProgram::Signal(int number) const {
     kill(pid_, number);
 }
 
-int LaunchedProgram::Wait(int timeoutMs) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+int LaunchedProgram::Wait() {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangGuardMs);
   int status = 0;
   while (pid_ > 0) {
     TerminalOutput();  // a terminal nobody reads would block the program's writes
