@@ -103,7 +103,7 @@ async function playSession(page, query, program, events, env = {}, start = null,
   for (const e of events) {
     ++n;
     const kind = e.kind === 'line' ? LINE : KEY;
-    await page.waitFor(`(s => s && s.waits === ${n} && s.waitingFor === ${kind})(window.pcPage.state())`, 20000,
+    await page.waitFor(`(s => s && s.waits === ${n} && s.waitingFor === ${kind})(window.pcPage.state())`,
       `${program} to wait for event ${n} (${e.kind} ${e.arg})`);
     if (host.snapshots.has(n)) {
       const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(n));
@@ -117,7 +117,7 @@ async function playSession(page, query, program, events, env = {}, start = null,
       await page.press('Enter');
     } else await press(page, e);
   }
-  await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, `${program} to end`);
+  await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', `${program} to end`);
   const s = await state(page);
   check(s.exitStatus === host.status, `${program}: exit status ${s.exitStatus}, headless ${host.status}`);
   const shown = await page.evaluate("document.getElementById('status').textContent");
@@ -155,7 +155,7 @@ function twentyFourBitPcx() {
 // frames drawn after it, the canvas equal to the headless screen there.
 async function ringdemoAtRest(page, x, y) {
   const frames = (await state(page)).frames;
-  await page.waitFor(`(s => s.inputs === 0 && s.frames >= ${frames + 2})(window.pcPage.state())`, 10000,
+  await page.waitFor(`(s => s.inputs === 0 && s.frames >= ${frames + 2})(window.pcPage.state())`,
     `ringdemo to draw the pointer at (${x}, ${y})`);
   const host = hostRun('ringdemo', [{ kind: 'mouse', arg: `${x} ${y}` }, { kind: 'idle', arg: 1 },
     { kind: 'key', arg: 'x' }]);
@@ -176,7 +176,7 @@ const sessionCases = {
     check(keys.length >= 20, `the key table read from dos_keys.h has ${keys.length} keys`);
 
     await page.open(`${baseUrl}?program=colortest`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest to wait for a key');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest to wait for a key');
     const offered = await page.evaluate("Array.from(document.getElementById('program').options, (o) => o.value).join(' ')");
     check(offered === programs.join(' '), `the chooser offers ${offered}, programs.txt has ${programs.join(' ')}`);
 
@@ -194,14 +194,14 @@ const sessionCases = {
   async colortest(page) {
     // Chosen while ringdemo runs: the abandoned run must not draw any more.
     await page.open(`${baseUrl}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 'ringdemo to draw');
     const choose = () => page.evaluate(`document.getElementById('program').value = 'colortest';
       document.getElementById('start').click()`);
     const host = await playSession(page, '', 'colortest', keys('a b c d'), {}, choose);
 
     // Run again: a fresh machine, the same first picture and report.
     await page.evaluate("document.getElementById('start').click()");
-    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 20000, 'the run again');
+    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 'the run again');
     check(differentPixels(await page.canvasRgb(), host.snapshots.get(1)) === null, 'the run again starts afresh');
     check(host.out.startsWith(await stdoutText(page)), 'the run again has its own console');
 
@@ -220,7 +220,7 @@ const sessionCases = {
       const shot = readPng(path.join(downloads, saved()[0]));
       check(differentPixels(shot.rgb, host.snapshots.get(1)) === null, 'the screenshot is not the screen');
       await page.press('a');
-      await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 10000, 'the key after the screenshot button');
+      await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 'the key after the screenshot button');
     } finally {
       fs.rmSync(downloads, { recursive: true, force: true });
     }
@@ -238,7 +238,7 @@ const sessionCases = {
     // A window with room for the screen at twice its size.
     await page.viewport(1800, 1100, 1, false);
     await page.open(`${baseUrl}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 'ringdemo to draw');
     const box = await page.box('#screen');
     check(box.width === 1280 && box.height === 960, `the screen is ${box.width} x ${box.height}, not 1280 x 960`);
     for (const [x, y] of [[470, 120], [319, 239], [0, 0], [639, 479], [100, 400]]) {
@@ -248,7 +248,7 @@ const sessionCases = {
     const cursor = await page.evaluate("getComputedStyle(document.getElementById('screen')).cursor");
     check(cursor === 'none', `the browser's cursor over the canvas is ${cursor}, not hidden`);
     await page.press('x');
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'ringdemo to end');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'ringdemo to end');
   },
 
   // On each viewport the whole screen is in view, at least 85 % of the
@@ -265,7 +265,7 @@ const sessionCases = {
       const where = `${width} x ${height} at ${ratio}`;
       await page.viewport(width, height, ratio, mobile);
       await page.open(`${baseUrl}?program=velmork`);
-      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${where}: the intro`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', `${where}: the intro`);
       const box = await page.box('#screen');
       const inView = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
       check(inView(box), `${where}: the screen is not wholly in view: ${JSON.stringify(box)}`);
@@ -285,9 +285,9 @@ const sessionCases = {
     // Full screen: the screen alone, filling it the same way, and its keys.
     await page.viewport(844, 390, 3, true);
     await page.open(`${baseUrl}?program=velmork`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the intro');
     await page.click('#fullscreen');
-    await page.waitFor("document.body.classList.contains('full')", 10000, 'full screen');
+    await page.waitFor("document.body.classList.contains('full')", 'full screen');
     const full = await page.box('#screen'), row = await page.box('#keys');
     check(full.height === 390 && full.right <= row.left && row.right <= 844 && row.height > 0,
       `full screen: the screen ${JSON.stringify(full)}, its keys ${JSON.stringify(row)}`);
@@ -309,7 +309,7 @@ const sessionCases = {
 
     await page.viewport(844, 390, 3, true);
     await page.open(`${baseUrl}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 'ringdemo to draw');
     const box = await page.box('#screen');
     const at = (x, y) => ({ x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480 });
     await page.tap(at(100, 100).x, at(100, 100).y);
@@ -321,20 +321,20 @@ const sessionCases = {
     await page.touchEnd();
     check((await state(page)).exitStatus === null, 'a tap or a drag on the screen typed a key');
     await tapRowKey(page, { arg: 'space' });
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'ringdemo to end by its key');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'ringdemo to end by its key');
   },
 
   // Keys are the running program's wherever the focus is, but not the
   // browser's shortcuts; Tab leaves the screen once the program has ended.
   async focus(page) {
     await page.open(`${baseUrl}?program=colortest`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest');
     await page.evaluate(`window.kept = {};
       window.addEventListener('keydown', (e) => { kept[(e.ctrlKey ? 'Ctrl+' : '') + e.key] = e.defaultPrevented; })`);
     for (const [n, selector] of [[2, '#console'], [3, '#status'], [4, '#pictures .hint']]) {
       await page.click(selector);
       await page.press('a');
-      await page.waitFor(`(s => s.waits === ${n})(window.pcPage.state())`, 10000, `the key after a click on ${selector}`);
+      await page.waitFor(`(s => s.waits === ${n})(window.pcPage.state())`, `the key after a click on ${selector}`);
     }
     await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'F5', code: 'F5', windowsVirtualKeyCode: 116 });
     await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'r', code: 'KeyR', modifiers: 2,
@@ -344,7 +344,7 @@ const sessionCases = {
       `keys kept from the browser: ${JSON.stringify(kept)}`);
     check((await state(page)).waits === 4, 'F5 or Ctrl+R reached the program');
     await page.press('Tab');  // the program's while it runs: its last key
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'colortest to end on Tab');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'colortest to end on Tab');
     await page.evaluate("document.getElementById('screen').focus()");
     await page.press('Tab');
     const focused = await page.evaluate('document.activeElement.id');
@@ -353,14 +353,14 @@ const sessionCases = {
     // A page without the focus gets no keys: its screen asks for a tap or a
     // key while a program runs, until it has the focus again.
     await page.open(`${baseUrl}?program=colortest`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest');
     const overlay = "document.getElementById('overlay').hidden";
     check(await page.evaluate(overlay), 'the overlay is shown on a page with the focus');
     const other = await page.browser.newPage();
     await page.browser.send('Target.activateTarget', { targetId: other.targetId });
-    await page.waitFor(`!${overlay}`, 10000, 'the overlay on a page without the focus');
+    await page.waitFor(`!${overlay}`, 'the overlay on a page without the focus');
     await page.browser.send('Target.activateTarget', { targetId: page.targetId });
-    await page.waitFor(overlay, 10000, 'the overlay to go with the focus back');
+    await page.waitFor(overlay, 'the overlay to go with the focus back');
   },
 
   // Once visited, the page plays offline, and is installable; a new build
@@ -375,7 +375,7 @@ const sessionCases = {
       const files = () => page.evaluate(`caches.keys().then((names) => Promise.all(names.map((name) =>
         caches.open(name).then((c) => c.keys()).then((k) => name + ' ' + k.length))))`);
       await page.open(url);
-      await page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)', 20000,
+      await page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)',
         'the worker to take the page');
       const fileCount = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const FILES = \[(.*)\];/)[1]
         .split(',').length;
@@ -392,9 +392,9 @@ const sessionCases = {
       server = null;
       const host = hostRun('velmork', keys('space 3'));
       await page.open(url);
-      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro, offline');
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the intro, offline');
       await page.press(' ');
-      await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000,
+      await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())',
         'the first turn, offline');
       const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(2));
       check(diff === null, `the first turn offline is not the snapshot: ${diff}`);
@@ -406,7 +406,7 @@ const sessionCases = {
       fs.writeFileSync(sw, fs.readFileSync(sw, 'latin1').replace(`'${version}'`, "'newbuild'"));
       server = serve(site2, port, () => {});
       await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
-      await page.waitFor(`caches.keys().then((names) => names.join() === 'velmork-newbuild')`, 20000,
+      await page.waitFor(`caches.keys().then((names) => names.join() === 'velmork-newbuild')`,
         'the new build\'s files only');
     } finally {
       if (server) server.close();
@@ -416,14 +416,13 @@ const sessionCases = {
 
   async pixo(page) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-pixo-'));
-    const waitKey = (n, what) => page.waitFor(`(s => s.waits === ${n} && s.waitingFor === 1)(window.pcPage.state())`,
-      20000, `pixo to wait for key ${n} ${what}`);
+    const waitKey = (n, what) => page.waitFor(`(s => s.waits === ${n} && s.waitingFor === 1)(window.pcPage.state())`, `pixo to wait for key ${n} ${what}`);
     const atPrompt = async () => {
       await page.open(`${baseUrl}?program=pixo`);
-      await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+      await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 'the prompt');
     };
     const ended = async (host, what) => {
-      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
+      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 'pixo to end');
       check(await stdoutText(page) === host.out, `pixo, ${what}: console\n${await stdoutText(page)}\nheadless\n${host.out}`);
       check((await state(page)).exitStatus === host.status, `pixo, ${what}: exit status`);
     };
@@ -453,7 +452,7 @@ const sessionCases = {
       await waitKey(2, 'after the same file again');
       check(differentPixels(await page.canvasRgb(), host.snapshots.get(2)) === null, 'the same file again is not shown');
       await page.press('Escape');
-      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
+      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 'pixo to end');
 
       // A picture dropped on pixo's prompt, and a sample's button while
       // another program runs: pixo starts afresh and is given the sample.
@@ -468,7 +467,7 @@ const sessionCases = {
         }],
         ['mozaika.pcx', async () => {
           await page.open(`${baseUrl}?program=colortest`);
-          await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+          await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest');
           await page.evaluate("document.querySelector('.sample[data-name=\"mozaika.pcx\"]').click()");
         }],
       ]) {
@@ -507,7 +506,7 @@ const sessionCases = {
         const last = refused.status === 100 ? 'Runtime error 100: disk read error' : 'nejaka chyba...';
         check(refused.out.endsWith(`${last}\n`), `headless pixo ends ${name} with ${refused.out}`);
         await page.open(`${baseUrl}?program=pixo${query}`);
-        await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+        await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 'the prompt');
         if (bytes) await page.setFile('#file', path.join(work, name));
         else {
           await page.evaluate(`document.getElementById('line-input').value = '${name}'`);
@@ -529,7 +528,7 @@ const sessionCases = {
       fs.truncateSync(big, 2200000000);
       await atPrompt();
       await page.setFile('#file', big);
-      await page.waitFor("!document.getElementById('errors').hidden", 10000, 'the refusal');
+      await page.waitFor("!document.getElementById('errors').hidden", 'the refusal');
       const said = await page.evaluate("document.getElementById('errors').textContent");
       check(said === 'big.pcx: 2200000000 bytes is more than a picture can have here (16777216 bytes, ' +
         "the emulated PC's whole memory)", `the page says: ${said}`);
@@ -544,10 +543,10 @@ const sessionCases = {
   async dos_names(page) {
     const shown = hostRun('pixo', [{ kind: 'line', arg: 'krajina.pcx' }, { kind: 'key', arg: 'esc' }]);
     await page.open(`${baseUrl}?program=pixo`);
-    await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+    await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 'the prompt');
     await page.evaluate("document.getElementById('line-input').value = 'KRAJINA.PCX'");
     await page.press('Enter');
-    await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000, 'the picture');
+    await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 'the picture');
     const diff = differentPixels(await page.canvasRgb(), shown.snapshots.get(2));
     check(diff === null, `pixo, KRAJINA.PCX: the canvas is not the snapshot: ${diff}`);
   },
@@ -568,13 +567,13 @@ const sessionCases = {
       fs.rmSync(path.join(partial, 'sirka.pcx'));
       const port = await new Promise((resolve) => { server = serve(partial, 0, resolve); });
       await page.open(`http://127.0.0.1:${port}/?program=velmork`);
-      await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'", 20000,
+      await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'",
         'the page to give up');
       check(await stderrText(page) === 'sirka.pcx: 404 Not Found\n', `the page says: ${await stderrText(page)}`);
       // The file back in place: Run again fetches it anew and velmork starts.
       fs.copyFileSync(path.join(site, 'sirka.pcx'), path.join(partial, 'sirka.pcx'));
       await page.evaluate("document.getElementById('start').click()");
-      await page.waitFor('(s => s.waits === 1)(window.pcPage.state())', 20000, 'velmork to start once its file is back');
+      await page.waitFor('(s => s.waits === 1)(window.pcPage.state())', 'velmork to start once its file is back');
     } finally {
       if (server) server.close();
       fs.rmSync(partial, { recursive: true, force: true });
@@ -590,7 +589,7 @@ const sessionCases = {
         '?program=colortest'],
     ]) {
       await page.open(`${baseUrl}?${query}`);
-      await page.waitFor(`(s => s && s.waits === 1 && s.program === '${program}')(window.pcPage.state())`, 20000,
+      await page.waitFor(`(s => s && s.waits === 1 && s.program === '${program}')(window.pcPage.state())`,
         `${query} to play`);
       const notes = await page.evaluate("document.getElementById('notes').textContent");
       check(notes === (ignored ? `Not settings of this page, ignored: ${ignored}` : ''), `${query}: the note is ${notes}`);
@@ -613,7 +612,7 @@ const sessionCases = {
       check(await page.evaluate('window.pcPage.state() === null'), `${query}: a program started`);
     }
     await page.click('#start');
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the run after the error');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the run after the error');
     check(await page.evaluate("document.getElementById('errors').hidden"), 'the error stays after the next run');
 
     // Values are checked as typed: any character beyond printable ASCII, a
@@ -625,7 +624,7 @@ const sessionCases = {
       ['vesa=on%1B[2J', 'PC_VESA=on\\x1B[2J'],
     ]) {
       await page.open(`${baseUrl}?program=velmork&${query}`);
-      await page.waitFor('(s => s && s.exitStatus !== null)(window.pcPage.state())', 20000, `${query} to end`);
+      await page.waitFor('(s => s && s.exitStatus !== null)(window.pcPage.state())', `${query} to end`);
       check((await state(page)).exitStatus === 2, `${query}: exit status ${(await state(page)).exitStatus}`);
       const said = await stderrText(page);
       check(said.startsWith(`pc: ${shown} is not a setting of this machine`), `${query}: the machine says ${said}`);
