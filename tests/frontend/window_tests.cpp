@@ -38,21 +38,18 @@ class WindowManager {
       execlp("openbox", "openbox", "--sm-disable", nullptr);
       _exit(127);
     }
-    for (int i = 0; i < 50 && !running; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      running = Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-    }
+    running = WaitUntil(Managed);
   }
   ~WindowManager() {
     if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
-    for (int i = 0;
-         i < 50 && Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-         ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntil([] { return !Managed(); });
   }
   bool running = false;
 
  private:
+  static bool Managed() {
+    return Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+  }
   pid_t pid_ = -1;
 };
 
@@ -62,7 +59,8 @@ class WindowedProgram : public LaunchedProgram {
  public:
   WindowedProgram(const std::string& name, Options options = {})
       : LaunchedProgram(name, WithDisplay(options)) {
-    window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + " ' | head -1");
+    window = Server().X("timeout " + std::to_string(HangGuardMs / 1000) +
+                        " xdotool search --sync --onlyvisible --name '^" + name + " ' | head -1");
   }
   WindowedProgram(const std::string& name, const std::string& input)
       : WindowedProgram(name, TextInput(input)) {}
@@ -76,15 +74,13 @@ class WindowedProgram : public LaunchedProgram {
   bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0, int scale = 1) {
     return WindowScreenshot(window, pixels, insetX, insetY, scale);
   }
-  // Waits until the window shows what the test wants (or 10 seconds pass).
+  // Waits until the window shows what the test wants.
   bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0,
                int insetY = 0, int scale = 1) {
-    for (int i = 0; i < 100; ++i) {
+    return WaitUntil([&] {
       std::vector<uint16_t> pixels;
-      if (Screenshot(pixels, insetX, insetY, scale) && wanted(pixels)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+      return Screenshot(pixels, insetX, insetY, scale) && wanted(pixels);
+    });
   }
   int Exit() { return Wait(); }
   std::string window;
@@ -357,9 +353,7 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   program.Key("F12");
   std::string line = "pc: screenshot " + folder + "/colortest-0002.png\n";
-  for (int i = 0; i < 50 && !Contains(program.Err(), line); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(Contains(program.Err(), line)) << program.Err();
+  EXPECT_TRUE(WaitUntil([&] { return Contains(program.Err(), line); })) << program.Err();
   std::vector<uint16_t> pixels;
   int width = 0, height = 0;
   EXPECT_NE(access((folder + "/elsewhere.png").c_str(), F_OK), 0);
@@ -478,8 +472,8 @@ TEST(Window, ALostXConnectionEndsTheRunWithinASecondWithStatus3) {
       LaunchedProgram program(
           "velmork", LaunchedProgram::Options{{"DISPLAY=" + server.display, "PC_SCALE=1", "PC_SCRIPT"},
                                               LaunchedProgram::Input::Terminal});
-      std::string window =
-          server.X("timeout 20 xdotool search --sync --onlyvisible --name '^velmork ' | head -1");
+      std::string window = server.X("timeout " + std::to_string(HangGuardMs / 1000) +
+                                    " xdotool search --sync --onlyvisible --name '^velmork ' | head -1");
       ASSERT_FALSE(window.empty());
       if (serverKilled)
         server.Kill();
@@ -505,15 +499,11 @@ TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
     tcgetattr(terminal, &modes);
     return (modes.c_lflag & ICANON) != 0;
   };
-  auto waitUntil = [](const std::function<bool()>& condition) {
-    for (int i = 0; i < 100 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return condition();
-  };
-  ASSERT_TRUE(waitUntil([&] { return !canonical(); }));  // the key wait reads the raw terminal
+  ASSERT_TRUE(WaitUntil([&] { return !canonical(); }));  // the key wait reads the raw terminal
   ASSERT_EQ(write(terminal, "\x1a", 1), 1);              // Ctrl+Z
-  EXPECT_TRUE(waitUntil(canonical));
+  EXPECT_TRUE(WaitUntil(canonical));
   program.Signal(SIGCONT);  // fg
-  EXPECT_TRUE(waitUntil([&] { return !canonical(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !canonical(); }));
   ASSERT_EQ(write(terminal, "abcd", 4), 4);  // colortest's four keys, typed in the terminal
   EXPECT_EQ(program.Exit(), 0);
   EXPECT_EQ(program.TerminalOutput().find_first_of("abcd"), std::string::npos) << "echoed";
