@@ -112,12 +112,16 @@ __attribute__((always_inline)) inline bool QuickFarCall(uint32_t entry, uint16_t
   if (first != answer.first || next != answer.next) return false;
   __builtin_memcpy(&offset, answer.record + 12, 4);
   if (static_cast<uint64_t>(offset) + 2 > answer.blockSize) return false;
-  // The answer registers first: nothing the copy stores can change them.
+  // The answer registers first: nothing the copy stores can change them;
+  // the copy's places are taken before it, as its stores might change the
+  // answer for all the compiler knows, and it is one word.
   answerAx = 1;
   bx = static_cast<uint16_t>(bx & 0xFF00);
-  uint8_t low = answer.source[0], high = answer.source[1];
-  answer.block[offset] = low;
-  answer.block[offset + 1] = high;
+  uint8_t* to = answer.block + offset;
+  const uint8_t* from = answer.source;
+  uint8_t low = from[0], high = from[1];
+  to[0] = low;
+  to[1] = high;
   ++*answer.moves;
   return true;
 }
