@@ -11,7 +11,7 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 export MTOOLS_SKIP_CHECK=1 HOME=$WORK/home  # a name's "cd" lands here
 mkdir -p "$HOME"
-"$ROOT/tools/make_dist.sh" "$ROOT" "$1" "$WORK/first" >/dev/null
+"$ROOT/tools/dist/make_dist.sh" "$ROOT" "$1" "$WORK/first" >/dev/null
 
 # The second from the same programs, made at another time: their copies
 # are dated years apart, so an archive that kept any file's own time differs.
@@ -20,7 +20,7 @@ mkdir -p "$WORK/$odd/dos" "$WORK/out $odd/files"
 cp "$1"/dos/*.COM "$WORK/$odd/dos/"
 touch -d '2001-02-03 04:05:06' "$WORK/$odd"/dos/*.COM
 echo "the user's" > "$WORK/out $odd/files/KEEP.TXT"
-(cd "$WORK" && "$ROOT/tools/make_dist.sh" "$ROOT" "$WORK/$odd" "$WORK/out $odd" >"$WORK/dist.log" 2>&1) \
+(cd "$WORK" && "$ROOT/tools/dist/make_dist.sh" "$ROOT" "$WORK/$odd" "$WORK/out $odd" >"$WORK/dist.log" 2>&1) \
   || fail "make_dist: $(cat "$WORK/dist.log")"
 injected=$(find "$WORK" -name 'INJECTED*')
 [ -z "$injected" ] || fail "a folder's name was run: $injected"

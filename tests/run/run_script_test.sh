@@ -94,7 +94,7 @@ for display in "" "nowhere.invalid:0"; do
   [ -e "$WORK/dosbox.conf" ] && fail "DISPLAY='$display': DOSBox was started"
 done
 rm "$WORK/build/dos/COLORTST.COM"
-RUN_BUILD_DIR=$WORK/build "$ROOT/tools/run_dos.sh" COLORTST > "$WORK/dos.txt" 2>&1 && fail "a missing program ran"
+RUN_BUILD_DIR=$WORK/build "$ROOT/tools/dos/run_dos.sh" COLORTST > "$WORK/dos.txt" 2>&1 && fail "a missing program ran"
 grep -qx "run_dos: $WORK/build/dos/COLORTST.COM is not built (./run build)" "$WORK/dos.txt" \
   || fail "the missing program was not looked for in RUN_BUILD_DIR: $(cat "$WORK/dos.txt")"
 echo "run script: ok"

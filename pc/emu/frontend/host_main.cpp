@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "pc/dos.h"
 #include "pc/emu/frontend/choice.h"
 #include "pc/emu/frontend/data_folder.h"
 #include "pc/emu/frontend/help.h"
@@ -12,6 +11,7 @@
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/stop_signals.h"
+#include "pc/runtime.h"
 
 int PcProgramMain();  // the program's own main, renamed for the host build
 // What it is, from programs.txt (the build writes it; a test's program has none).
