@@ -21,6 +21,7 @@ set(DESKTOP_CATEGORIES_default Graphics,2DGraphics)
 
 set(ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 add_executable(man_page ${INSTALL_FOLDER}/man_page.cpp pc/emu/frontend/help.cpp)
+target_link_libraries(man_page PRIVATE pcemu)
 set(man_pages)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
 foreach(program ${PROGRAMS})

@@ -12,6 +12,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 PROGRAMS=$("$ROOT/tools/programs.sh" names)
+SETTINGS=$(sed -n 's/^| `\(PC_[A-Z_]*\)` .*/\1/p' "$ROOT/docs/emulated-pc.md")  # the settings table's
+[ -n "$SETTINGS" ] || fail "no settings in docs/emulated-pc.md"
 
 case "$2" in
   prefix)
@@ -29,7 +31,9 @@ case "$2" in
       grep -qx "Terminal=true" "$entry" || fail "$entry opens no terminal for the program's text"
       ls "$root"/share/icons/hicolor/*/apps/"$program.png" >/dev/null 2>&1 || fail "no icon for $program"
       zcat "$root/share/man/man6/$program.6.gz" | grep -q "^\.TH $program 6" || fail "no man page for $program"
-      zcat "$root/share/man/man6/$program.6.gz" | grep -q "PC_XMS_KB" || fail "$program's man page lists no settings"
+      for setting in $SETTINGS; do
+        zcat "$root/share/man/man6/$program.6.gz" | grep -q "^\.B $setting=" || fail "$program's man page lacks $setting"
+      done
     done
     bin=$root/bin
     ;;
@@ -69,7 +73,11 @@ expect_line ringdemo "Graficky font 1 byl nahran do pameti..."
 run colortest $'key a\nkey a\nkey a\nkey a\n'
 [ "$status" = 0 ] || fail "colortest ended with $status: $(cat "$WORK/out.txt")"
 for program in $PROGRAMS; do
-  "$bin/$program" --help | grep -q "^usage: $program" || fail "$program --help"
+  "$bin/$program" --help >"$WORK/help.txt" || fail "$program --help failed"
+  grep -q "^usage: $program" "$WORK/help.txt" || fail "$program --help: $(cat "$WORK/help.txt")"
+  for setting in $SETTINGS; do
+    grep -q "^  $setting=" "$WORK/help.txt" || fail "$program --help lacks $setting"
+  done
 done
 
 # pixo: a user's picture by a path from the start folder, in any case; a

@@ -1,39 +1,59 @@
 // The host programs' --help and manual page: how a program is started, where
-// it finds its files, and the settings of the PC beneath it.
+// it finds its files, and the settings of the PC beneath it (their table).
 #include "pc/emu/frontend/help.h"
+
+#include "pc/emu/machine/settings_table.h"
 
 namespace emu {
 namespace {
-struct SettingHelp {
-  const char* name;
-  const char* meaning;
-};
-
-constexpr SettingHelp Settings[] = {
-    {"PC_SCRIPT=<file>", "run headless from a script of events instead of in a window"},
-    {"PC_SNAPSHOTS=<folder>", "a headless run saves the screen there at each key or line event"},
-    {"PC_LAST_SCREEN=<file>", "a headless run saves the last graphics screen there as a PNG"},
-    {"PC_SCALE=<n>", "the window's scale, 1 to 16 (default: the largest that fits)"},
-    {"PC_SCREENSHOTS=<folder>", "where F12 saves its screenshots (default: the start folder)"},
-    {"PC_XMS=off", "no XMS driver"},
-    {"PC_XMS_KB=<n>", "extended memory in KB, 0 to 262144 (default 15360)"},
-    {"PC_XMS_VERSION=<hex>", "the XMS version the driver gives (default 0300)"},
-    {"PC_XMS_REVISION=<hex>", "the driver's revision (default 035F)"},
-    {"PC_XMS_HMA=off", "no high memory area"},
-    {"PC_VESA=off|refuse", "no VESA BIOS, or one that refuses mode 0111h"},
-    {"PC_VESA_GRANULARITY=<n>", "window A's granularity in KB: 4, 8, 16, 32 or 64 (default 64)"},
-    {"PC_VESA_READ_ONLY=on", "window A reported readable only"},
-    {"PC_VESA_LINE_BYTES=<n>", "the bytes of a line, an even number from 1280 to 4096 (default 1280)"},
-    {"PC_MOUSE=off|null", "no mouse driver: INT 33h points at an IRET, or is null"},
-};
-
 // Lines for --help; the manual page joins them.
 constexpr const char* Files =
     "Files are named as DOS names them: \\ or / between folders, letters in either\n"
     "case. A name is looked for in the folder the program was started in; a bare\n"
     "file name not there, in the program's data folder (installed: share/velmork).";
 
-// Text for roff: a backslash is \e, a leading dot or quote is escaped.
+// How a setting is written: PC_XMS=off|on, PC_XMS_KB=<n>, ...
+std::string Form(const Setting& s) {
+  switch (s.kind) {
+    case SettingKind::Words:
+      return std::string(s.name) + "=" + s.words;
+    case SettingKind::Decimal:
+      return std::string(s.name) + "=<n>";
+    case SettingKind::Hex:
+      return std::string(s.name) + "=<hex>";
+    case SettingKind::Text:
+      break;
+  }
+  return std::string(s.name) + "=<path>";
+}
+
+// The table's meaning as plain text (it is written for the docs' Markdown),
+// with its default.
+std::string Meaning(const Setting& s) {
+  std::string text;
+  for (const char* c = s.meaning; *c != 0; ++c)
+    if (*c != '`') text += *c;
+  return text + " (default: " + s.defaultText + ")";
+}
+
+// text in lines of at most width, each after indent spaces.
+std::string Wrapped(const std::string& text, size_t indent, size_t width) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+      out += std::string(indent, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return out + std::string(indent, ' ') + line + "\n";
+}
+
+// Text for roff: a backslash is \e, a hyphen \-, a leading dot or quote escaped.
 std::string Roff(const std::string& text) {
   std::string out;
   for (char c : text)
@@ -52,7 +72,8 @@ void PrintHelp(std::FILE* to, const std::string& program, const std::string& abo
                "It opens a window (F12 a screenshot, Alt+Enter full screen); its text and the lines\n"
                "it asks for are in this terminal.\n%s\n\nSettings (environment variables):\n",
                Files);
-  for (const SettingHelp& s : Settings) std::fprintf(to, "  %-26s %s\n", s.name, s.meaning);
+  for (const Setting& s : AllSettings())
+    std::fprintf(to, "  %s\n%s", Form(s).c_str(), Wrapped(Meaning(s), 6, 79).c_str());
   std::fprintf(to, "A malformed setting is one line on stderr and exit status 2.\n");
 }
 
@@ -67,9 +88,10 @@ void PrintManPage(std::FILE* to, const std::string& program, const std::string& 
                ".PP\n%s\n",
                Roff(program).c_str(), Roff(about).c_str(), Roff(Files).c_str());
   std::fprintf(to, ".SH ENVIRONMENT\n");
-  for (const SettingHelp& s : Settings)
-    std::fprintf(to, ".TP\n.B %s\n%s\n", Roff(s.name).c_str(), Roff(s.meaning).c_str());
+  for (const Setting& s : AllSettings())
+    std::fprintf(to, ".TP\n.B %s\n%s\n", Roff(Form(s)).c_str(), Roff(Meaning(s)).c_str());
   std::fprintf(to,
+               ".PP\nA malformed setting is one line on stderr and exit status 2.\n"
                ".SH EXIT STATUS\nThe program's own exit code; 2 for a malformed setting or no display; "
                "3 for a script that does not fit the run; 4 for a snapshot that cannot be written; "
                "128 + n when ended by signal n.\n");
