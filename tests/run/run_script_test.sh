@@ -93,6 +93,13 @@ for display in "" "nowhere.invalid:0"; do
     || fail "DISPLAY='$display': $(cat "$WORK/dos.err")"
   [ -e "$WORK/dosbox.conf" ] && fail "DISPLAY='$display': DOSBox was started"
 done
+# ./run install: the build's install under the prefix, a relative one the caller's.
+"$ROOT/run" install rel/prefix > "$WORK/install.txt" 2>&1 || fail "./run install failed: $(cat "$WORK/install.txt")"
+grep -qx -- "--install $WORK/build --prefix $WORK/caller/rel/prefix --strip" "$WORK/cmake.log" \
+  || fail "./run install did not install under the caller's prefix: $(cat "$WORK/cmake.log")"
+status=0
+"$ROOT/run" install > "$WORK/install.txt" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "./run install without a prefix: status $status"
 rm "$WORK/build/dos/COLORTST.COM"
 RUN_BUILD_DIR=$WORK/build "$ROOT/tools/dos/run_dos.sh" COLORTST > "$WORK/dos.txt" 2>&1 && fail "a missing program ran"
 grep -qx "run_dos: $WORK/build/dos/COLORTST.COM is not built (./run build)" "$WORK/dos.txt" \
