@@ -71,7 +71,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "matchstick game and three demos of a 640x
 set(CPACK_PACKAGE_DESCRIPTION "velmork, a matchstick game, and ringdemo, pixo (a PCX viewer) and
 colortest: four MS-DOS programs on one graphics library, run on an
 emulated PC in a window.")
-# Not "games": its programs are in /usr/bin, where every build has them.
+# Section misc, not games: lintian wants a games package's programs in
+# /usr/games, and these stay in bin/ under every prefix.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
