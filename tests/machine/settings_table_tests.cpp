@@ -18,12 +18,13 @@ bool SameConfig(const emu::MachineConfig& a, const emu::MachineConfig& b) {
 }
 
 TEST(SettingsTable, EachDeviceSettingsDefaultIsWhatTheMachineTakesUnset) {
-  const emu::MachineConfig unset;
   for (const emu::Setting& setting : emu::AllSettings()) {
     if (setting.scope != emu::SettingScope::Machine) continue;
     SCOPED_TRACE(setting.name);
     const char* outer = getenv(setting.name);  // the test's own environment, put back after
     std::string kept = outer != nullptr ? outer : "";
+    unsetenv(setting.name);
+    emu::MachineConfig unset = emu::ConfigFromEnvironment();
     setenv(setting.name, setting.defaultText, 1);
     emu::MachineConfig given = emu::ConfigFromEnvironment();
     if (outer != nullptr)
