@@ -63,7 +63,10 @@ add_custom_command(OUTPUT ${changelog} COMMAND gzip -9n < ${INSTALL_FOLDER}/chan
 add_custom_target(changelog ALL DEPENDS ${changelog})
 install(FILES ${INSTALL_FOLDER}/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmork)
 
-# The .deb: cpack -G DEB in the build folder (./run deb).
+# The .deb: cpack -G DEB in the build folder (./run deb, after its build).
+# Packing builds nothing itself, so that the test that packs never rebuilds
+# a program another test is running.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME velmork)
 set(CPACK_PACKAGE_VERSION 1.0.0)
 set(CPACK_PACKAGE_CONTACT "Velmork team <velmork@example.org>")
