@@ -41,11 +41,12 @@ case "$2" in
     (cd "$WORK" && cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/deb" >"$WORK/cpack.log" 2>&1) \
       || fail "cpack: $(tail -20 "$WORK/cpack.log")"
     deb=$(ls "$WORK"/deb/*.deb)
+    unchecked=""
     if command -v lintian >/dev/null; then
-      lintian --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 || true
-      grep '^E: ' "$WORK/lintian.log" && fail "lintian finds errors in the package"
+      lintian --fail-on error --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 \
+        || fail "lintian finds errors in the package: $(cat "$WORK/lintian.log")"
     else
-      echo "no lintian (./run tests installs it): the package is not checked"
+      unchecked="no lintian (./run tests installs it): the package itself is not checked"
     fi
     dpkg-deb -x "$deb" "$WORK/unpacked"
     bin=$WORK/unpacked/usr/bin
@@ -94,4 +95,5 @@ run pixo $'line krajina.pcx\nkey esc\n'
 cmp -s "$WORK/shots/0002.png" "$WORK/sample.png" || fail "pixo did not show the start folder's krajina.pcx"
 run pixo $'line nothere.pcx\nkey a\n'
 expect_line "pixo nothere.pcx" "nejaka chyba..."
+[ -z "${unchecked:-}" ] || { echo "$unchecked"; exit 77; }
 echo "installed programs ($2): ok"
