@@ -102,6 +102,23 @@ void CloseFile(OpenFile& f) {
 }
 }  // namespace
 
+namespace {
+bool Exists(const std::string& path) {
+  struct stat about;
+  return lstat(path.c_str(), &about) == 0;
+}
+
+// The host file a name opens: the start folder's; for a bare file name
+// missing there, the data folder's (an installed program's own files). A
+// name missing in both is the start folder's, as the missing-file line says.
+std::string DiskPath(const std::string& data, const std::string& path) {
+  std::string here = emu::FindIgnoringCase(path);
+  if (data.empty() || path.empty() || path.find('/') != std::string::npos || Exists(here)) return here;
+  std::string there = emu::FindIgnoringCase(data + "/" + path);
+  return Exists(there) ? there : here;
+}
+}  // namespace
+
 bool FileOpen(DosFile& file, const ShortString& name) {
   emu::Machine& pc = emu::EnterPc();
   std::string path;
@@ -110,7 +127,7 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   if (const std::vector<uint8_t>* given = pc.dos().GivenFile(path)) {
     opened.bytes = *given;
     opened.size = static_cast<uint32_t>(opened.bytes.size());
-  } else if (!OpenDiskFile(*pc.frontend(), emu::FindIgnoringCase(path), opened)) {
+  } else if (!OpenDiskFile(*pc.frontend(), DiskPath(pc.config().dataFolder, path), opened)) {
     return false;
   }
   std::vector<OpenFile>& files = pc.dos().files;
