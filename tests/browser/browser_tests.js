@@ -163,6 +163,32 @@ async function ringdemoAtRest(page, x, y) {
   check(diff === null, `ringdemo at (${x}, ${y}): the canvas is not the headless screen: ${diff}`);
 }
 
+// In the page: what of its controls lies outside the viewport once scrolled
+// to (or outside a panel that scrolls), and, on a touch screen, what is
+// smaller than a finger's 40 x 40 CSS pixels.
+function layoutFaults(width, height, touch) {
+  const faults = [];
+  const name = (c) => `${c.tagName.toLowerCase()} ${c.id || c.textContent.trim() || c.className}`;
+  const outside = (r, b) => r.left < b.left - 0.5 || r.top < b.top - 0.5 || r.right > b.right + 0.5 || r.bottom > b.bottom + 0.5;
+  const size = (r) => `${Math.round(r.left)},${Math.round(r.top)} ${Math.round(r.width)} x ${Math.round(r.height)}`;
+  if (document.documentElement.scrollWidth > width) faults.push(`the page is ${document.documentElement.scrollWidth} wide`);
+  for (const c of document.querySelectorAll('button, select, input:not([type=file]), .file-button')) {
+    if (c.getClientRects().length === 0) continue;  // not shown
+    c.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const r = c.getBoundingClientRect();
+    if (outside(r, { left: 0, top: 0, right: width, bottom: height })) faults.push(`${name(c)} at ${size(r)}`);
+    for (let up = c.parentElement; up; up = up.parentElement) {
+      if (getComputedStyle(up).overflow !== 'visible' && outside(r, up.getBoundingClientRect())) {
+        faults.push(`${name(c)} cut by ${name(up)}`);
+      }
+    }
+    if (touch && (r.width < 40 || r.height < 40)) faults.push(`${name(c)} is ${size(r)}`);
+  }
+  window.scrollTo(0, 0);
+  document.getElementById('panel').scrollTop = 0;
+  return faults;
+}
+
 const sessionCases = {
   // The page has its programs and keys from the C++ side: the chooser offers
   // the programs of programs.txt in its order, and every key of the C++ key
@@ -292,6 +318,32 @@ const sessionCases = {
     check(full.height === 390 && full.right <= row.left && row.right <= 844 && row.height > 0,
       `full screen: the screen ${JSON.stringify(full)}, its keys ${JSON.stringify(row)}`);
     check(differentShown(await page.shownScreen(full), intro) === null, 'full screen: the screen is not the snapshot');
+  },
+
+  // Phones and tablets held either way and a desktop, each at its display
+  // scale: with velmork's key row (the longest) every control of the page
+  // inside the viewport (reached by scrolling the page or the panel up and
+  // down, never sideways) and on a touch screen at least 40 x 40 CSS
+  // pixels; the screen at least 85 % of the viewport's largest 4:3 fit,
+  // wholly in view with Run and the key row.
+  async layouts(page) {
+    for (const [width, height, ratio, mobile] of [
+      [320, 480, 2, true], [568, 320, 2, true], [640, 360, 3, true], [667, 375, 2, true], [390, 844, 3, true],
+      [844, 390, 3, true], [820, 1180, 2, true], [1180, 820, 2, true], [1366, 768, 1, false],
+    ]) {
+      const where = `${width} x ${height} at ${ratio}`;
+      await page.viewport(width, height, ratio, mobile);
+      await page.open(`${baseUrl}?program=velmork`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${where}: the intro`);
+      const faults = await page.evaluate(`(${layoutFaults})(${width}, ${height}, ${mobile})`);
+      check(faults.length === 0, `${where}: ${faults.join('; ')}`);
+      const inView = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
+      const box = await page.box('#screen'), row = await page.box('#keys'), run = await page.box('#start');
+      check(inView(box) && inView(run) && (!mobile || (inView(row) && row.height > 0)),
+        `${where}: the screen ${JSON.stringify(box)}, its keys ${JSON.stringify(row)}, Run ${JSON.stringify(run)}`);
+      const fit = Math.min(width, height * 4 / 3);
+      check(box.width >= 0.85 * fit, `${where}: the screen is ${box.width} wide, the largest fit ${fit}`);
+    }
   },
 
   // Played by touch alone: velmork by taps on the key row (no key event on
@@ -599,10 +651,16 @@ const sessionCases = {
       check(shown === shownAddress, `${query}: the address is ${shown}`);
       check(await stderrText(page) === '', `${query}: the machine says ${await stderrText(page)}`);
     }
-    // Choosing a program names it in the address.
+    // The address names what runs: a choice in the list leaves it, Run
+    // replaces it, and neither adds an entry to the history.
+    const history = await page.evaluate('history.length');
     await page.evaluate(`document.getElementById('program').value = 'pixo';
       document.getElementById('program').dispatchEvent(new Event('change'))`);
-    check(await page.evaluate('location.search') === '?program=pixo', 'the address does not name the chosen program');
+    check(await page.evaluate('location.search') === '?program=colortest', 'a choice in the list changed the address');
+    await page.click('#start');
+    await page.waitFor("(s => s && s.program === 'pixo')(window.pcPage.state())", 20000, 'pixo to run');
+    check(await page.evaluate('location.search') === '?program=pixo', 'Run does not name pixo in the address');
+    check(await page.evaluate('history.length') === history, 'the choice or the run added a history entry');
 
     // A program the page does not have, also a name every script object
     // answers to: an error, nothing runs; the next run takes the error away.
