@@ -346,6 +346,128 @@ const sessionCases = {
     }
   },
 
+  // What the screen says while no program shows anything: on a first visit
+  // what each program is and how it is played, Run at hand; the end of a
+  // run with Run again; "press a key" while a program waits for one over a
+  // black screen (pixo after a missing picture), and not over a picture.
+  async explained(page) {
+    await page.open(baseUrl);
+    await page.waitFor("!document.getElementById('intro').hidden", 10000, 'the first visit\'s text');
+    const intro = await page.evaluate("document.getElementById('intro').innerText");
+    for (const p of pageTables().programs) check(intro.includes(`${p.name}: ${p.text}`), `the intro has no ${p.name}`);
+    for (const rule of ['take 1, 2 or 3', 'Whoever takes the last match wins', 'a plays again, n ends']) {
+      check(intro.includes(rule), `the intro does not say how velmork is played (${rule}): ${intro}`);
+    }
+    check(await page.evaluate('window.pcPage.state() === null'), 'a program runs on a first visit');
+    const said = async (id) => page.evaluate(`(e => e.hidden ? null : e.innerText.trim())(document.getElementById('${id}'))`);
+    check(await said('status') === 'Choose a program and press Run', `the status says ${await said('status')}`);
+
+    await page.evaluate("document.getElementById('program').value = 'colortest'");
+    await page.click('#start');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    check(await said('intro') === null && await said('press-key') === null, 'the intro or "press a key" over colortest');
+    for (const key of 'abcd') await page.press(key);
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'colortest to end');
+    check(await said('ended') !== null && await said('ended-text') === 'colortest has ended.',
+      `the end says ${await said('ended')}`);
+    await page.click('#run-again');
+    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 20000, 'the run again');
+    check(await said('ended') === null, 'the end stays over the run again');
+
+    await page.open(`${baseUrl}?program=pixo`);
+    await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+    await page.evaluate("document.getElementById('line-input').value = 'nothing.pcx'");
+    await page.press('Enter');
+    await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the key wait');
+    check(await said('press-key') === 'Press a key to go on' && await said('status') === 'pixo waits for a key',
+      `over the black screen: ${await said('press-key')}, the status ${await said('status')}`);
+    await page.click('#press-key');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end by the tap');
+    check(await said('press-key') === null, '"press a key" stays after the end');
+
+    await page.open(`${baseUrl}?program=velmork&xms_kb=lots`);
+    await page.waitFor('(s => s && s.exitStatus === 2)(window.pcPage.state())', 20000, 'velmork to refuse the setting');
+    check(await said('ended-text') === 'velmork ended with exit status 2: the console says why.',
+      `the end says ${await said('ended')}`);
+  },
+
+  // pixo's prompt on a touch screen: the screen stays in view, the line
+  // input waits for a tap (the on-screen keyboard with it) and the
+  // pictures come before the console; a sample tapped shows in place.
+  async phone_prompt(page) {
+    for (const [width, height] of [[320, 568], [1180, 820]]) {
+      const where = `${width} x ${height}`;
+      await page.viewport(width, height, 2, true);
+      await page.open(`${baseUrl}?program=pixo`);
+      await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, `${where}: the prompt`);
+      check(await page.evaluate("document.activeElement.id !== 'line-input'"), `${where}: the line input took the focus`);
+      const pictures = await page.box('#pictures'), console = await page.box('#console');
+      check(pictures.bottom <= console.top, `${where}: the pictures are not before the console`);
+      const sample = await page.box('.sample');
+      await page.tap(sample.left + sample.width / 2, sample.top + sample.height / 2);
+      await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000,
+        `${where}: the sample`);
+      const screen = await page.box('#screen');
+      check(screen.top >= 0 && await page.evaluate('scrollY') === 0, `${where}: the screen moved to ${screen.top}`);
+    }
+    await page.open(`${baseUrl}?program=pixo`);
+    await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+    const input = await page.box('#line-input');
+    await page.tap(input.left + input.width / 2, input.top + input.height / 2);
+    check(await page.evaluate("document.activeElement.id === 'line-input'"), 'a tap on the line input does not focus it');
+  },
+
+  // The page's own inputs: keys typed at a prompt are the line input's and
+  // never the program's; a tap on the screen gives it the keys; a file
+  // over the machine's memory is refused before any of it is read, one at
+  // the limit is read; a good picture leaves no note below pixo's lines.
+  async inputs(page) {
+    const atPrompt = async () => {
+      await page.open(`${baseUrl}?program=pixo`);
+      await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+      await page.evaluate(`window.given = [];
+        const give = current.give.bind(current);
+        current.give = (input) => { given.push(input.kind); give(input); };
+        window.reads = 0;
+        const read = Blob.prototype.arrayBuffer;
+        Blob.prototype.arrayBuffer = function () { ++reads; return read.call(this); };`);
+    };
+    // Typed with the screen focused: the first key takes the focus into the
+    // line input, and all of them go there.
+    await atPrompt();
+    await page.evaluate("document.getElementById('screen').focus()");
+    for (const key of 'krajina.pcx') await page.press(key);
+    await page.press('Enter');
+    await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the picture');
+    check(JSON.stringify(await page.evaluate('given')) === JSON.stringify([LINE]),
+      `the line input handed the program ${JSON.stringify(await page.evaluate('given'))}`);
+    check(await page.evaluate("window.pcPage.consoleText('note')") === '', 'a note follows a good picture');
+
+    await page.evaluate("document.getElementById('keys-shown').focus()");
+    const screen = await page.box('#screen');
+    await page.tap(screen.left + 10, screen.top + 10);
+    check(await page.evaluate("document.activeElement.id === 'screen'"), 'a tap on the screen left the focus elsewhere');
+    await page.press('Escape');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end by Esc after the tap');
+
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-inputs-'));
+    try {
+      for (const [bytes, refused] of [[16777217, true], [16777216, false]]) {
+        const file = path.join(work, `${bytes}.pcx`);
+        fs.closeSync(fs.openSync(file, 'w'));
+        fs.truncateSync(file, bytes);
+        await atPrompt();
+        await page.setFile('#file', file);
+        if (refused) await page.waitFor("!document.getElementById('errors').hidden", 10000, `${bytes} bytes refused`);
+        else await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 20000, `${bytes} bytes taken`);
+        const reads = await page.evaluate('reads');
+        check(reads === (refused ? 0 : 1), `${bytes} bytes: ${reads} reads`);
+      }
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  },
+
   // Played by touch alone: velmork by taps on the key row (no key event on
   // the page), ringdemo by a finger dragged over the screen; a tap on the
   // screen types nothing.
