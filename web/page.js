@@ -137,6 +137,31 @@ function loadModule(program) {
   }));
 }
 
+// --- the English of the programs' Czech console lines (messages.txt, which
+// also makes the floppy's README): each line as printed, where <n>, <hex>
+// and <file> stand for what varies, and the English that fills them in. ---
+const PLACEHOLDERS = { '<n>': '(-?\\d+)', '<hex>': '([0-9A-FX ]{4})', '<file>': '(\\S+)' };
+const MEANINGS = PAGE_TABLES.messages.map((m) => ({
+  programs: m.programs,
+  pattern: new RegExp(`^${m.line.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
+    .replace(/<n>|<hex>|<file>/g, (p) => PLACEHOLDERS[p])}$`),
+  parts: m.line.match(/<n>|<hex>|<file>/g) || [],
+  english: m.english,
+}));
+
+// The English of a console line of program, what varies filled in; null if
+// the line is not one of its messages.
+function meaningOf(program, line) {
+  for (const m of MEANINGS) {
+    const found = m.programs.includes(program) && m.pattern.exec(line);
+    if (!found) continue;
+    const values = {};
+    m.parts.forEach((part, i) => { if (!Object.hasOwn(values, part)) values[part] = found[i + 1]; });
+    return m.english.replace(/<n>|<hex>|<file>/g, (part) => values[part]);
+  }
+  return null;
+}
+
 // One run of one program on a fresh machine (a fresh module instance). The
 // module's frontend calls the methods below through Module.page.
 class Run {
@@ -157,6 +182,7 @@ class Run {
     this.exitStatus = null;
     this.firstLineMs = null;
     this.note = '';       // shown below the program's next console line
+    this.partLine = '';   // the console line written so far
     this.module = null;
   }
 
@@ -225,18 +251,30 @@ class Run {
   consoleWrite(bytes) {
     if (!this.alive) return;
     if (this.firstLineMs === null) this.firstLineMs = performance.now();
-    const text = latin1(bytes);
-    appendConsole(text, 'out');
-    if (this.note && text.includes('\n')) {
-      appendConsole(`${this.note}\n`, 'note');
-      this.note = '';
+    // Each whole line is followed by its English, if it is a message, and
+    // the page's note.
+    for (const piece of latin1(bytes).split(/(?<=\n)/)) {
+      appendConsole(piece, 'out');
+      if (!piece.endsWith('\n')) {
+        this.partLine += piece;
+        continue;
+      }
+      const meaning = meaningOf(this.program, this.partLine + piece.slice(0, -1));
+      this.partLine = '';
+      if (meaning) appendConsole(`→ ${meaning}\n`, 'meaning');
+      if (this.note) {
+        appendConsole(`${this.note}\n`, 'note');
+        this.note = '';
+      }
     }
   }
   noteBelowNextLine(bytes) {
     if (this.alive) this.note = latin1(bytes);
   }
   consoleClear() {
-    if (this.alive) consolePanel.textContent = '';
+    if (!this.alive) return;
+    consolePanel.textContent = '';
+    this.partLine = '';
   }
   showFrame(rgba, ownPointer) {  // rgba null: the same picture as the last
     if (!this.alive) return;
@@ -645,8 +683,8 @@ window.pcPage = {
     frames: current.frames, inputs: current.inputs.length, wakes: current.wakes, rests: current.rests,
     exitStatus: current.exitStatus, firstLineMs: current.firstLineMs,
   },
-  consoleText: (kind) => Array.from(consolePanel.children)
-    .filter((s) => !kind || s.className === kind).map((s) => s.textContent).join(''),
+  consoleText: (kinds) => Array.from(consolePanel.children)  // kinds: one, several or all
+    .filter((s) => !kinds || [].concat(kinds).includes(s.className)).map((s) => s.textContent).join(''),
 };
 
 // Once visited, the page plays offline: its files are kept by the worker.

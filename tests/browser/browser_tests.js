@@ -366,6 +366,20 @@ const sessionCases = {
     await page.click('#start');
     await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
     check(await said('intro') === null && await said('press-key') === null, 'the intro or "press a key" over colortest');
+    // The console's Czech lines with their English (messages.txt), what
+    // varies filled in; other lines without.
+    const english = (czech) => fs.readFileSync(path.join(path.dirname(dataDir), 'messages.txt'), 'latin1')
+      .split('\n').map((l) => l.split('\t')).find((m) => m[1] === czech)[2];
+    const meanings = async () => page.evaluate(`Array.from(document.getElementById('console').children,
+      (s) => s.className + ' ' + s.textContent.trimEnd())`);
+    const colortest = await meanings();
+    for (const [line, meaning] of [['verze XMS: 0300', 'XMS version 0300'],
+      ['velikost XMS: 15360Kb', 'Free extended memory: 15360 KB'], ['', null],
+      ['mam naalokovanou XMS!', english('mam naalokovanou XMS!')]]) {
+      const at = colortest.indexOf(`out ${line}`), next = colortest[at + 1];
+      check(at >= 0 && (meaning ? next === `meaning → ${meaning}` : !next.startsWith('meaning')),
+        `colortest's "${line}" is followed by ${next}`);
+    }
     for (const key of 'abcd') await page.press(key);
     await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'colortest to end');
     check(await said('ended') !== null && await said('ended-text') === 'colortest has ended.',
@@ -381,6 +395,10 @@ const sessionCases = {
     await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the key wait');
     check(await said('press-key') === 'Press a key to go on' && await said('status') === 'pixo waits for a key',
       `over the black screen: ${await said('press-key')}, the status ${await said('status')}`);
+    const pixo = await meanings();
+    check(pixo.slice(-3).join('\n') === ['out nejaka chyba...', `meaning → ${english('nejaka chyba...')}`,
+      'note nothing.pcx: there is no such file (open one with "Open a PCX..." or drop it on the page)'].join('\n'),
+    `pixo's console ends ${pixo.slice(-3).join('\n')}`);
     await page.click('#press-key');
     await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end by the tap');
     check(await said('press-key') === null, '"press a key" stays after the end');
@@ -692,7 +710,7 @@ const sessionCases = {
           await page.press('x');
         }
         await ended(refused, name);
-        const all = await page.evaluate('window.pcPage.consoleText()');
+        const all = await page.evaluate("window.pcPage.consoleText(['out', 'stderr', 'note'])");
         check(all.endsWith(`${last}\n${name}: ${why}\n`), `pixo, ${name}: the console ends\n${all.slice(-300)}`);
       }
 
