@@ -344,6 +344,15 @@ const sessionCases = {
       const fit = Math.min(width, height * 4 / 3);
       check(box.width >= 0.85 * fit, `${where}: the screen is ${box.width} wide, the largest fit ${fit}`);
     }
+    // A desktop window whose stacked screen is as high as the room: the
+    // key row, once shown, has its room under the screen.
+    await page.viewport(1000, 800, 1, false);
+    await page.open(`${baseUrl}?program=velmork`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, '1000 x 800: the intro');
+    await page.click('#keys-shown');
+    const box = await page.box('#screen'), row = await page.box('#keys');
+    check(await page.evaluate("document.body.classList.contains('stack')") && row.height > 0 && row.top >= box.bottom &&
+      row.bottom <= 800, `1000 x 800: the screen ${JSON.stringify(box)}, its keys ${JSON.stringify(row)}`);
   },
 
   // What the screen says while no program shows anything: on a first visit
@@ -521,6 +530,10 @@ const sessionCases = {
   async focus(page) {
     await page.open(`${baseUrl}?program=colortest`);
     await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    // Started from a link, the screen has the keys without a focus frame.
+    const frame = await page.evaluate(`(c => document.activeElement === c && getComputedStyle(c).outlineStyle)(
+      document.getElementById('screen'))`);
+    check(frame === 'none', `the screen started from a link is framed: ${frame}`);
     await page.evaluate(`window.kept = {};
       window.addEventListener('keydown', (e) => { kept[(e.ctrlKey ? 'Ctrl+' : '') + e.key] = e.defaultPrevented; })`);
     for (const [n, selector] of [[2, '#console'], [3, '#status'], [4, '#pictures .hint']]) {
