@@ -31,8 +31,8 @@ const HOW_TO_PLAY = {
     + 'Whoever takes the last match wins. At "Pokracovat? (a/n)" a plays again, n ends.',
   ringdemo: 'Move the mouse, or drag a finger over the screen: the circle follows the pointer and shows its radius. '
     + 'Any key ends it.',
-  pixo: 'Open a PCX picture of your own, drop one on the page or choose a sample below the console; '
-    + 'the arrow keys move it, Esc ends.',
+  pixo: 'Open a PCX picture of your own ("Open a PCX…"), drop one on the page or press a sample\'s button '
+    + '(krajina.pcx, mozaika.pcx); the arrow keys move it, Esc ends.',
   colortest: 'Four colour gradients, one after the other: each key shows the next.',
 };
 // A touch screen: the key row is shown and the controls are finger-sized.
@@ -243,7 +243,9 @@ class Run {
     canvas.classList.remove('own-pointer');
     showStatus(text, true);
     showOverlay();
-    showEnded(this.program, status);
+    showEnded(status === 0 ? `${this.program} has ended.`
+      : status < 0 ? `${this.program} stopped without an exit status: the console says why.`
+        : `${this.program} ended with exit status ${status}: the console says why.`);
     showPressKey(false);
   }
 
@@ -411,10 +413,8 @@ function showIntro() {
 }
 
 // The end of a run, with Run again.
-function showEnded(program, status) {
-  $('ended-text').textContent = status === 0 ? `${program} has ended.`
-    : status < 0 ? `${program} stopped without an exit status: the console says why.`
-      : `${program} ended with exit status ${status}: the console says why.`;
+function showEnded(text) {
+  $('ended-text').textContent = text;
   $('ended').hidden = false;
 }
 
@@ -435,10 +435,13 @@ function start(program, files = []) {
   choose(program);
   showInAddress(program);
   showStatus(`${program} is running`, false);
-  current = new Run(program, machineEnvironment(address.settings), files);
-  current.start().catch((e) => {
+  const run = new Run(program, machineEnvironment(address.settings), files);
+  current = run;
+  run.start().catch((e) => {
+    if (!run.alive) return;  // another run has the page
     appendConsole(`${e.message}\n`, 'stderr');
     showStatus(`${program} could not start`, true);
+    showEnded(`${program} could not start: the console says why.`);
   });
   focusScreen();
   showOverlay();
@@ -501,8 +504,8 @@ function screenScale(room, largest, ratio) {
 const STAGE_PADDING = 8;  // #stage: 4 on each side
 const SIDE_GAP = 8;  // between the screen and the side column (--gap)
 // The side column takes what the screen, as high as the window, leaves
-// beside it, within these bounds: at least four keys of the key row
-// (40 CSS pixels each, 4 apart) and the controls in two rows.
+// beside it, within these bounds: at least four keys of the key row in a
+// row (40 CSS pixels each, 4 apart, and the column's padding).
 const SIDE_WIDTH = { least: 184, most: 340 };
 const keyRow = () => ($('keys').hidden ? { width: 0, height: 0 }
   : { width: $('keys').offsetWidth, height: $('keys').offsetHeight });
@@ -521,6 +524,7 @@ function setLayout(layout) {
   for (const name of ['side', 'stack', 'full']) document.body.classList.toggle(name, layout.split(' ').includes(name));
 }
 
+// The side column's width (--side) for this window.
 function setSideWidth(view) {
   const beside = view.clientWidth - (view.clientHeight - STAGE_PADDING) * 640 / 480 - SIDE_GAP - STAGE_PADDING;
   const width = Math.round(Math.min(SIDE_WIDTH.most, Math.max(SIDE_WIDTH.least, beside)));

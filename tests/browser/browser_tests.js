@@ -776,6 +776,8 @@ const sessionCases = {
       await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'", 20000,
         'the page to give up');
       check(await stderrText(page) === 'sirka.pcx: 404 Not Found\n', `the page says: ${await stderrText(page)}`);
+      const ended = await page.evaluate("document.getElementById('ended-text').textContent");
+      check(ended === 'velmork could not start: the console says why.', `the screen says: ${ended}`);
       // The file back in place: Run again fetches it anew and velmork starts.
       fs.copyFileSync(path.join(site, 'sirka.pcx'), path.join(partial, 'sirka.pcx'));
       await page.evaluate("document.getElementById('start').click()");
