@@ -37,8 +37,9 @@ std::string List(const std::string& items) {
 }
 
 // messages.txt's lines (<programs> TAB <line as printed> TAB <English>;
-// # and empty lines are comments) as the table's entries; false, with
-// the line's number in error, for a line of another shape.
+// # and empty lines are comments) as the table's entries, each
+// [programs (comma-separated), line, English]; false, with the line's
+// number in error, for a line of another shape.
 bool Messages(const char* path, std::string& js, std::string& error) {
   std::ifstream in(path);
   if (!in) {
@@ -54,9 +55,9 @@ bool Messages(const char* path, std::string& js, std::string& error) {
       error = std::string(path) + ":" + std::to_string(number) + ": not <programs> TAB <line> TAB <English>";
       return false;
     }
-    js += "    { programs: " + List(line.substr(0, first)) +
-          ", line: " + Quoted(line.substr(first + 1, second - first - 1)) +
-          ", english: " + Quoted(line.substr(second + 1)) + " },\n";
+    js += "    [" + Quoted(line.substr(0, first)) + ", " +
+          Quoted(line.substr(first + 1, second - first - 1)) + ", " + Quoted(line.substr(second + 1)) +
+          "],\n";
   }
   return true;
 }

@@ -141,12 +141,12 @@ function loadModule(program) {
 // also makes the floppy's README): each line as printed, where <n>, <hex>
 // and <file> stand for what varies, and the English that fills them in. ---
 const PLACEHOLDERS = { '<n>': '(-?\\d+)', '<hex>': '([0-9A-FX ]{4})', '<file>': '(\\S+)' };
-const MEANINGS = PAGE_TABLES.messages.map((m) => ({
-  programs: m.programs,
-  pattern: new RegExp(`^${m.line.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
+const MEANINGS = PAGE_TABLES.messages.map(([programs, line, english]) => ({
+  programs: programs.split(','),
+  pattern: new RegExp(`^${line.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
     .replace(/<n>|<hex>|<file>/g, (p) => PLACEHOLDERS[p])}$`),
-  parts: m.line.match(/<n>|<hex>|<file>/g) || [],
-  english: m.english,
+  parts: line.match(/<n>|<hex>|<file>/g) || [],
+  english,
 }));
 
 // The English of a console line of program, what varies filled in; null if
