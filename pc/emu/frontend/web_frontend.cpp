@@ -59,6 +59,13 @@ namespace {
 
 constexpr double FrameMs = 17;  // longer than a whole retrace period (retrace.cpp)
 
+// The page's clock (the one the frontend reads everywhere) as the pacing's
+// time points.
+KeyPacing::Clock::time_point PacingNow() {
+  return KeyPacing::Clock::time_point(std::chrono::duration_cast<KeyPacing::Clock::duration>(
+      std::chrono::duration<double, std::milli>(emscripten_get_now())));
+}
+
 class WebFrontend : public Frontend {
  public:
   WebFrontend() : start_(emscripten_get_now()), rgba_(VideoView::Width * VideoView::Height * 4, 0xFF) {}
@@ -90,7 +97,7 @@ class WebFrontend : public Frontend {
     Take(AnyPageInput);
     if (!keys_.empty()) return true;
     ShowFrame();
-    KeyPacing::Clock::time_point now = KeyPacing::Clock::now();
+    KeyPacing::Clock::time_point now = PacingNow();
     auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.NoKeyAnswerAt(lastNoKey_, now) - now);
     if (left > KeyPacing::FramePeriod)
@@ -98,7 +105,7 @@ class WebFrontend : public Frontend {
     else
       PageNextFrame();
     Take(AnyPageInput);
-    lastNoKey_ = KeyPacing::Clock::now();
+    lastNoKey_ = PacingNow();
     return !keys_.empty();
   }
 
@@ -163,7 +170,7 @@ class WebFrontend : public Frontend {
                           ScaleToRange(y, VideoView::Height, range.lowY, range.highY));
     input().DeliverMovements();
     moved_ = true;
-    pacing_.Happened(KeyPacing::Clock::now());
+    pacing_.Happened(PacingNow());
   }
 
   // A wait shows what the movements taken during it drew, once per wake.
@@ -179,12 +186,12 @@ class WebFrontend : public Frontend {
     lastFrame_ = emscripten_get_now();
     const VideoView& screen = video();
     if (screen.Mode() != VideoView::HighColorMode) {
-      pacing_.Happened(KeyPacing::Clock::now());  // no picture is watched in text mode
+      pacing_.Happened(PacingNow());  // no picture is watched in text mode
       return;
     }
     const uint8_t* rgba = nullptr;
     if (shown_.Take(screen.Memory())) {
-      pacing_.Happened(KeyPacing::Clock::now());
+      pacing_.Happened(PacingNow());
       uint8_t* out = rgba_.data();
       for (uint32_t y = 0; y < VideoView::Height; ++y)
         for (uint32_t x = 0; x < VideoView::Width; ++x, out += 4) Widen565(screen.Pixel(x, y), out);
