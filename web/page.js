@@ -679,6 +679,9 @@ $('fullscreen').addEventListener('click', () => document.documentElement.request
 for (const button of document.querySelectorAll('button')) button.addEventListener('click', focusScreen);
 document.addEventListener('fullscreenchange', fitScreen);
 window.addEventListener('resize', fitScreen);
+// The page's width changes without a resize too: its scroll bar's room is
+// kept (page.css) only once the page is laid out.
+new ResizeObserver(fitScreen).observe(document.documentElement);
 
 // What a test or a person may read off the page.
 window.pcPage = {

@@ -330,6 +330,7 @@ const sessionCases = {
     for (const [width, height, ratio, mobile] of [
       [320, 480, 2, true], [568, 320, 2, true], [640, 360, 3, true], [667, 375, 2, true], [390, 844, 3, true],
       [844, 390, 3, true], [820, 1180, 2, true], [1180, 820, 2, true], [1366, 768, 1, false],
+      [390, 844, 1, false],  // a narrow desktop window: a stacked page with a scroll bar
     ]) {
       const where = `${width} x ${height} at ${ratio}`;
       await page.viewport(width, height, ratio, mobile);
