@@ -164,8 +164,8 @@ async function ringdemoAtRest(page, x, y) {
 }
 
 // In the page: what of its controls lies outside the viewport once scrolled
-// to (or outside a panel that scrolls), and, on a touch screen, what is
-// smaller than a finger's 40 x 40 CSS pixels.
+// to (or outside a panel that scrolls), on a touch screen what is smaller
+// than a finger's 40 x 40 CSS pixels, and a list too narrow for a name.
 function layoutFaults(width, height, touch) {
   const faults = [];
   const name = (c) => `${c.tagName.toLowerCase()} ${c.id || c.textContent.trim() || c.className}`;
@@ -183,6 +183,7 @@ function layoutFaults(width, height, touch) {
       }
     }
     if (touch && (r.width < 40 || r.height < 40)) faults.push(`${name(c)} is ${size(r)}`);
+    if (c.tagName === 'SELECT' && r.width < 96) faults.push(`the list is ${size(r)}: too narrow for a name`);
   }
   window.scrollTo(0, 0);
   document.getElementById('panel').scrollTop = 0;
@@ -321,11 +322,12 @@ const sessionCases = {
   },
 
   // Phones and tablets held either way and a desktop, each at its display
-  // scale: with velmork's key row (the longest) every control of the page
-  // inside the viewport (reached by scrolling the page or the panel up and
-  // down, never sideways) and on a touch screen at least 40 x 40 CSS
-  // pixels; the screen at least 85 % of the viewport's largest 4:3 fit,
-  // wholly in view with Run and the key row.
+  // scale, on a first visit and with velmork's key row (the longest) once
+  // Run has started it: every control of the page inside the viewport
+  // (reached by scrolling the page or the panel up and down, never
+  // sideways), on a touch screen at least 40 x 40 CSS pixels, the list wide
+  // enough for a name; the screen at least 85 % of the viewport's largest
+  // 4:3 fit, wholly in view with Run and the key row.
   async layouts(page) {
     for (const [width, height, ratio, mobile] of [
       [320, 480, 2, true], [568, 320, 2, true], [640, 360, 3, true], [667, 375, 2, true], [390, 844, 3, true],
@@ -334,7 +336,11 @@ const sessionCases = {
     ]) {
       const where = `${width} x ${height} at ${ratio}`;
       await page.viewport(width, height, ratio, mobile);
-      await page.open(`${baseUrl}?program=velmork`);
+      // A first visit, then velmork started by Run.
+      await page.open(baseUrl);
+      const first = await page.evaluate(`(${layoutFaults})(${width}, ${height}, ${mobile})`);
+      check(first.length === 0, `${where}, a first visit: ${first.join('; ')}`);
+      await page.click('#start');
       await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${where}: the intro`);
       const faults = await page.evaluate(`(${layoutFaults})(${width}, ${height}, ${mobile})`);
       check(faults.length === 0, `${where}: ${faults.join('; ')}`);
