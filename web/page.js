@@ -422,6 +422,7 @@ function showPressKey(shown) {
 
 function start(program, files = []) {
   if (current) current.abandon();
+  else if (TOUCH_SCREEN) setKeyRowShown(true);  // the first run: now its keys do something
   showErrors([]);
   consolePanel.textContent = '';
   context.fillStyle = '#000';
@@ -697,7 +698,8 @@ if ('serviceWorker' in navigator) {
 
 document.body.classList.toggle('touch', TOUCH_SCREEN);
 showKeyRow(address.program || $('program').value);
-setKeyRowShown(TOUCH_SCREEN);
+// On a touch screen the key row comes with the first run.
+setKeyRowShown(TOUCH_SCREEN && address.program !== null);
 // Each setting under the address's name and the machine's, which its
 // messages use.
 const settingsText = address.settings.map(([name, value]) => `${name}=${value} (${SETTINGS[name]})`).join(' ');

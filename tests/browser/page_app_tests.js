@@ -104,6 +104,7 @@ const cases = {
       await page.open(site());
       const first = await page.evaluate(`(${layoutFaults})(${width}, ${height}, ${mobile})`);
       check(first.length === 0, `${where}, a first visit: ${first.join('; ')}`);
+      check(await page.evaluate("document.getElementById('keys').hidden"), `${where}: a key row before any run`);
       await page.click('#start');
       await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${where}: the intro`);
       const faults = await page.evaluate(`(${layoutFaults})(${width}, ${height}, ${mobile})`);
