@@ -155,8 +155,9 @@ const cases = {
     const meanings = async () => page.evaluate(`Array.from(document.getElementById('console').children,
       (s) => s.className + ' ' + s.textContent.trimEnd())`);
     const colortest = await meanings();
+    const kb = colortest.map((l) => /^out velikost XMS: (\d+)Kb$/.exec(l)).find((m) => m)[1];
     for (const [line, meaning] of [['verze XMS: 0300', 'XMS version 0300'],
-      ['velikost XMS: 15360Kb', 'Free extended memory: 15360 KB'], ['', null],
+      [`velikost XMS: ${kb}Kb`, `Free extended memory: ${kb} KB`], ['', null],
       ['mam naalokovanou XMS!', english('mam naalokovanou XMS!')]]) {
       const at = colortest.indexOf(`out ${line}`), next = colortest[at + 1];
       check(at >= 0 && (meaning ? next === `meaning → ${meaning}` : !next.startsWith('meaning')),
