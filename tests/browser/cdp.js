@@ -140,8 +140,10 @@ class Page {
 
   // Polls expression until it is true, however long a busy machine takes;
   // only a page that hangs fails it, after HangGuardMs, naming what it
-  // waited for.
-  async waitFor(expression, what) {
+  // waited for. A time given before what (as calls written when each wait
+  // had its own limit give it) is no limit.
+  async waitFor(expression, ...about) {
+    const what = about.find((a) => typeof a === 'string');
     const deadline = Date.now() + HangGuardMs;
     for (;;) {
       if (await this.evaluate(expression)) return;
