@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -74,8 +75,7 @@ class WindowFrontend : public Frontend {
   }
   std::string ReadLine() override {
     Show();
-    terminal_.Unread(pending_);  // key bytes typed ahead belong to the line
-    pending_.clear();
+    terminal_.Unread(terminalKeys_.TakePending());  // key bytes typed ahead belong to the line
     std::string line;
     if (!terminal_.ReadLine(line)) InputEnded();
     return line;
@@ -189,13 +189,8 @@ class WindowFrontend : public Frontend {
       if (Clock::now() - lastShown_ >= FramePeriod || redraw_) Show();
     }
     terminal_.Raw();
-    pending_ += terminal_.ReadAvailable(keys_.empty() ? timeoutMs : 0);
-    Key key;
-    size_t used;
-    while ((used = DecodeTerminalKey(pending_, timeoutMs > 0 && pending_.size() < 6, key)) > 0) {
-      keys_.push_back(key);
-      pending_.erase(0, used);
-    }
+    std::string typed = terminal_.ReadAvailable(keys_.empty() ? timeoutMs : 0);
+    terminalKeys_.Add(typed, Clock::now(), keys_);
   }
 
   void PumpWindow() {
@@ -221,6 +216,8 @@ class WindowFrontend : public Frontend {
           ToggleFullScreen();
         else if (e.key.keysym.sym == SDLK_F12)
           SaveScreenshot();
+        else if (e.key.keysym.sym == SDLK_c && (e.key.keysym.mod & KMOD_CTRL))
+          raise(SIGINT);  // as the terminal's Ctrl+C: the run stops by the signal
         else if (MapSdlKey(e.key.keysym.sym, key))
           keys_.push_back(key);
         break;
@@ -326,7 +323,7 @@ class WindowFrontend : public Frontend {
   KeyPacing pacing_;
   Terminal terminal_;
   std::deque<Key> keys_;
-  std::string pending_;      // terminal bytes not yet decoded
+  TerminalKeys terminalKeys_;
   std::string missingFile_;  // the line about a missing file, not yet said
   ShownScreen shown_;        // the picture last uploaded
   SDL_Window* window_ = nullptr;
