@@ -462,6 +462,28 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
   (void)!std::system(("rm -rf " + folder).c_str());
 }
 
+// Ctrl+C pressed in the window is Ctrl+C typed in the terminal: the same
+// last line, and death by SIGINT.
+TEST(Window, CtrlCInTheWindowEndsTheRunAsInTheTerminal) {
+  NEED_X();
+  std::string lastLines[2];
+  for (bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "window" : "terminal");
+    WindowedProgram program("ringdemo", LaunchedProgram::Options{{}, LaunchedProgram::Input::Terminal});
+    ASSERT_FALSE(program.window.empty());
+    if (inWindow)
+      program.Key("ctrl+c");
+    else
+      ASSERT_EQ(write(program.terminal(), "\x03", 1), 1);
+    EXPECT_EQ(program.Exit(), LaunchedProgram::KilledBy + SIGINT);
+    std::string err = program.Err();
+    lastLines[inWindow] = err.substr(err.rfind('\n', err.size() - 2) + 1);
+  }
+  EXPECT_EQ(lastLines[1], lastLines[0]);
+  EXPECT_EQ(lastLines[0], "pc: stopped by SIGINT; 1 XMS block (640 KB) was in use\n");
+  Server().X("xdotool keyup ctrl+c");
+}
+
 // The X connection lost while velmork waits for a key: the server killed,
 // or the program's connection killed by another client (what xkill does).
 // The run ends within a second, its terminal back in normal mode.
