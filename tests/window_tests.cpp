@@ -516,6 +516,43 @@ TEST(Window, ALostXConnectionEndsTheRunWithinASecondWithStatus3) {
     }
 }
 
+// The X server killed at any moment of a window's life, from the start of
+// the program (or from pixo's path typed, as its window opens) to 190 ms
+// on: each run ends either as one that found no display (status 2) or
+// with the lost connection's line (status 3), and nothing else on stderr:
+// never a signal, never Xlib's own message.
+TEST(Window, TheXServerLostAtAnyMomentIsOneLineAndItsStatus) {
+  NEED_X();
+  const std::string keysNote = "pc: keys may be typed in the window or in this terminal\n";
+  for (const char* name : {"pixo", "velmork", "ringdemo", "colortest"})
+    for (int moment = 0; moment < 200; moment += 10) {
+      SCOPED_TRACE(std::string(name) + " lost at " + std::to_string(moment) + " ms");
+      XServer server;
+      ASSERT_FALSE(server.display.empty()) << server.problem;
+      bool pixo = std::string(name) == "pixo";
+      LaunchedProgram program(name,
+                              LaunchedProgram::Options{
+                                  {"DISPLAY=" + server.display, "PC_SCALE=1", "PC_SCRIPT"},
+                                  pixo ? LaunchedProgram::Input::Terminal : LaunchedProgram::Input::DevNull});
+      if (pixo) {
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:\n"); }, 10000));
+        ASSERT_EQ(write(program.terminal(), "krajina.pcx\n", 12), 12);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(moment));
+      server.Kill();
+      int status = program.Wait(5000);
+      std::string err = program.Err();
+      if (err.rfind(keysNote, 0) == 0) err.erase(0, keysNote.size());
+      if (status == 2)
+        EXPECT_EQ(err,
+                  std::string(name) +
+                      ": no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n");
+      else
+        EXPECT_EQ(err, "pc: the connection to the X server " + server.display + " was lost; the run ends\n");
+      EXPECT_TRUE(status == 2 || status == 3) << status;
+    }
+}
+
 TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
   NEED_X();
   WindowedProgram program("colortest", LaunchedProgram::Options{{}, LaunchedProgram::Input::Terminal});

@@ -126,13 +126,12 @@ class WindowFrontend : public Frontend {
     std::string title = settings_.program + " (F12: screenshot, Alt+Enter: full screen)";
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenW * scale,
                                ScreenH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) {
-      std::fprintf(stderr, "pc: cannot open a window: %s\n", SDL_GetError());
-      PowerOff(2);
-    }
+    if (window_ == nullptr) CannotOpenWindow();
+    WatchWindow(window_);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) CannotOpenWindow();
     // Only now: a renderer may make its window anew, without these.
     SDL_SetWindowMinimumSize(window_, ScreenW, ScreenH);
     LeavePlacementToManager(window_);
@@ -141,6 +140,7 @@ class WindowFrontend : public Frontend {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
+    if (texture_ == nullptr) CannotOpenWindow();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the X server destroy the window
@@ -150,6 +150,14 @@ class WindowFrontend : public Frontend {
     }
     shown_.Forget();
     Show();
+  }
+
+  // A window, renderer or texture SDL could not make: the server may have
+  // gone meanwhile, which is its own line.
+  [[noreturn]] void CannotOpenWindow() {
+    EndIfXServerLost();
+    std::fprintf(stderr, "pc: cannot open a window: %s\n", SDL_GetError());
+    PowerOff(2);
   }
 
   void CloseWindow() {
@@ -338,8 +346,11 @@ class WindowFrontend : public Frontend {
 
 Frontend* StartWindowFrontend(const char* programPath) {
   WindowSettings settings = WindowSettingsFromEnvironment(programPath);
+  // The frontend's terminal first: the display's fault net goes over the
+  // terminal's fault handlers and passes other faults on to them.
+  Frontend* frontend = new WindowFrontend(settings);
   OpenDisplay(settings.program);
-  return new WindowFrontend(settings);
+  return frontend;
 }
 
 }  // namespace emu
