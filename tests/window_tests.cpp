@@ -641,7 +641,10 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
     const char* typed;
     const char* said;  // "": no line at all
   } cases[] = {
-      {"/missing.pcx", "pc: there is no file missing.pcx in /\n"}, {"loop", ""}, {"plain/krajina.pcx", ""}};
+      {"/missing.pcx", "pc: there is no file missing.pcx in /\n"},
+      {"/mis\x1b[2Jsing.pcx", "pc: there is no file mis\\x1B[2Jsing.pcx in /\n"},
+      {"loop", ""},
+      {"plain/krajina.pcx", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});

@@ -23,6 +23,7 @@
 #include "pc/emu/frontend/window.h"
 #include "pc/emu/frontend/window_setup.h"
 #include "pc/emu/machine/power.h"
+#include "pc/emu/machine/shown_bytes.h"
 #include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
@@ -101,7 +102,7 @@ class WindowFrontend : public Frontend {
       folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
     char full[PATH_MAX];
     if (realpath(folder.c_str(), full) != nullptr) folder = full;
-    missingFile_ = "pc: there is no file " + file + " in " + folder + "\n";
+    missingFile_ = "pc: there is no file " + ShownBytes(file) + " in " + ShownBytes(folder) + "\n";
   }
   uint64_t ClockMicros() override {
     return static_cast<uint64_t>(
@@ -297,13 +298,13 @@ class WindowFrontend : public Frontend {
       for (int n = 1; n < 10000; ++n) {
         path = numbered(n);
         if (file.Name(path, NewFile::InUse::Keep)) {
-          std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
+          std::fprintf(stderr, "pc: screenshot %s\n", ShownBytes(path).c_str());
           return;
         }
         if (!file.NameInUse()) break;
       }
     std::string why = file.error().empty() ? "the PNG could not be written" : file.error();
-    std::fprintf(stderr, "pc: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
+    std::fprintf(stderr, "pc: cannot write the screenshot %s: %s\n", ShownBytes(path).c_str(), why.c_str());
   }
 
   void TellMissingFile() {

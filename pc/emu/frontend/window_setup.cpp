@@ -140,7 +140,7 @@ void OpenDisplay(const std::string& program) {
       (!chosen && !RealDisplayDriver(SDL_GetCurrentVideoDriver()))) {
     std::fprintf(stderr,
                  "%s: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n",
-                 program.c_str());
+                 ShownBytes(program).c_str());
     std::exit(2);
   }
   std::atexit(SDL_Quit);
