@@ -1,7 +1,7 @@
 // A program of the terminal tests: it writes the code of every key it reads
 // on a line of its own ("27", "0 77" for an extended key), read by waiting
 // for it after a "w" and by testing for it in a loop after a "p"; "q" ends it.
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 int main() {
   bool polling = false;
