@@ -3,6 +3,7 @@
 // message, where Xvfb cannot start.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -380,6 +381,51 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   (void)!system(("rm -rf " + folder).c_str());
 }
 
+// What another user could plant at the temporary name a screenshot is
+// made under, a symlink to a file of theirs or a file of their own, is
+// passed over: the symlink's target is not made, the file keeps its bytes.
+// A write that fails (a full disk, here a file size limit) names its cause.
+TEST(Window, F12WritesThroughNothingPlantedAndNamesWhyAWriteFailed) {
+  NEED_X();
+  char pattern[] = "/tmp/window_planted_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + folder}});
+  ASSERT_FALSE(program.window.empty());
+  std::string temporary = folder + "/.colortest-0001.png.new-" + std::to_string(program.pid()) + "-";
+  ASSERT_EQ(symlink((folder + "/target").c_str(), (temporary + "1").c_str()), 0);
+  std::ofstream(temporary + "2") << "planted";
+  ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  program.Key("F12");
+  std::string line = "pc: screenshot " + folder + "/colortest-0001.png\n";
+  EXPECT_TRUE(WaitUntil([&] { return Contains(program.Err(), line); }, 5000)) << program.Err();
+  std::vector<uint16_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0001.png", pixels, width, height));
+  EXPECT_TRUE(ShowsColortestPicture(pixels, 1));
+  EXPECT_NE(access((folder + "/target").c_str(), F_OK), 0);
+  struct stat planted1;
+  ASSERT_EQ(lstat((temporary + "1").c_str(), &planted1), 0);
+  EXPECT_TRUE(S_ISLNK(planted1.st_mode));
+  std::ifstream planted(temporary + "2");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
+  program.Key("a b c d");
+  EXPECT_EQ(program.Exit(), 0);
+
+  LaunchedProgram::Options limited({"PC_SCREENSHOTS=" + folder});
+  limited.fileSizeLimit = 16384;  // the picture's PNG is larger
+  WindowedProgram full("colortest", limited);
+  ASSERT_FALSE(full.window.empty());
+  ASSERT_TRUE(full.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  full.Key("F12");
+  line = "pc: cannot write the screenshot " + folder + "/colortest-0001.png: File too large\n";
+  EXPECT_TRUE(WaitUntil([&] { return Contains(full.Err(), line); }, 5000)) << full.Err();
+  full.Key("a b c d");
+  EXPECT_EQ(full.Exit(), 0);
+  EXPECT_EQ(Shell("ls -A " + folder + " | grep -c colortest-0002"), "0");
+  (void)!system(("rm -rf " + folder).c_str());
+}
+
 // Every signal that ends a run, in each mode: headless with snapshots (pixo
 // moving its picture), in a window (ringdemo), at a line prompt in the
 // terminal (pixo). The run dies by the signal, the terminal is normal again
@@ -640,11 +686,10 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   const struct {
     const char* typed;
     const char* said;  // "": no line at all
-  } cases[] = {
-      {"/missing.pcx", "pc: there is no file missing.pcx in /\n"},
-      {"/mis\x1b[2Jsing.pcx", "pc: there is no file mis\\x1B[2Jsing.pcx in /\n"},
-      {"loop", ""},
-      {"plain/krajina.pcx", ""}};
+  } cases[] = {{"/missing.pcx", "pc: there is no file missing.pcx in /\n"},
+               {"/mis\x1b[2Jsing.pcx", "pc: there is no file mis\\x1B[2Jsing.pcx in /\n"},
+               {"loop", ""},
+               {"plain/krajina.pcx", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});

@@ -29,6 +29,7 @@ class LaunchedProgram {
     bool stdoutClosed = false;
     bool stdoutOnTerminal = false;  // Input::Terminal: stdout is the terminal too
     bool errToOut = false;          // stderr into stdout's file, for the order of the two
+    long fileSizeLimit = 0;         // bytes a file may grow to (RLIMIT_FSIZE, SIGXFSZ ignored): a full disk
   };
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running

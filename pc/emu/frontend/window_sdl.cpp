@@ -293,17 +293,16 @@ class WindowFrontend : public Frontend {
     };
     std::string path = numbered(1);
     NewFile file(path);
-    if (file.stream() != nullptr && WritePng(file.stream(), ScreenPixels(video()), ScreenW, ScreenH) &&
-        file.Close())
-      for (int n = 1; n < 10000; ++n) {
-        path = numbered(n);
-        if (file.Name(path, NewFile::InUse::Keep)) {
-          std::fprintf(stderr, "pc: screenshot %s\n", ShownBytes(path).c_str());
-          return;
-        }
-        if (!file.NameInUse()) break;
+    std::string why = WriteScreenPng(file, video());
+    for (int n = 1; why.empty() && n < 10000; ++n) {
+      path = numbered(n);
+      if (file.Name(path, NewFile::InUse::Keep)) {
+        std::fprintf(stderr, "pc: screenshot %s\n", ShownBytes(path).c_str());
+        return;
       }
-    std::string why = file.error().empty() ? "the PNG could not be written" : file.error();
+      if (!file.NameInUse()) why = file.error();
+    }
+    if (why.empty()) why = file.error();  // every number is taken
     std::fprintf(stderr, "pc: cannot write the screenshot %s: %s\n", ShownBytes(path).c_str(), why.c_str());
   }
 
