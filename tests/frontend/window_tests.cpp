@@ -530,6 +530,25 @@ TEST(Window, CtrlCInTheWindowEndsTheRunAsInTheTerminal) {
   Server().X("xdotool keyup ctrl+c");
 }
 
+// A stop signal the program was started with ignored (nohup's SIGHUP, a
+// shell's & leaving SIGINT and SIGQUIT) stays ignored: sent, it changes
+// nothing, and the program ends on its own keys.
+TEST(Window, ASignalIgnoredAtTheStartStaysIgnored) {
+  NEED_X();
+  for (int number : {SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(sigabbrev_np(number));
+    LaunchedProgram::Options options;
+    options.ignoredSignals = {number};
+    WindowedProgram program("colortest", options);
+    ASSERT_FALSE(program.window.empty());
+    program.Signal(number);
+    program.Key("a b c d");
+    EXPECT_EQ(program.Exit(), 0);
+    EXPECT_FALSE(Contains(program.Err(), "stopped by")) << program.Err();
+    Server().X("xdotool keyup d");
+  }
+}
+
 // The X connection lost while velmork waits for a key: the server killed,
 // or the program's connection killed by another client (what xkill does).
 // The run ends within a second, its terminal back in normal mode.

@@ -89,6 +89,7 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   dup2(options.errToOut ? out : err, 2);
   close(out);
   close(err);
+  for (int number : options.ignoredSignals) signal(number, SIG_IGN);
   if (options.fileSizeLimit > 0) {
     rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
     signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as one on a full disk fails
