@@ -318,10 +318,24 @@ TEST_P(WindowWithManager, OpensOnTheScreenAndKeepsItsMinimumSize) {
     EXPECT_EQ(left, 160);
     EXPECT_EQ(top, 20);
   }
-  Server().X("xdotool windowsize " + program.window + " 300 200");
-  EXPECT_TRUE(WaitUntil(
-      [&] { return program.Geometry(left, top, width, height) && width == 640 && height == 480; }, 5000))
-      << width << " x " << height;
+  // Narrowed in both directions or in one only, from 1280 x 960: each
+  // direction below the minimum comes back to it, the other stays.
+  const struct {
+    int width, height, keptWidth, keptHeight;
+  } narrowed[] = {{300, 960, 640, 960}, {1280, 200, 1280, 480}, {300, 200, 640, 480}};
+  for (const auto& n : narrowed) {
+    SCOPED_TRACE(std::to_string(n.width) + " x " + std::to_string(n.height));
+    Server().X("xdotool windowsize " + program.window + " 1280 960");
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1280; }, 5000));
+    Server().X("xdotool windowsize " + program.window + " " + std::to_string(n.width) + " " +
+               std::to_string(n.height));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return program.Geometry(left, top, width, height) && width == n.keptWidth && height == n.keptHeight;
+        },
+        5000))
+        << width << " x " << height;
+  }
   EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
 }
 
