@@ -718,8 +718,10 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   std::ofstream(folder + "/plain") << "x";
   const struct {
     const char* typed;
-    const char* said;  // "": no line at all
+    std::string said;  // "": no line at all
   } cases[] = {{"/missing.pcx", "pc: there is no file missing.pcx in /\n"},
+               {"~/x.pcx", "pc: there is no file x.pcx in " + folder + "/~ (~ is not expanded)\n"},
+               {"no/such/x.pcx", "pc: there is no file x.pcx in " + folder + "/no/such\n"},
                {"/mis\x1b[2Jsing.pcx", "pc: there is no file mis\\x1B[2Jsing.pcx in /\n"},
                {"loop", ""},
                {"plain/krajina.pcx", ""}};
@@ -731,7 +733,7 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
     LaunchedProgram program("pixo", options);
     EXPECT_EQ(program.Wait(5000), 0);
     EXPECT_TRUE(Contains(program.Out(), "nejaka chyba...\n"));
-    if (*c.said == 0)
+    if (c.said.empty())
       EXPECT_FALSE(Contains(program.Err(), "there is no file")) << program.Err();
     else
       EXPECT_TRUE(Contains(program.Err(), c.said)) << program.Err();

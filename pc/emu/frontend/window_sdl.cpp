@@ -94,15 +94,21 @@ class WindowFrontend : public Frontend {
     PumpWindow();
     Show();
   }
-  // Said after the program's own line about it (the next line it ends).
+  // Said after the program's own line about it (the next line it ends):
+  // the folder searched as a whole path, also one that is not there. A
+  // name starting with ~ was looked for in a folder called ~, not at home.
   void FileMissing(const std::string& name) override {
     std::string folder = ".", file = name;
     size_t slash = name.rfind('/');
     if (slash != std::string::npos)
       folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
     char full[PATH_MAX];
-    if (realpath(folder.c_str(), full) != nullptr) folder = full;
-    missingFile_ = "pc: there is no file " + ShownBytes(file) + " in " + ShownBytes(folder) + "\n";
+    if (realpath(folder.c_str(), full) != nullptr)
+      folder = full;
+    else if (folder[0] != '/' && getcwd(full, sizeof full) != nullptr)
+      folder = std::string(full) + "/" + folder;
+    missingFile_ = "pc: there is no file " + ShownBytes(file) + " in " + ShownBytes(folder);
+    missingFile_ += name[0] == '~' ? " (~ is not expanded)\n" : "\n";
   }
   uint64_t ClockMicros() override {
     return static_cast<uint64_t>(
