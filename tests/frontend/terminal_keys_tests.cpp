@@ -128,7 +128,8 @@ int Reads(const TypedCase& c) {
 // Each program meets each case and ends or goes on as its keys say;
 // going on is shown by what it does next. colortest shows its next
 // picture at each read; pixo moves its picture by the arrows and ends at
-// Esc; ringdemo ends at any key and otherwise follows the mouse.
+// Esc; velmork leaves its intro at any key; ringdemo ends at any key and
+// otherwise follows the mouse.
 TEST(TerminalKeys, EachProgramEndsOrGoesOnAsItsKeysSay) {
   NEED_X();
   const reference::Picture& landscape = demos_model::Landscape();
@@ -183,6 +184,20 @@ TEST(TerminalKeys, EachProgramEndsOrGoesOnAsItsKeysSay) {
           << ", " << top;
       program.Type("\x1b");
       EXPECT_EQ(program.Wait(10000), 0);
+    }
+    {
+      SCOPED_TRACE("velmork");  // its intro waits for any key; no key ends it
+      TypedAtTerminal program("velmork");
+      ASSERT_TRUE(program.OpenWindow());
+      ASSERT_TRUE(program.WaitForKeyWait());
+      std::vector<uint16_t> intro;
+      ASSERT_TRUE(WaitUntil([&] { return WindowScreenshot(program.window, intro) && intro[0] != 0; }, 10000));
+      program.Type(c.bytes);
+      if (c.keys.empty()) program.Type("1");  // the sequence gave nothing: this key leaves the intro
+      EXPECT_TRUE(program.WaitForScreen([&](const std::vector<uint16_t>& p) { return p != intro; }));
+      EXPECT_TRUE(program.Running());
+      program.Signal(SIGTERM);
+      EXPECT_EQ(program.Wait(10000), LaunchedProgram::KilledBy + SIGTERM);
     }
     {
       SCOPED_TRACE("ringdemo");
