@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <errno.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -61,7 +62,8 @@ bool Hung(int fd) {
   if (poll(&p, 1, 0) != 1) return false;
   if (p.revents & (POLLHUP | POLLERR)) return true;
   char c;
-  return recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;  // readable, yet nothing to read
+  ssize_t n = recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTSOCK);  // at its end
 }
 
 // The connection to the X server is gone (the server ended, or a client
