@@ -48,7 +48,7 @@ constexpr SdlKey SdlKeys[] = {
 struct Sequence {
   char introducer;
   char final;
-  int number;  // 0: the forms without one (or with 1, as modified keys send)
+  int number;  // the "~" forms' key number; 0 for the others, whose numbers are modifiers
   Frontend::Key code;
 };
 constexpr Sequence TerminalSequences[] = {

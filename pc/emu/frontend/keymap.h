@@ -1,5 +1,5 @@
 // DOS key codes for the window frontend: SDL keys and the byte sequences of
-// a terminal in raw mode. Pure functions, tested without a display.
+// a terminal in raw mode, decoded as they arrive. Tested without a display.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"

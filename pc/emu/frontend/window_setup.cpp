@@ -55,12 +55,13 @@ constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
   _exit(3);
 }
 
-// The server's end of a connection is closed: end of file, or an error.
+// The server's end of a connection is closed: end of file, or an error
+// (also behind events not yet read).
 bool Hung(int fd) {
   if (fd < 0) return false;
-  pollfd p{fd, POLLIN, 0};
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
   if (poll(&p, 1, 0) != 1) return false;
-  if (p.revents & (POLLHUP | POLLERR)) return true;
+  if (p.revents & (POLLHUP | POLLRDHUP | POLLERR)) return true;
   char c;
   ssize_t n = recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
   return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTSOCK);  // at its end
@@ -82,7 +83,7 @@ void OnFault(int number) {
   if (Hung(probeConnection) || Hung(windowConnection)) EndForLostConnection();
   for (size_t i = 0; i < sizeof Faults / sizeof Faults[0]; ++i)
     if (Faults[i] == number) sigaction(number, &faultsBefore[i], nullptr);
-  raise(number);  // the handler before, or the default action, once unblocked on return
+  raise(number);  // at once (SA_NODEFER): the handler before, or the default action
 }
 
 // Catches a lost server from before the first X call: Xlib's handlers and
