@@ -67,6 +67,8 @@ bool Hung(int fd) {
   return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTSOCK);  // at its end
 }
 
+bool ConnectionLost() { return Hung(probeConnection) || Hung(windowConnection); }
+
 // The connection to the X server is gone (the server ended, or a client
 // killed ours: xkill, xdotool windowkill). Xlib's own handler would exit()
 // and an exit handler would then wait on the dead connection; the run ends
@@ -80,7 +82,7 @@ int OnXConnectionLost(Display*) {
 // reply that never came and fault. A fault while a connection is hung is
 // the lost server's; any other is passed on as it was.
 void OnFault(int number) {
-  if (Hung(probeConnection) || Hung(windowConnection)) EndForLostConnection();
+  if (ConnectionLost()) EndForLostConnection();
   for (size_t i = 0; i < sizeof Faults / sizeof Faults[0]; ++i)
     if (Faults[i] == number) sigaction(number, &faultsBefore[i], nullptr);
   raise(number);  // at once (SA_NODEFER): the handler before, or the default action
@@ -167,10 +169,8 @@ int WindowScale(int requested) {
 
 bool WindowGone() { return windowGone; }
 
-bool XServerLost() { return Hung(probeConnection) || Hung(windowConnection); }
-
 void EndIfXServerLost() {
-  if (XServerLost()) EndForLostConnection();
+  if (ConnectionLost()) EndForLostConnection();
 }
 
 namespace {
