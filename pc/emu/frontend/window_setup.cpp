@@ -92,14 +92,16 @@ void OnFault(int number) {
 // the fault net. A check connection of our own shows the server's end, and
 // tells a display that cannot be reached before SDL tries it.
 bool WatchXServer() {
+  // The line first: the server may go while the check connects.
+  const char* name = std::getenv("DISPLAY");
+  int length = std::snprintf(lostLine, sizeof lostLine,
+                             "pc: the connection to the X server %s was lost; the run ends\n",
+                             ShownBytes(name != nullptr ? name : "").c_str());
+  lostLineLength = std::min(static_cast<size_t>(std::max(length, 0)), sizeof lostLine - 1);
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnXConnectionLost);
   Display* probe = XOpenDisplay(nullptr);
   if (probe == nullptr) return false;
-  int length = std::snprintf(lostLine, sizeof lostLine,
-                             "pc: the connection to the X server %s was lost; the run ends\n",
-                             ShownBytes(DisplayString(probe)).c_str());
-  lostLineLength = std::min(static_cast<size_t>(std::max(length, 0)), sizeof lostLine - 1);
   probeConnection = ConnectionNumber(probe);
   struct sigaction action {};
   action.sa_handler = OnFault;
