@@ -22,6 +22,7 @@
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/frontend/window.h"
 #include "pc/emu/frontend/window_setup.h"
+#include "pc/emu/machine/dos_names.h"
 #include "pc/emu/machine/power.h"
 #include "pc/emu/machine/shown_bytes.h"
 #include "pc/emu/machine/stop_signals.h"
@@ -94,20 +95,16 @@ class WindowFrontend : public Frontend {
     PumpWindow();
     Show();
   }
-  // Said after the program's own line about it (the next line it ends):
-  // the folder searched as a whole path, also one that is not there. A
-  // name starting with ~ was looked for in a folder called ~, not at home.
+  // Said after the program's own line about it (the next line it ends).
+  // A missing folder on the way is named itself, in the folder it was looked for in.
+  // A name starting with ~ was looked for in a folder called ~, not at home.
   void FileMissing(const std::string& name) override {
-    std::string folder = ".", file = name;
-    size_t slash = name.rfind('/');
-    if (slash != std::string::npos)
-      folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
+    MissingEntry missing = WhatIsMissing(name);
+    if (missing.name.empty()) return;  // there by now
     char full[PATH_MAX];
-    if (realpath(folder.c_str(), full) != nullptr)
-      folder = full;
-    else if (folder[0] != '/' && getcwd(full, sizeof full) != nullptr)
-      folder = std::string(full) + "/" + folder;
-    missingFile_ = "pc: there is no file " + ShownBytes(file) + " in " + ShownBytes(folder);
+    std::string folder = realpath(missing.folder.c_str(), full) != nullptr ? full : missing.folder;
+    missingFile_ = std::string("pc: there is no ") + (missing.isFolder ? "folder " : "file ") +
+                   ShownBytes(missing.name) + " in " + ShownBytes(folder);
     missingFile_ += name[0] == '~' ? " (~ is not expanded)\n" : "\n";
   }
   uint64_t ClockMicros() override {
