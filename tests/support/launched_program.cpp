@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -39,8 +40,8 @@ void StartAsJob() {
 }
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& condition) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangGuardMs);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -88,6 +89,12 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   dup2(options.errToOut ? out : err, 2);
   close(out);
   close(err);
+  for (int number : options.ignoredSignals) signal(number, SIG_IGN);
+  if (options.fileSizeLimit > 0) {
+    rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as one on a full disk fails
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
   if (options.input == Input::Closed) close(0);
   if (options.stdoutClosed) close(1);
   std::string path = std::string(PROGRAM_DIR) + "/" + program;
@@ -109,8 +116,8 @@ void LaunchedProgram::Signal(int number) const {
     kill(pid_, number);
 }
 
-int LaunchedProgram::Wait() {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangGuardMs);
+int LaunchedProgram::Wait(int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   int status = 0;
   while (pid_ > 0) {
     TerminalOutput();  // a terminal nobody reads would block the program's writes
