@@ -39,6 +39,7 @@ struct Int32Arithmetic {
   static Counts Add(Counts a, Counts b) { return a + b; }
   static Share ShareOf(Counts c) { return static_cast<int32_t>(c >> 32) * 1024 / static_cast<int32_t>(c); }
   static bool Greater(Share a, Share b) { return a > b; }
+  static void Invoked() {}
 };
 
 // value / 10^decimals, written with that many decimals.
