@@ -41,6 +41,13 @@ struct RecordHead {
 // (never in the video window, which moves with the bank) and its block.
 // A move through the same record with the same length, handles and
 // conventional address has the same lookups; record nullptr: none.
+// The moves the driver has made, refused ones included, and the bytes the
+// good ones copied.
+struct MoveTally {
+  uint32_t moves = 0;
+  uint64_t bytes = 0;
+};
+
 struct MoveAnswer {
   uint32_t recordAt = 0;
   const uint8_t* record = nullptr;
@@ -49,7 +56,7 @@ struct MoveAnswer {
   uint32_t conventionalAt = 0;
   uint8_t* conventional = nullptr;
   BlockSpan block;
-  uint32_t* moves = nullptr;  // the driver's count of moves
+  MoveTally* tally = nullptr;  // the driver's
   // A word from conventional memory into a block, as LoadPcx moves each
   // pixel: a move with the same lookups has this head (two compares, the
   // offset it changes read apart, as the processor forwards a store only

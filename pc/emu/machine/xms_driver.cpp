@@ -146,7 +146,7 @@ void XmsDriver::Move(Regs& r) {
     PowerOff(4);
   }
   MoveFields m = ReadMoveRecord(record);
-  ++moves_;
+  ++tally_.moves;
   FullLookup lookup{*this};
   uint8_t *from = nullptr, *to = nullptr;
   if (uint8_t error = CheckMove(lookup, m, from, to)) {
@@ -155,6 +155,7 @@ void XmsDriver::Move(Regs& r) {
     return;
   }
   CopyMoveBytes(to, from, m.length);
+  tally_.bytes += m.length;
   r.ax = 1;
   r.SetBl(0);
   RememberMove(recordAt, m);
@@ -178,7 +179,7 @@ void XmsDriver::RememberMove(uint32_t recordAt, const MoveFields& m) {
   a.sourceHandle = m.sourceHandle;
   a.destHandle = m.destHandle;
   a.block = FindBlock(toBlock ? m.destHandle : m.sourceHandle);
-  a.moves = &moves_;
+  a.tally = &tally_;
   a.wordIntoBlock = toBlock && m.length == 2;
   uint8_t fields[16];
   WriteMoveRecord(m, fields);

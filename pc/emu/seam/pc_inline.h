@@ -49,8 +49,11 @@ __attribute__((always_inline)) inline void AnsweredMove(const MoveAnswer& answer
   // The answer registers first: nothing the copy stores can change them.
   ax = error == 0 ? 1 : 0;
   bx = static_cast<uint16_t>((bx & 0xFF00) | error);
-  if (error == 0) CopyMoveBytes(to, from, m.length);
-  ++*answer.moves;
+  if (error == 0) {
+    CopyMoveBytes(to, from, m.length);
+    answer.tally->bytes += m.length;
+  }
+  ++answer.tally->moves;
 }
 
 // The same for the record at recordAt (DS:SI) if it has the answer's
