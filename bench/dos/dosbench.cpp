@@ -70,12 +70,16 @@ uint8_t HandWalkTake(int16_t count) {
   return 1;
 }
 
-// What the library moves, counted on the way to the PC: the XMS driver's
-// entry and the video BIOS's vector lead through counters here, which go
-// on to the driver and the BIOS.
+// What the library moves, counted on the way to the PC: INT 2Fh hands
+// out a counting entry in front of the XMS driver's (the library asks for
+// the entry again as it loads a picture), and INT 10h counts the bank
+// sets; both go on to the driver and the BIOS. The counters change behind
+// the compiler's back: volatile.
 extern "C" {
-uint32_t CountedXmsEntry, CountedMoves, CountedMoveBytes, CountedInt10, CountedBankSets;
+volatile uint32_t CountedXmsEntry, CountedMoves, CountedMoveBytes, CountedInt2F, CountedInt10,
+    CountedBankSets;
 void CountingXmsEntry();
+void CountingInt2F();
 void CountingInt10();
 }
 asm(R"(
@@ -90,38 +94,55 @@ CountingXmsEntry:
     addl %eax, %cs:CountedMoveBytes
     popl %eax
 1:  ljmpw *%cs:CountedXmsEntry
+    .globl CountingInt2F
+CountingInt2F:
+    cmpw $0x4310, %ax
+    jne 2f
+    pushfw
+    lcallw *%cs:CountedInt2F
+    movw %bx, %cs:CountedXmsEntry
+    movw %es, %cs:CountedXmsEntry+2
+    movw $CountingXmsEntry, %bx
+    pushw %cs
+    popw %es
+    iretw
+2:  ljmpw *%cs:CountedInt2F
     .globl CountingInt10
 CountingInt10:
     cmpw $0x4F05, %ax
-    jne 2f
+    jne 3f
     addl $1, %cs:CountedBankSets
-2:  ljmpw *%cs:CountedInt10
+3:  ljmpw *%cs:CountedInt10
     .text
 )");
 
-// Swaps the far pointer at 0000:0040 (INT 10h) with vector.
-uint32_t SwapInt10(uint32_t vector) {
-  uint32_t old;
+// Swaps the far pointer of an interrupt vector with handler.
+uint32_t SwapVector(uint8_t number, uint32_t handler) {
+  uint32_t old, at = number * 4u;
   asm volatile(
-      "cli\n\txorw %%ax, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:0x40, %0\n\t"
-      "movl %1, %%fs:0x40\n\tsti"
+      "cli\n\txorw %%ax, %%ax\n\tmovw %%ax, %%fs\n\tmovl %%fs:(%2), %0\n\t"
+      "movl %1, %%fs:(%2)\n\tsti"
       : "=&r"(old)
-      : "r"(vector)
+      : "r"(handler), "r"(at)
       : "ax", "memory");
   return old;
 }
 
 uint32_t Here(void (*code)()) { return RealAddress(reinterpret_cast<const void*>(code), 1); }
 
+// Counting costs instructions of its own: only the runs that count go
+// through the counters, never the timed ones.
 void StartCounting() {
+  CountedInt2F = SwapVector(0x2F, Here(CountingInt2F));
+  CountedInt10 = SwapVector(0x10, Here(CountingInt10));
   CountedXmsEntry = XmsEntry;
   XmsEntry = Here(CountingXmsEntry);
-  CountedInt10 = SwapInt10(Here(CountingInt10));
 }
 
 void StopCounting() {
+  SwapVector(0x2F, CountedInt2F);
+  SwapVector(0x10, CountedInt10);
   XmsEntry = CountedXmsEntry;
-  SwapInt10(CountedInt10);
 }
 
 struct Moved {
@@ -148,9 +169,11 @@ void Figure(const ShortString& name, uint32_t value, uint8_t decimals) {
 // _bank_sets.
 template <class Work>
 void PrintMoved(const char* figure, Work work) {
+  StartCounting();
   Moved before = MovedNow();
   work();
   Moved after = MovedNow();
+  StopCounting();
   ShortString name(figure);
   Figure(ShortString(name).Append("_moves"), after.moves - before.moves, 0);
   Figure(ShortString(name).Append("_kb_moved"), (after.bytes - before.bytes) * 10 / 1024, 1);
@@ -269,13 +292,11 @@ int main() {
     WriteLn("the benchmark needs VESA mode 0111h, XMS and a mouse driver");
     return 1;
   }
-  StartCounting();
   Present();
   PointerRedraw();
   PresentFrame();
   RingFrames(worst, best);
   LoadPicture();
-  StopCounting();
   GfxDone();
   Walks();
   return 0;
