@@ -132,6 +132,7 @@ class Run {
     this.wake = null;
     this.alive = true;
     this.frames = 0;      // frames shown
+    this.painted = 0;     // of them, those whose pixels were painted (a changed picture)
     this.waits = 0;       // how many times the program has waited for a key or line
     this.waitingFor = 0;  // KEY, LINE or 0 while it runs
     this.exitStatus = null;
@@ -219,6 +220,7 @@ class Run {
     if (!this.alive) return;
     ++this.frames;
     if (rgba) {
+      ++this.painted;
       frame.data.set(rgba);
       context.putImageData(frame, 0, 0);
     }
@@ -530,7 +532,7 @@ window.addEventListener('resize', fitScreen);
 window.pcPage = {
   state: () => current && {
     program: current.program, waits: current.waits, waitingFor: current.waitingFor,
-    frames: current.frames, inputs: current.inputs.length,
+    frames: current.frames, painted: current.painted, inputs: current.inputs.length,
     exitStatus: current.exitStatus, firstLineMs: current.firstLineMs,
   },
   consoleText: (kind) => Array.from(consolePanel.children)
