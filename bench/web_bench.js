@@ -10,7 +10,7 @@
 const { Browser, findChromium } = require('../tests/browser/cdp');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
-const { serve } = require('../tools/serve_web');
+const { serve } = require('../tools/web/serve_web');
 
 async function once(chromium, url) {
   const browser = await Browser.launch(chromium);

@@ -5,7 +5,7 @@
 #include "demos/gradients.h"
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 int main() {
   bool useMouse = false;

@@ -5,7 +5,7 @@
 #include "game/evaluate.h"
 
 #include "game/evaluate_walk.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 void EvaluationFailed() {
   Write("error na 29r");
