@@ -1,5 +1,6 @@
 // The mouse pointer on the emulated screen, pixel for pixel, and the lock
 // against movements that interrupt Present and redraws at any call.
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <utility>
@@ -151,19 +152,26 @@ TEST_F(PointerTest, RowsThatStraddleABankBoundaryMoveTheWindowWherePixelsChangeB
   }
 }
 
-// Calls that the emulated PC answers on a quick path still deliver a
-// movement that falls due at them, not at some later call.
-TEST_F(PointerTest, AMovementDueAtAQuickCallArrivesAtThatCall) {
+// The calls the emulated PC may answer on a quick path, each by name; the
+// XMS move repeats a record set up here of a word into the frame's block.
+using NamedCall = std::pair<const char*, void (*)()>;
+std::array<NamedCall, 4> QuickPathCalls() {
   static uint16_t object;
   static uint32_t recordAt;
   MoveRecord = {2, 0, RealAddressOf(object), FrameHandle, 0};
   recordAt = RealAddressOf(MoveRecord);
-  const std::pair<const char*, void (*)()> calls[] = {
+  return {{
       {"VideoPeek", [] { VideoPeek(100); }},
       {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
       {"RealAddress", [] { RealAddressOf(object); }},
       {"an XMS move", [] { XmsMoveRecordAt(recordAt); }},
-  };
+  }};
+}
+
+// Calls that the emulated PC answers on a quick path still deliver a
+// movement that falls due at them, not at some later call.
+TEST_F(PointerTest, AMovementDueAtAQuickCallArrivesAtThatCall) {
+  const auto calls = QuickPathCalls();
   uint16_t x = 200;
   for (auto [name, call] : calls) {
     SCOPED_TRACE(name);
@@ -204,16 +212,7 @@ TEST_F(PointerTest, AStopSignalInsideTheEventRoutineEndsTheRunAtItsNextCall) {
 // pending movement held them closed and its delivery (as in a wait's turn)
 // opened them again.
 TEST_F(PointerTest, AStopSignalEndsTheRunAtTheNextCallEvenOnAQuickPath) {
-  static uint16_t object;
-  static uint32_t recordAt;
-  MoveRecord = {2, 0, RealAddressOf(object), FrameHandle, 0};
-  recordAt = RealAddressOf(MoveRecord);
-  const std::pair<const char*, void (*)()> calls[] = {
-      {"VideoPeek", [] { VideoPeek(100); }},
-      {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
-      {"RealAddress", [] { RealAddressOf(object); }},
-      {"an XMS move", [] { XmsMoveRecordAt(recordAt); }},
-  };
+  const auto calls = QuickPathCalls();
   HidePointer(true);  // the event routine then makes no calls of its own
   for (bool whileClosed : {false, true})
     for (auto [name, call] : calls) {
