@@ -11,6 +11,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/launched_program.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -19,16 +20,13 @@ const char FourKeys[] = "key a\nkey b\nkey c\nkey d\n";  // colortest's four pic
 class UserFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/user_files_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     std::ofstream(folder_ + "/script.txt") << FourKeys;
     ASSERT_EQ(mkdir(Snapshots().c_str(), 0755), 0);
   }
-  void TearDown() override { (void)!std::system(("rm -rf " + folder_).c_str()); }
   std::string Snapshots() const { return folder_ + "/snap"; }
   std::string Script() const { return folder_ + "/script.txt"; }
-  std::string folder_;
+  TempFolder temp_{"user_files_"};
+  const std::string folder_ = temp_.path();
 };
 
 TEST_F(UserFiles, ASymlinkInTheWayIsLeftAsItIsAndNothingIsWrittenThroughIt) {

@@ -25,6 +25,7 @@
 #include "tests/support/launched_program.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/reference_screen.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/windowed_program.h"
 #include "tests/support/x_display.h"
 
@@ -39,9 +40,8 @@ namespace {
 TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
   enum class Mode { HeadlessWithSnapshots, Window, TextPrompt };
   const std::string pixoIntro = "\n\npixo 1.0 - prohlizec obrazku, tym Velmork 2026\n";
-  char pattern[] = "/tmp/stop_signals_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string folder = pattern, snapshots = folder + "/snap", script = folder + "/script.txt";
+  TempFolder temp("stop_signals_");
+  std::string folder = temp.path(), snapshots = folder + "/snap", script = folder + "/script.txt";
   std::string arrows;
   for (int i = 0; i < 3000; ++i) arrows += i % 2 ? "key left\n" : "key right\n";
   std::ofstream(script) << "line krajina.pcx\nkey x\n" + arrows + "key esc\n";
@@ -109,7 +109,6 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
       }
     }
   }
-  (void)!std::system(("rm -rf " + folder).c_str());
 }
 
 // Ctrl+C pressed in the window is Ctrl+C typed in the terminal: the same
@@ -298,13 +297,12 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
 // missing on the way is named itself.
 TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   NEED_X();
-  char pattern[] = "/tmp/window_files_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string folder = pattern;
+  TempFolder temp("window_files_");
+  std::string folder = temp.path();
   ASSERT_EQ(symlink("loop", (folder + "/loop").c_str()), 0);
   std::ofstream(folder + "/plain") << "x";
   ASSERT_EQ(mkdir((folder + "/Sub").c_str(), 0700), 0);
-  char* real = realpath(pattern, nullptr);
+  char* real = realpath(folder.c_str(), nullptr);
   std::string realFolder = real;
   free(real);
   const struct {
@@ -329,7 +327,6 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
     else
       EXPECT_TRUE(Contains(program.Err(), c.said)) << program.Err();
   }
-  (void)!system(("rm -rf " + folder).c_str());
 }
 
 // A frame presented in the game's form is in the window before the program

@@ -24,6 +24,7 @@
 #include "tests/support/launched_program.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/reference_screen.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/windowed_program.h"
 #include "tests/support/x_display.h"
 
@@ -272,9 +273,8 @@ TEST_P(WindowWithManager, AWindowTheServerDestroysEndsTheRunCleanly) {
 
 TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   NEED_X();
-  char pattern[] = "/tmp/window_shots_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string folder = pattern;
+  TempFolder temp("window_shots_");
+  std::string folder = temp.path();
   // A name in use is skipped, and a dangling symlink is not followed.
   ASSERT_EQ(symlink((folder + "/elsewhere.png").c_str(), (folder + "/colortest-0001.png").c_str()), 0);
   WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + folder}});
@@ -301,7 +301,6 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); })) << unsaved.Err();
   unsaved.Key("a b c d");
   EXPECT_EQ(unsaved.Exit(), 0);
-  (void)!system(("rm -rf " + folder).c_str());
 }
 
 // What another user could plant at the temporary name a screenshot is
@@ -310,9 +309,8 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
 // A write that fails (a full disk, here a file size limit) names its cause.
 TEST(Window, F12WritesThroughNothingPlantedAndNamesWhyAWriteFailed) {
   NEED_X();
-  char pattern[] = "/tmp/window_planted_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string folder = pattern;
+  TempFolder temp("window_planted_");
+  std::string folder = temp.path();
   WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + folder}});
   ASSERT_FALSE(program.window.empty());
   std::string temporary = folder + "/.colortest-0001.png.new-" + std::to_string(program.pid()) + "-";
@@ -346,7 +344,6 @@ TEST(Window, F12WritesThroughNothingPlantedAndNamesWhyAWriteFailed) {
   full.Key("a b c d");
   EXPECT_EQ(full.Exit(), 0);
   EXPECT_EQ(Shell("ls -A " + folder + " | grep -c colortest-0002"), "0");
-  (void)!system(("rm -rf " + folder).c_str());
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 // PCX pictures: every result code with the fields it leaves, the decoder's
 // run and row cases, truncated files, and DrawImage's clipping.
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -10,6 +7,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/support/pcx_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -196,10 +194,9 @@ TEST_F(PcxTest, TheCommittedDataFilesLoad) {
 TEST_F(PcxTest, APictureWrittenByNetpbmDecodesToItsColours) {
   if (std::system("command -v ppmtopcx >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "netpbm's ppmtopcx is not installed";
-  const int w = 7, h = 5;                        // odd: the writer pads every row
-  char folder[] = "/tmp/netpbm_fixture_XXXXXX";  // runs side by side each write their own
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  std::string ppm = std::string(folder) + "/fixture.ppm", pcx = std::string(folder) + "/fixture.pcx";
+  const int w = 7, h = 5;  // odd: the writer pads every row
+  TempFolder folder("netpbm_fixture_");
+  std::string ppm = folder / "fixture.ppm", pcx = folder / "fixture.pcx";
   {
     std::ofstream out(ppm, std::ios::binary);
     out << "P6\n" << w << " " << h << "\n255\n";
@@ -215,9 +212,6 @@ TEST_F(PcxTest, APictureWrittenByNetpbmDecodesToItsColours) {
       Rgb8 c{static_cast<uint8_t>(x * 36), static_cast<uint8_t>(y * 60), static_cast<uint8_t>(200 - x * 20)};
       EXPECT_EQ(BlockPixel(static_cast<uint32_t>(y * w + x)), Pack565(c)) << x << "," << y;
     }
-  std::remove(ppm.c_str());
-  std::remove(pcx.c_str());
-  rmdir(folder);
 }
 
 class DrawImageTest : public GraphicsTest {

@@ -18,19 +18,14 @@
 #include "pc/runtime.h"
 #include "tests/support/child_process.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class FileServiceTest : public PcTest {
  protected:
-  void SetUp() override {
-    PcTest::SetUp();
-    char pattern[] = "/tmp/file_service_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { (void)!system(("rm -rf " + dir_).c_str()); }
-  std::string dir_;
+  TempFolder temp_{"file_service_"};
+  const std::string dir_ = temp_.path();
 };
 
 // A file whose every byte differs from its neighbours', so that a read from

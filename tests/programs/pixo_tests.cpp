@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "tests/support/demos_model.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/reference_screen.h"
 #include "tests/support/screen_compare.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 using demos_model::Landscape;
@@ -111,8 +111,8 @@ TEST(PixoProgram, AnExtendedKeyWithSecondCode27EndsLikeEsc) {
 }
 
 TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
-  char folder[] = "/tmp/pixo_files.XXXXXX";
-  std::string dir = mkdtemp(folder);
+  TempFolder folder("pixo_files.");
+  const std::string& dir = folder.path();
   std::ifstream in(DATA_DIR "/krajina.pcx", std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
   bytes[bytes.size() - 769] = 0;
@@ -138,7 +138,6 @@ TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(Lines(run.out).back(), "nejaka chyba...");
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PixoProgram, AFailedGraphicsStartSaysSoAndReleasesThePictureBeforeItWaits) {

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "tests/support/pcx_fixture.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/velmork_model.h"
 
 namespace {
@@ -55,18 +56,19 @@ TEST(VelmorkProgram, AnyKeyLeavesTheIntro) {
   EXPECT_EQ(run.snapshots.size(), s.screens.size());
 }
 
-// A copy of the data folder with one file changed or removed.
-std::string DataFolderWith(const std::string& file, const std::vector<uint8_t>* contents) {
-  char pattern[] = "/tmp/velmork_data.XXXXXX";
-  std::string folder = mkdtemp(pattern);
-  std::system(("cp " DATA_DIR "/*.pcx " + folder).c_str());
-  std::remove((folder + "/" + file).c_str());
-  if (contents)
-    std::ofstream(folder + "/" + file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(contents->data()),
-               static_cast<std::streamsize>(contents->size()));
-  return folder;
-}
+// A copy of the data folder with one file changed (contents) or removed
+// (nullptr).
+struct DataFolderWith : TempFolder {
+  DataFolderWith(const std::string& file, const std::vector<uint8_t>* contents)
+      : TempFolder("velmork_data.") {
+    (void)!std::system(("cp " DATA_DIR "/*.pcx " + path()).c_str());
+    std::remove((*this / file).c_str());
+    if (contents)
+      std::ofstream(*this / file, std::ios::binary)
+          .write(reinterpret_cast<const char*>(contents->data()),
+                 static_cast<std::streamsize>(contents->size()));
+  }
+};
 
 std::vector<uint8_t> FileBytes(const std::string& name) {
   std::ifstream in(std::string(DATA_DIR "/") + name, std::ios::binary);
@@ -127,9 +129,9 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
     SCOPED_TRACE(c.what);
     RunOptions options;
     if (!c.env.empty()) options.env.push_back(c.env);
-    if (!c.file.empty()) options.cwd = DataFolderWith(c.file, c.contents);
+    std::optional<DataFolderWith> data;
+    if (!c.file.empty()) options.cwd = data.emplace(c.file, c.contents).path();
     ProgramRun run = RunProgram("velmork", "", options);  // no key: graphics never waits
-    if (!c.file.empty()) std::filesystem::remove_all(options.cwd);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");  // and nothing is left allocated
     EXPECT_TRUE(run.snapshots.empty());
@@ -145,7 +147,8 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
 TEST(VelmorkProgram, AWideMatchStopsThePileWhereTheRowNoLongerFits) {
   Bytes wide = Picture(28, 100);
   RunOptions options;
-  options.cwd = DataFolderWith("sirka.pcx", &wide);
+  DataFolderWith data("sirka.pcx", &wide);
+  options.cwd = data.path();
   Session s;
   s.match = reference::LoadPicture(options.cwd + "/sirka.pcx");
   ASSERT_EQ(s.match.width, 28);
@@ -155,7 +158,6 @@ TEST(VelmorkProgram, AWideMatchStopsThePileWhereTheRowNoLongerFits) {
   s.Game({2, 3, 3, 3, 3}, "", 'n');  // 18 again
   EXPECT_EQ(s.pile, 18);
   ProgramRun run = RunProgram("velmork", s.script, options);
-  std::filesystem::remove_all(options.cwd);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   ExpectScreens(s, run);
@@ -165,9 +167,9 @@ TEST(VelmorkProgram, ATruncatedPictureEndsWithError100AndReleasesTheFirst) {
   std::vector<uint8_t> match = FileBytes("sirka.pcx");
   std::vector<uint8_t> cut(match.begin(), match.begin() + 300);
   RunOptions options;
-  options.cwd = DataFolderWith("sirka.pcx", &cut);
+  DataFolderWith data("sirka.pcx", &cut);
+  options.cwd = data.path();
   ProgramRun run = RunProgram("velmork", "", options);
-  std::filesystem::remove_all(options.cwd);
   EXPECT_EQ(run.exitCode, 100);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Runtime error 100"), std::string::npos) << run.out;

@@ -50,10 +50,7 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 LaunchedProgram::LaunchedProgram(const std::string& program, const Options& options) {
-  char pattern[] = "/tmp/launched_XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return;
-  folder_ = pattern;
-  stdoutPath_ = options.stdoutPath.empty() ? folder_ + "/out.txt" : options.stdoutPath;
+  stdoutPath_ = options.stdoutPath.empty() ? folder_ / "out.txt" : options.stdoutPath;
   int fds[2] = {-1, -1};
   if (options.input == Input::Text && pipe(fds) != 0) return;
   std::fflush(stdout);
@@ -83,7 +80,7 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
       setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
   }
   int out = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  int err = open((folder_ + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int err = open((folder_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out < 0 || err < 0) _exit(121);
   if (!options.stdoutOnTerminal) dup2(out, 1);
   dup2(options.errToOut ? out : err, 2);
@@ -105,7 +102,6 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
 LaunchedProgram::~LaunchedProgram() {
   if (pid_ > 0 && !exited_) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
   if (terminal_ >= 0) close(terminal_);
-  if (!folder_.empty()) (void)!system(("rm -rf " + folder_).c_str());
 }
 
 void LaunchedProgram::Signal(int number) const {
@@ -131,7 +127,7 @@ int LaunchedProgram::Wait(int timeoutMs) {
   return -1;
 }
 
-std::string LaunchedProgram::Err() const { return FileText(folder_ + "/err.txt"); }
+std::string LaunchedProgram::Err() const { return FileText(folder_ / "err.txt"); }
 std::string LaunchedProgram::Out() const { return FileText(stdoutPath_); }
 
 double ProcessCpuSeconds(pid_t pid) {

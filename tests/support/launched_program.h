@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 // The waits below end on their event, however busy the machine is; only a
 // program that hangs ends them after HangGuardMs, to fail the test.
 constexpr int HangGuardMs = 120000;
@@ -57,5 +59,6 @@ class LaunchedProgram {
   pid_t pid_ = -1;
   bool exited_ = false;
   int terminal_ = -1;
-  std::string folder_, stdoutPath_, terminalText_;
+  TempFolder folder_{"launched_"};  // its output and errors
+  std::string stdoutPath_, terminalText_;
 };

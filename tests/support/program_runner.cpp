@@ -8,12 +8,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "pc/emu/frontend/snapshot.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 // A PNG file whose header says 640 x 480, 8-bit RGB.
@@ -71,8 +71,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 ProgramRun RunProgram(const std::string& program, const std::string& script, const RunOptions& options) {
   ProgramRun run;
-  char pattern[] = "/tmp/pcrun.XXXXXX";
-  const std::string folder = mkdtemp(pattern);  // the run's own: script, output, snapshots
+  TempFolder temp("pcrun.");  // the run's own: script, output, snapshots
+  const std::string& folder = temp.path();
   std::string scriptPath = folder + "/script.txt";
   std::ofstream(scriptPath) << script;
   std::string snapDir = folder + "/snapshots";
@@ -126,6 +126,5 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
     }
     closedir(dir);
   }
-  std::filesystem::remove_all(folder);
   return run;
 }
