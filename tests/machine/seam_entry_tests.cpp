@@ -20,7 +20,8 @@
 
 namespace {
 
-emu::Machine& Pc() { return *emu::CurrentMachine(); }
+// The machine switched on, for the rows' plain functions (the fixture's pc()).
+emu::Machine& TheMachine() { return *emu::CurrentMachine(); }
 
 // What a row's calls work on, made afresh on each row's machine.
 TestFrontend* shown;
@@ -63,7 +64,7 @@ struct Call {
 // clang-format off
 const Call Calls[] = {
   {"Intr 10h", [] { regs = {}; regs.ax = 0x4F05; regs.dx = 3; Intr(0x10, regs); },
-   [] { return Pc().video().Bank() == 3; }, 0},
+   [] { return TheMachine().video().Bank() == 3; }, 0},
   {"Intr 2Fh", [] { regs = {}; regs.ax = 0x4310; Intr(0x2F, regs); },
    [] { return regs.bx == 0x0100; }, 0},
   {"Intr 33h", [] { regs = {}; regs.ax = 3; Intr(0x33, regs); },
@@ -71,17 +72,17 @@ const Call Calls[] = {
   {"FarCall", [] { regs = {}; FarCall(XmsEntry, regs); },
    [] { return regs.ax != 0; }, 0},
   {"FarCallDsSi", [] { word = 0xABCD; FarCallDsSi(XmsEntry, 0x0B00, recordAt); },
-   [] { return Pc().XmsData(handle)[0] == 0xCD; }, 0},
+   [] { return TheMachine().XmsData(handle)[0] == 0xCD; }, 0},
   {"PortIn", [] { PortIn(0x3DA); },
    [] { return shown->wholeFrames != framesBefore; }, 0},
   {"VideoPeek", [] { read16 = 0; read16 = VideoPeek(200); },
    [] { return read16 == 0x5A5A; }, 0},
   {"VideoPoke", [] { VideoPoke(202, 0x6B6B); },
-   [] { return Pc().Video().Memory()[202] == 0x6B; }, 0},
+   [] { return TheMachine().Video().Memory()[202] == 0x6B; }, 0},
   {"VideoReadRun", [] { run[0] = 0; VideoReadRun(SelectedWindow(), 200, run, 2); },
    [] { return run[0] == 0x5A5A; }, 0},
   {"VideoWriteRun", [] { run[0] = run[1] = 0x7C7C; VideoWriteRun(SelectedWindow(), 204, run, 2); },
-   [] { return Pc().Video().Memory()[204] == 0x7C; }, 0},
+   [] { return TheMachine().Video().Memory()[204] == 0x7C; }, 0},
   {"RealAddress", [] { read32 = 0; read32 = RealAddress(&word, 2); },
    [] { return read32 != 0; }, 0},
   {"MouseEntry", [] { read32 = 0; read32 = MouseEntry([](uint16_t, uint16_t) {}); },
@@ -105,15 +106,15 @@ const Call Calls[] = {
   {"FileRead", [] { FileRead(file, bytes, 4); },
    [] { return bytes[0] == 1; }, 0},
   {"FileSeek", [] { FileSeek(file, 8); },
-   [] { return Pc().dos().files[0].position == 8; }, 0},
+   [] { return TheMachine().dos().files[0].position == 8; }, 0},
   {"FileSize", [] { read32 = 0; read32 = FileSize(file); },
    [] { return read32 == 16; }, 0},
   {"FileClose", [] { FileClose(file); },
    [] { return !file.open; }, 0},
   {"GetMem", [] { GetMem(32); },
-   [] { return Pc().ArenaBytesInUse() > 16; }, 0},
+   [] { return TheMachine().ArenaBytesInUse() > 16; }, 0},
   {"FreeMem", [] { FreeMem(block, 16); },
-   [] { return Pc().ArenaBytesInUse() == 0; }, 0},
+   [] { return TheMachine().ArenaBytesInUse() == 0; }, 0},
   {"Halt", [] { Halt(7); }, nullptr, 7},
   {"RunError", [] { RunError(100); }, nullptr, 100},
 };
@@ -170,7 +171,7 @@ TEST_F(SeamEntryTest, AMovementDueIsDeliveredFirst) {
     if (c.done == nullptr) {
       ChildResult r = RunInChild([c] {
         sayMoved = true;
-        Pc().ScheduleMovement(1, MovedX, MovedY);
+        TheMachine().ScheduleMovement(1, MovedX, MovedY);
         c.call();
       });
       EXPECT_EQ(r.exitCode, c.exitCode);

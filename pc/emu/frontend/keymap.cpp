@@ -1,4 +1,5 @@
-// Key mapping of the window frontend.
+// DOS key codes of the window's SDL keys and of a raw terminal's bytes,
+// each from its table of the shared key names (dos_keys.h).
 #include "pc/emu/frontend/keymap.h"
 
 #include <SDL2/SDL_keycode.h>
