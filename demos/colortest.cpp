@@ -6,6 +6,10 @@
 #include "gfx/gfxinit.h"
 #include "pc/dos.h"
 
+// The line of a failed start; on DOS the start-up writes it too when the
+// processor is not a 386.
+extern "C" const char ProgramFailureLine[] = "doslo k chybe pri inicializaci grafiky...";
+
 namespace {
 // The three channel arguments of Rgb for pixel (x, y) of a picture.
 Color GradientPixel(uint8_t picture, uint16_t x, uint16_t y) {
@@ -29,7 +33,7 @@ Color GradientPixel(uint8_t picture, uint16_t x, uint16_t y) {
 int main() {
   bool useMouse = false;
   if (GfxInit(useMouse) != 0) {
-    WriteLn("doslo k chybe pri inicializaci grafiky...");
+    WriteLn(ProgramFailureLine);
     return 0;
   }
   for (uint8_t picture = 1; picture <= 4; ++picture) {

@@ -15,6 +15,7 @@
 # DOS_EVENTS=<file>: a scripted run of the harness build with these events
 # as the harness reads them (for tests of the harness itself).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
+# DOS_CPU sets DOSBox's cputype (DOSBox-X also has 8086 and 286).
 # RUN_BUILD_DIR names the build folder, as for ./run (default build/).
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
 # (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
@@ -64,7 +65,9 @@ if [ -n "${DOS_FLOPPY:-}" ]; then
   drive="a:"
   run="A:\\$name.COM"
 fi
-[ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
+# Headless, an exit code other than 0 is status 1 (DOSBox passes none on).
+[ "$mode" = --headless ] && run="$run > E:\\OUT.TXT
+IF ERRORLEVEL 1 ECHO 1 > E:\\STATUS.TXT"
 if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   [ -f "$work/IN.TXT" ] && run="$run < E:\\IN.TXT"
   run="$run > E:\\OUT.TXT
@@ -111,6 +114,7 @@ vbe window granularity=$granularity
 [cpu]
 core=normal
 cycles=${DOSBOX_CYCLES:-max}
+${DOS_CPU:+cputype=$DOS_CPU}
 [dos]
 xms=$xms
 [mixer]
@@ -177,6 +181,7 @@ if [ "$mode" = --headless ]; then
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
   report_ticks
+  ! grep -q 1 "$work/STATUS.TXT" 2>/dev/null || exit 1
 elif [ "$mode" = --session ]; then
   timeout 300 node "$root/tools/dosx_session.js" "$work/dosbox.conf"
   report_leak
