@@ -43,7 +43,11 @@ int main() {
   WriteLn("zadej cestu k obrazku:");
   ShortString path;
   ReadLn(path);
-  if (LoadPcx(path, Picture) != 0) return Failed();
+  uint8_t loaded = LoadPcx(path, Picture);
+  if (loaded != 0) {
+    WriteLn(PcxRefusal(loaded, path, Picture));
+    return Failed();
+  }
   WriteLn("OK");
   bool useMouse = true;
   if (GfxInit(useMouse) != 0) {

@@ -7,6 +7,7 @@
 // without DOSBox, or without DOSBox-X's npm package.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ namespace {
 std::vector<std::string> WithoutDriverValues(const std::string& transcript) {
   static const std::regex driverLine(
       "^(verze ovladace XMS|je dostupna HMA|velikost XMS|maximalni celikost bloku|maimalni celikost bloku): "
-      ".*");
+      ".*|XMS: the screen needs 640 KB in one block; the largest free block is .*");
   std::vector<std::string> kept;
   for (const std::string& line : Lines(transcript))
     if (!std::regex_match(line, driverLine)) kept.push_back(line);
@@ -125,6 +126,83 @@ INSTANTIATE_TEST_SUITE_P(Granularities, OnDos,
                          testing::Combine(testing::ValuesIn(FullScreens),
                                           testing::ValuesIn(OtherGranularities)),
                          NameOf);
+
+// Each way a DOS machine can refuse the programs, on the DOS that can be
+// set up so: the programs' Czech lines, and the English reason with them.
+TEST(OnDosToo, EveryRefusalGivesItsReasonInEnglish) {
+  const std::string noVesa = "funkce nastaveni grafickeho modu neni podporovana..";
+  const std::string noVesaWhy = "VESA: the video BIOS has no VESA functions, so no mode 0111h";
+  const std::string colortest = "doslo k chybe pri inicializaci grafiky...";
+  const std::string noXms = "XMS: no XMS driver is loaded (DEVICE=HIMEM.SYS in CONFIG.SYS)";
+  struct Case {
+    Dos on;
+    const char* setting;  // "" for none
+    const char *program, *script;
+    std::vector<std::string> tail;
+  } cases[] = {
+      {{"dosbox", "svga_et4000", 64}, "", "colortest", "", {noVesa, noVesaWhy, colortest}},
+      {{"dosbox-x", "svga_et4000", 64}, "", "colortest", "", {noVesa, noVesaWhy, colortest}},
+      {{"dosbox-x", "svga_paradise", 64},
+       "",
+       "velmork",
+       "key x\n",
+       {"mam naalokovanou XMS!", noVesa, noVesaWhy}},
+      // DOSBox-X's BIOS does not set the mode with a 1 or 2 KB granularity
+      {{"dosbox-x", "svga_s3", 1},
+       "",
+       "colortest",
+       "",
+       {"nepovedlo se inicializovat grafiku..",
+        "VESA: the video BIOS refused mode 0111h (640 x 480, 65536 colours)", colortest}},
+      {{"dosbox", "svga_s3", 64},
+       "PC_XMS=off",
+       "pixo",
+       "line krajina.pcx\nkey x\n",
+       {noXms, "nejaka chyba..."}},
+      // 1 MB of memory: DOSBox's driver has no extended memory to give, DOSBox-X has no driver
+      {{"dosbox", "svga_s3", 64},
+       "PC_XMS_KB=0",
+       "colortest",
+       "",
+       {"chyba pri alokaci XMS", "XMS: the screen needs 640 KB in one block; the largest free block is 0 KB",
+        colortest}},
+      {{"dosbox", "svga_s3", 64},
+       "PC_XMS_KB=0",
+       "velmork",
+       "",
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx je prilis velky vzhledem k pameti. (Povolte vice "
+        "pameti XMS.)",
+        "XMS: pozadi.pcx needs 601 KB in one block, more than is free"}},
+      {{"dosbox-x", "svga_s3", 64},
+       "PC_XMS_KB=0",
+       "ringdemo",
+       "key x\n",
+       {"Ovladac rozsirene pameti XMS neni zaveden!",
+        "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)", noXms,
+        "chyba pri inicializaci grafiky,.. ( 1.0000000000E+00)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.setting + " on " + c.on.emulator + " " + c.on.machine +
+                 " " + std::to_string(c.on.granularityKb) + " KB");
+    if (!Installed(c.on)) {
+      std::printf("skipped: %s is not installed\n", c.on.emulator);
+      continue;
+    }
+    RunOptions dos;
+    dos.dos = true;
+    dos.snapshots = false;
+    if (*c.setting) dos.env.push_back(c.setting);
+    dos.env.push_back(std::string("DOS_EMULATOR=") + c.on.emulator);
+    dos.env.push_back(std::string("DOS_MACHINE=") + c.on.machine);
+    if (c.on.granularityKb != 64) dos.env.push_back("DOS_GRANULARITY=" + std::to_string(c.on.granularityKb));
+    ProgramRun run = RunProgram(c.program, c.script, dos);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), c.tail.size()) << run.out;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail);
+  }
+}
 
 // A picture whose data ends before its last row: the read past the end of
 // the file ends the program with run-time error 100 on DOS too.

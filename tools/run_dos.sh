@@ -16,6 +16,8 @@
 # as the harness reads them (for tests of the harness itself).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 # DOS_CPU sets DOSBox's cputype (DOSBox-X also has 8086 and 286).
+# DOS_GRANULARITY sets DOSBox-X's vbe window granularity in KB directly,
+# also to what the emulated PC does not take (1 or 2).
 # RUN_BUILD_DIR names the build folder, as for ./run (default build/).
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
 # (tools/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
@@ -48,7 +50,7 @@ setting() { echo "$settings" | sed -n "s/^$1=//p"; }
 machine=$(setting machine)
 memsize=$(setting memsize)
 xms=$(setting xms)
-granularity=$(setting granularity)
+granularity=${DOS_GRANULARITY:-$(setting granularity)}
 [ "$machine" = vgaonly ] || machine=${DOS_MACHINE:-$machine}
 if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   work=$3  # the caller's, kept
