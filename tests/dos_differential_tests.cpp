@@ -7,6 +7,7 @@
 // without DOSBox, or without DOSBox-X's npm package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -202,6 +203,52 @@ TEST(OnDosToo, EveryRefusalGivesItsReasonInEnglish) {
     ASSERT_GE(lines.size(), c.tail.size()) << run.out;
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail);
   }
+}
+
+// DOS's device names open no picture: pixo refuses each as it refuses a
+// missing file, at once and without reading from the device (CON would
+// wait for the keyboard), on the host too, though the folder holds a
+// picture of that name.
+TEST(OnDosToo, DeviceNamesAreRefusedBeforeAnyRead) {
+  char pattern[] = "/tmp/pcdevices.XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  std::filesystem::create_directory(folder + "/SUB");
+  const char* names[] = {"CON",  "AUX",  "PRN",  "NUL",    "COM1",    "COM2",        "COM3",        "COM4",
+                         "LPT1", "LPT2", "LPT3", "CLOCK$", "con.pcx", "C:\\NUL.PCX", "SUB\\prn.pcx"};
+  // and one device of the DOSes beyond those (their expanded memory's), which only DOS can name
+  std::vector<std::string> planted(std::begin(names), std::end(names)), tried = planted;
+  tried.push_back("EMMXXXX0");
+  for (std::string name : planted) {
+    std::string file = name.rfind("C:\\", 0) == 0 ? name.substr(3) : name;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    std::filesystem::copy_file(DATA_DIR "/krajina.pcx", folder + "/" + file);
+  }
+  const Dos doses[] = {{"dosbox", "svga_s3", 64}, {"dosbox-x", "svga_s3", 64}};
+  for (const std::string& name : tried) {
+    const std::vector<std::string> refused = {"PCX: " + name + " cannot be opened as a file",
+                                              "nejaka chyba..."};
+    RunOptions host;
+    host.cwd = folder;
+    host.snapshots = false;
+    std::vector<RunOptions> runs = {host};
+    for (const Dos& on : doses)
+      if (Installed(on)) {
+        RunOptions dos = host;
+        dos.dos = true;
+        dos.env.push_back(std::string("DOS_EMULATOR=") + on.emulator);
+        runs.push_back(dos);
+      }
+    for (const RunOptions& options : runs) {
+      SCOPED_TRACE(name + (options.dos ? " on " + options.env.back() : " on the host"));
+      ProgramRun run = RunProgram("pixo", "line " + name + "\nkey x\n", options);
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      std::vector<std::string> lines = Lines(run.out);
+      ASSERT_GE(lines.size(), 2u) << run.out;
+      EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), refused);
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // A picture whose data ends before its last row: the read past the end of

@@ -16,6 +16,7 @@
 #include "pc/emu/machine/dos_names.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/power.h"
+#include "pc/shared/device_names.h"
 #include "pc/shared/key_split.h"
 #include "pc/shared/run_error.h"
 
@@ -146,6 +147,7 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   emu::Pc().Enter();
   std::string path;
   if (!emu::DosNameToPath(Bytes(name), path)) return false;  // another drive: there is none
+  if (IsDeviceName(name)) return false;                      // DOS would open a device
   OpenFile opened;
   if (const std::vector<uint8_t>* given = GivenFile(path)) {
     opened.bytes = *given;
