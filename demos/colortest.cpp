@@ -4,7 +4,7 @@
 
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 // The line of a failed start; on DOS the start-up writes it too when the
 // processor is not a 386.

@@ -6,7 +6,7 @@
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/pcx.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 // The line of every failure; on DOS the start-up writes it too when the
 // processor is not a 386.

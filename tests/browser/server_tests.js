@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const { serve } = require('../../tools/serve_web');
+const { serve } = require('../../tools/web/serve_web');
 
 function request(port, method, target) {
   return new Promise((resolve, reject) => {
@@ -67,7 +67,7 @@ const CASES = [
 // The command line's port: anything but a number from 0 to 65535 is one
 // line and status 2.
 function checkPorts(web, failures) {
-  const script = path.join(__dirname, '../../tools/serve_web.js');
+  const script = path.join(__dirname, '../../tools/web/serve_web.js');
   for (const port of ['abc', '-1', '65536', '80x', '']) {
     const r = spawnSync(process.execPath, [script, web, port], { encoding: 'utf8', timeout: 5000 });
     const lines = r.stderr.trim().split('\n');
