@@ -205,6 +205,53 @@ TEST(OnDosToo, EveryRefusalGivesItsReasonInEnglish) {
   }
 }
 
+// The script's reader decides what each line means for both PCs: a line
+// runs the same on the host and in DOSBox-X (status, and snapshots where
+// no mouse moves: the DOS harness's moves call no event routine), and a
+// number or text beyond what both can take is refused before the run, with
+// its line number, on both.
+TEST(OnDosToo, AScriptMeansTheSameOnBothPcs) {
+  const Dos dosboxX = {"dosbox-x", "svga_s3", 64};
+  if (!Installed(dosboxX)) GTEST_SKIP() << "DOSBox-X is not installed (./run build installs it)";
+  std::string manyKeys = "key x\n";  // velmork drops the keys its prompt does not take
+  for (int i = 0; i < 1994; ++i) manyKeys += "key 9\n";
+  manyKeys += "key 3\nkey 3\nkey 3\nkey 3\nkey n\n";
+  struct Case {
+    const char* program;
+    std::string script;
+    int status;
+    const char* refusal;  // the line refused, after "pc: script line "
+    bool snapshots;
+  } cases[] = {
+      {"colortest", "key a\nkey b\nkey c\next 77\n", 0, "", true},
+      {"colortest", "key a\next +59\n", 2, "2: ext takes a code 0 to 255: ext +59", false},
+      {"ringdemo", "idle 3\nkey x\n", 0, "", true},
+      {"ringdemo", "idle 65536\nkey x\n", 2, "1: idle takes a count from 0 to 65535: idle 65536", false},
+      {"ringdemo", "mouse 32767 -32768\nkey x\n", 0, "", false},
+      {"ringdemo", "mouse 65536 0\nkey x\n", 2,
+       "1: mouse takes two whole numbers from -32768 to 32767: mouse 65536 0", false},
+      {"ringdemo", "mouse 10 -32769\nkey x\n", 2,
+       "1: mouse takes two whole numbers from -32768 to 32767: mouse 10 -32769", false},
+      {"pixo", "line krajina.pcx\nkey x\next 27\n", 0, "", true},
+      {"pixo", "line krajina.pcx \nkey x\n", 2, "1: a line ends in no space: line krajina.pcx ", false},
+      {"pixo", "line kra\rjina.pcx\nkey x\n", 2, "1: a line holds no CR: line kra\rjina.pcx", false},
+      {"velmork", manyKeys, 0, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + ": " + c.script.substr(0, 40));
+    RunOptions host, dos;
+    host.snapshots = dos.snapshots = c.snapshots;
+    dos.dos = true;
+    dos.env.push_back("DOS_EMULATOR=dosbox-x");
+    ProgramRun onHost = RunProgram(c.program, c.script, host), onDos = RunProgram(c.program, c.script, dos);
+    EXPECT_EQ(onHost.exitCode, c.status) << onHost.err;
+    EXPECT_EQ(onDos.exitCode, c.status) << onDos.err;
+    EXPECT_EQ(onDos.err, onHost.err);
+    if (*c.refusal) EXPECT_EQ(onHost.err, std::string("pc: script line ") + c.refusal + "\n");
+    if (c.snapshots) ExpectSameRun(onDos, onHost);
+  }
+}
+
 // DOS's device names open no picture: pixo refuses each as it refuses a
 // missing file, at once and without reading from the device (CON would
 // wait for the keyboard), on the host too, though the folder holds a

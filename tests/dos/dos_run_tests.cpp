@@ -125,7 +125,9 @@ TEST(DosRun, CtrlCAndSigtermReachDosboxAndTheRunDiesByThem) {
   char pattern[] = "/tmp/dos_run_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string folder = pattern;  // also DOSBox's TMPDIR: its processes are found by it
-  std::ofstream(folder + "/idle.txt") << "idle 100000000\n";
+  std::ofstream idle(folder + "/idle.txt");
+  for (int i = 0; i < 2000; ++i) idle << "idle 65535\n";  // far longer than the test waits
+  idle.close();
   auto dosboxRunning = [&] {
     return std::system(("pgrep -f '^dosbox -conf " + folder + "/' >/dev/null").c_str()) == 0;
   };
