@@ -6,18 +6,9 @@
 
 #include "pc/pc.h"
 #include "pc/runtime.h"
+#include "tests/dos/check_lines.h"
 
 namespace {
-uint16_t passed, failed;
-
-void Check(bool ok, const char* what, int32_t seen) {
-  ShortString line(ok ? "ok   " : "FAIL ");
-  line.Append(what);
-  if (!ok) line.Append(" (saw ").AppendDecimal(seen).Append(")");
-  WriteLn(line);
-  ok ? ++passed : ++failed;
-}
-
 // Stand-ins for a driver's entry and an interrupt handler, as machine code
 // in the program's one segment (CS is DS).
 uint8_t setsCarry[] = {0xF9, 0xCB};              // stc; retf
@@ -134,6 +125,5 @@ int main() {
   EsIsTheCallersAfterTheCalls();
   IntrRunsTheHandlerWithInterruptsOff();
   GetMemRoundsTheParagraphsUp();
-  WriteLn(ShortString().AppendDecimal(passed).Append(" passed, ").AppendDecimal(failed).Append(" failed"));
-  return failed == 0 ? 0 : 1;
+  return CheckSummary();
 }
