@@ -211,8 +211,7 @@ TEST(OnDosToo, EveryRefusalGivesItsReasonInEnglish) {
 // number or text beyond what both can take is refused before the run, with
 // its line number, on both.
 TEST(OnDosToo, AScriptMeansTheSameOnBothPcs) {
-  const Dos dosboxX = {"dosbox-x", "svga_s3", 64};
-  if (!Installed(dosboxX)) GTEST_SKIP() << "DOSBox-X is not installed (./run build installs it)";
+  const bool onDosToo = Installed(Dos{"dosbox-x", "svga_s3", 64});  // else the host alone
   std::string manyKeys = "key x\n";  // velmork drops the keys its prompt does not take
   for (int i = 0; i < 1994; ++i) manyKeys += "key 9\n";
   manyKeys += "key 3\nkey 3\nkey 3\nkey 3\nkey n\n";
@@ -243,11 +242,13 @@ TEST(OnDosToo, AScriptMeansTheSameOnBothPcs) {
     host.snapshots = dos.snapshots = c.snapshots;
     dos.dos = true;
     dos.env.push_back("DOS_EMULATOR=dosbox-x");
-    ProgramRun onHost = RunProgram(c.program, c.script, host), onDos = RunProgram(c.program, c.script, dos);
+    ProgramRun onHost = RunProgram(c.program, c.script, host);
     EXPECT_EQ(onHost.exitCode, c.status) << onHost.err;
+    if (*c.refusal) EXPECT_EQ(onHost.err, std::string("pc: script line ") + c.refusal + "\n");
+    if (!onDosToo) continue;
+    ProgramRun onDos = RunProgram(c.program, c.script, dos);
     EXPECT_EQ(onDos.exitCode, c.status) << onDos.err;
     EXPECT_EQ(onDos.err, onHost.err);
-    if (*c.refusal) EXPECT_EQ(onHost.err, std::string("pc: script line ") + c.refusal + "\n");
     if (c.snapshots) ExpectSameRun(onDos, onHost);
   }
 }
