@@ -25,7 +25,7 @@
 # it through tools/dos/dosx_session.js on standard input and output.
 # Statuses as on the emulated PC: 2 a refused setting, 3 a script that does
 # not fit, 4 a snapshot that cannot be written, the program's exit code
-# otherwise (headless: 1 for any but 0, all DOSBox lets a batch file see);
+# otherwise (headless: 1 for any but 0, as IF ERRORLEVEL 1 tells it);
 # SIGINT, SIGTERM and SIGHUP go on to DOSBox, and the run then
 # dies by the same signal.
 set -e
