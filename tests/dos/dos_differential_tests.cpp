@@ -245,6 +245,7 @@ TEST(OnDosToo, AScriptMeansTheSameOnBothPcs) {
     ProgramRun onHost = RunProgram(c.program, c.script, host);
     EXPECT_EQ(onHost.exitCode, c.status) << onHost.err;
     if (*c.refusal) EXPECT_EQ(onHost.err, std::string("pc: script line ") + c.refusal + "\n");
+    if (!*c.refusal) EXPECT_EQ(onHost.err, "");  // no key left waiting, no block left allocated
     if (!onDosToo) continue;
     ProgramRun onDos = RunProgram(c.program, c.script, dos);
     EXPECT_EQ(onDos.exitCode, c.status) << onDos.err;
