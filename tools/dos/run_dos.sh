@@ -18,6 +18,8 @@
 # DOS_CPU sets DOSBox's cputype (DOSBox-X also has 8086 and 286).
 # DOS_GRANULARITY sets DOSBox-X's vbe window granularity in KB directly,
 # also to what the emulated PC does not take (1 or 2).
+# DOS_MEMSIZE sets DOSBox's memory size in MB directly, also to 1 (no
+# extended memory), which no XMS setting asks for.
 # RUN_BUILD_DIR names the build folder, as for ./run (default build/).
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
 # (tools/dos/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
@@ -62,7 +64,7 @@ fi
 settings=$("$build/bin/dos_settings") || exit 2
 setting() { echo "$settings" | sed -n "s/^$1=//p"; }
 machine=$(setting machine)
-memsize=$(setting memsize)
+memsize=${DOS_MEMSIZE:-$(setting memsize)}
 xms=$(setting xms)
 granularity=${DOS_GRANULARITY:-$(setting granularity)}
 [ "$machine" = vgaonly ] || machine=${DOS_MACHINE:-$machine}
