@@ -233,7 +233,7 @@ TEST(OnDosToo, AScriptMeansTheSameOnBothPcs) {
        "1: mouse takes two whole numbers from -32768 to 32767: mouse 10 -32769", false},
       {"pixo", "line krajina.pcx\nkey x\next 27\n", 0, "", true},
       {"pixo", "line krajina.pcx \nkey x\n", 2, "1: a line ends in no space: line krajina.pcx ", false},
-      {"pixo", "line kra\rjina.pcx\nkey x\n", 2, "1: a line holds no CR: line kra\rjina.pcx", false},
+      {"pixo", "line kra\rjina.pcx\nkey x\n", 2, "1: a line holds no CR: line kra\\x0Djina.pcx", false},
       {"velmork", manyKeys, 0, "", false},
   };
   for (const Case& c : cases) {

@@ -33,7 +33,9 @@ TEST(RunEnd, AScriptMustBeARegularFileOfAtMostFourMegabytes) {
         Case{fifo, "pc: the script " + fifo + " is not a regular file\n"},
         Case{"/dev/zero", "pc: the script /dev/zero is not a regular file\n"},
         Case{big, "pc: the script " + big + " is larger than 4 MB\n"},
-        Case{"/nonexistent", "pc: cannot read the script /nonexistent\n"}, Case{justFits, ""}}) {
+        Case{"/nonexistent", "pc: cannot read the script /nonexistent\n"},
+        Case{"/nonexistent\x1b[2J\xFF", "pc: cannot read the script /nonexistent\\x1B[2J\\xFF\n"},
+        Case{justFits, ""}}) {
     SCOPED_TRACE(c.path);
     LaunchedProgram program("colortest", LaunchedProgram::Options{{"PC_SCRIPT=" + c.path}});
     EXPECT_EQ(program.Wait(5000), c.path == justFits ? 0 : 2);

@@ -1,7 +1,8 @@
 // How a run in a real window under Xvfb lives and ends: stop signals in
-// every mode, a lost X connection, Ctrl+Z, the cost of waiting, input that
-// ends, missing files, the console, no display and a bad scale. Skipped,
-// with a message, where Xvfb cannot start.
+// every mode, Ctrl+C in the window, signals ignored from the start, a lost
+// X connection (also at any moment of the window's life), Ctrl+Z, the cost
+// of waiting, input that ends, missing files, the console, no display and
+// a bad scale. Skipped, with a message, where Xvfb cannot start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -111,6 +112,47 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
   (void)!std::system(("rm -rf " + folder).c_str());
 }
 
+// Ctrl+C pressed in the window is Ctrl+C typed in the terminal: the same
+// last line, and death by SIGINT.
+TEST(Window, CtrlCInTheWindowEndsTheRunAsInTheTerminal) {
+  NEED_X();
+  std::string lastLines[2];
+  for (bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "window" : "terminal");
+    WindowedProgram program("ringdemo", LaunchedProgram::Options{{}, LaunchedProgram::Input::Terminal});
+    ASSERT_FALSE(program.window.empty());
+    if (inWindow)
+      program.Key("ctrl+c");
+    else
+      ASSERT_EQ(write(program.terminal(), "\x03", 1), 1);
+    EXPECT_EQ(program.Exit(), LaunchedProgram::KilledBy + SIGINT);
+    std::string err = program.Err();
+    lastLines[inWindow] = err.substr(err.rfind('\n', err.size() - 2) + 1);
+  }
+  EXPECT_EQ(lastLines[1], lastLines[0]);
+  EXPECT_EQ(lastLines[0], "pc: stopped by SIGINT; 1 XMS block (640 KB) was in use\n");
+  Server().X("xdotool keyup ctrl+c");
+}
+
+// A stop signal the program was started with ignored (nohup's SIGHUP, a
+// shell's & leaving SIGINT and SIGQUIT) stays ignored: sent, it changes
+// nothing, and the program ends on its own keys.
+TEST(Window, ASignalIgnoredAtTheStartStaysIgnored) {
+  NEED_X();
+  for (int number : {SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(sigabbrev_np(number));
+    LaunchedProgram::Options options;
+    options.ignoredSignals = {number};
+    WindowedProgram program("colortest", options);
+    ASSERT_FALSE(program.window.empty());
+    program.Signal(number);
+    program.Key("a b c d");
+    EXPECT_EQ(program.Exit(), 0);
+    EXPECT_FALSE(Contains(program.Err(), "stopped by")) << program.Err();
+    Server().X("xdotool keyup d");
+  }
+}
+
 // The X connection lost while velmork waits for a key: the server killed,
 // or the program's connection killed by another client (what xkill does).
 // The run ends within a second, its terminal back in normal mode.
@@ -140,6 +182,43 @@ TEST(Window, ALostXConnectionEndsTheRunWithinASecondWithStatus3) {
       termios modes{};
       ASSERT_EQ(tcgetattr(program.terminal(), &modes), 0);
       EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO));
+    }
+}
+
+// The X server killed at any moment of a window's life, from the start of
+// the program (or from pixo's path typed, as its window opens) to 190 ms
+// on: each run ends either as one that found no display (status 2) or
+// with the lost connection's line (status 3), and nothing else on stderr:
+// never a signal, never Xlib's own message.
+TEST(Window, TheXServerLostAtAnyMomentIsOneLineAndItsStatus) {
+  NEED_X();
+  const std::string keysNote = "pc: keys may be typed in the window or in this terminal\n";
+  for (const char* name : {"pixo", "velmork", "ringdemo", "colortest"})
+    for (int moment = 0; moment < 200; moment += 10) {
+      SCOPED_TRACE(std::string(name) + " lost at " + std::to_string(moment) + " ms");
+      XServer server;
+      ASSERT_FALSE(server.display.empty()) << server.problem;
+      bool pixo = std::string(name) == "pixo";
+      LaunchedProgram program(name,
+                              LaunchedProgram::Options{
+                                  {"DISPLAY=" + server.display, "PC_SCALE=1", "PC_SCRIPT"},
+                                  pixo ? LaunchedProgram::Input::Terminal : LaunchedProgram::Input::DevNull});
+      if (pixo) {
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:\n"); }, 10000));
+        ASSERT_EQ(write(program.terminal(), "krajina.pcx\n", 12), 12);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(moment));
+      server.Kill();
+      int status = program.Wait(5000);
+      std::string err = program.Err();
+      if (err.rfind(keysNote, 0) == 0) err.erase(0, keysNote.size());
+      if (status == 2)
+        EXPECT_EQ(err,
+                  std::string(name) +
+                      ": no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n");
+      else
+        EXPECT_EQ(err, "pc: the connection to the X server " + server.display + " was lost; the run ends\n");
+      EXPECT_TRUE(status == 2 || status == 3) << status;
     }
 }
 
@@ -238,7 +317,9 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   } cases[] = {{"/missing.pcx", "pc: there is no file missing.pcx in /\n"},
                {"loop", ""},
                {"plain/krajina.pcx", ""},
-               {"sub\\none\\x.pcx", "pc: there is no folder none in " + realFolder + "/Sub\n"}};
+               {"sub\\none\\x.pcx", "pc: there is no folder none in " + realFolder + "/Sub\n"},
+               {"~/x.pcx", "pc: there is no folder ~ in " + realFolder + " (~ is not expanded)\n"},
+               {"/mis\x1b[2Jsing.pcx", "pc: there is no file mis\\x1B[2Jsing.pcx in /\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});

@@ -4,6 +4,7 @@
 // where Xvfb cannot start. (How a windowed run ends: window_run_tests.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -230,10 +231,24 @@ TEST_P(WindowWithManager, OpensOnTheScreenAndKeepsItsMinimumSize) {
     EXPECT_EQ(left, 160);
     EXPECT_EQ(top, 20);
   }
-  Server().X("xdotool windowsize " + program.window + " 300 200");
-  EXPECT_TRUE(WaitUntil(
-      [&] { return program.Geometry(left, top, width, height) && width == 640 && height == 480; }, 5000))
-      << width << " x " << height;
+  // Narrowed in both directions or in one only, from 1280 x 960: each
+  // direction below the minimum comes back to it, the other stays.
+  const struct {
+    int width, height, keptWidth, keptHeight;
+  } narrowed[] = {{300, 960, 640, 960}, {1280, 200, 1280, 480}, {300, 200, 640, 480}};
+  for (const auto& n : narrowed) {
+    SCOPED_TRACE(std::to_string(n.width) + " x " + std::to_string(n.height));
+    Server().X("xdotool windowsize " + program.window + " 1280 960");
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1280; }, 5000));
+    Server().X("xdotool windowsize " + program.window + " " + std::to_string(n.width) + " " +
+               std::to_string(n.height));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return program.Geometry(left, top, width, height) && width == n.keptWidth && height == n.keptHeight;
+        },
+        5000))
+        << width << " x " << height;
+  }
   EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
 }
 
@@ -290,6 +305,51 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); }, 5000)) << unsaved.Err();
   unsaved.Key("a b c d");
   EXPECT_EQ(unsaved.Exit(), 0);
+  (void)!system(("rm -rf " + folder).c_str());
+}
+
+// What another user could plant at the temporary name a screenshot is
+// made under, a symlink to a file of theirs or a file of their own, is
+// passed over: the symlink's target is not made, the file keeps its bytes.
+// A write that fails (a full disk, here a file size limit) names its cause.
+TEST(Window, F12WritesThroughNothingPlantedAndNamesWhyAWriteFailed) {
+  NEED_X();
+  char pattern[] = "/tmp/window_planted_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + folder}});
+  ASSERT_FALSE(program.window.empty());
+  std::string temporary = folder + "/.colortest-0001.png.new-" + std::to_string(program.pid()) + "-";
+  ASSERT_EQ(symlink((folder + "/target").c_str(), (temporary + "1").c_str()), 0);
+  std::ofstream(temporary + "2") << "planted";
+  ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  program.Key("F12");
+  std::string line = "pc: screenshot " + folder + "/colortest-0001.png\n";
+  EXPECT_TRUE(WaitUntil([&] { return Contains(program.Err(), line); }, 5000)) << program.Err();
+  std::vector<uint16_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0001.png", pixels, width, height));
+  EXPECT_TRUE(ShowsColortestPicture(pixels, 1));
+  EXPECT_NE(access((folder + "/target").c_str(), F_OK), 0);
+  struct stat planted1;
+  ASSERT_EQ(lstat((temporary + "1").c_str(), &planted1), 0);
+  EXPECT_TRUE(S_ISLNK(planted1.st_mode));
+  std::ifstream planted(temporary + "2");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
+  program.Key("a b c d");
+  EXPECT_EQ(program.Exit(), 0);
+
+  LaunchedProgram::Options limited({"PC_SCREENSHOTS=" + folder});
+  limited.fileSizeLimit = 16384;  // the picture's PNG is larger
+  WindowedProgram full("colortest", limited);
+  ASSERT_FALSE(full.window.empty());
+  ASSERT_TRUE(full.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  full.Key("F12");
+  line = "pc: cannot write the screenshot " + folder + "/colortest-0001.png: File too large\n";
+  EXPECT_TRUE(WaitUntil([&] { return Contains(full.Err(), line); }, 5000)) << full.Err();
+  full.Key("a b c d");
+  EXPECT_EQ(full.Exit(), 0);
+  EXPECT_EQ(Shell("ls -A " + folder + " | grep -c colortest-0002"), "0");
   (void)!system(("rm -rf " + folder).c_str());
 }
 

@@ -27,8 +27,10 @@ class LaunchedProgram {
     std::string cwd = DATA_DIR;
     std::string stdoutPath;  // default: a file of the launch's own
     bool stdoutClosed = false;
-    bool stdoutOnTerminal = false;  // Input::Terminal: stdout is the terminal too
-    bool errToOut = false;          // stderr into stdout's file, for the order of the two
+    bool stdoutOnTerminal = false;    // Input::Terminal: stdout is the terminal too
+    bool errToOut = false;            // stderr into stdout's file, for the order of the two
+    std::vector<int> ignoredSignals;  // ignored when the program starts, as nohup or a shell's & leaves them
+    long fileSizeLimit = 0;           // bytes a file may grow to (RLIMIT_FSIZE, SIGXFSZ ignored): a full disk
   };
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running
