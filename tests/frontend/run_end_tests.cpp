@@ -38,7 +38,7 @@ TEST(RunEnd, AScriptMustBeARegularFileOfAtMostFourMegabytes) {
         Case{justFits, ""}}) {
     SCOPED_TRACE(c.path);
     LaunchedProgram program("colortest", LaunchedProgram::Options{{"PC_SCRIPT=" + c.path}});
-    EXPECT_EQ(program.Wait(5000), c.path == justFits ? 0 : 2);
+    EXPECT_EQ(program.Wait(), c.path == justFits ? 0 : 2);
     EXPECT_EQ(program.Err(), c.line);
   }
   for (const std::string& path : {fifo, big, justFits}) std::remove(path.c_str());
@@ -52,7 +52,7 @@ TEST(RunEnd, AConsoleThatCannotBeWrittenIsAFailedRun) {
     options.stdoutPath = "/dev/full";
     options.stdoutClosed = closed;
     LaunchedProgram program("colortest", options);
-    EXPECT_EQ(program.Wait(5000), 4);
+    EXPECT_EQ(program.Wait(), 4);
     EXPECT_EQ(program.Err(), "pc: the console output could not be written\n");
   }
   std::remove(script.c_str());

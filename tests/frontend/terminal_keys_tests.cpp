@@ -108,12 +108,12 @@ TEST(TerminalKeys, EachSequenceGivesExactlyItsDosKeysWaitingOrPolling) {
       bool loneEsc = c.bytes == "\x1b";
       program.Type(loneEsc ? c.bytes : c.bytes + ".");
       if (!loneEsc) expected += "46\n";
-      EXPECT_TRUE(WaitUntil([&] { return program.Out().size() >= expected.size(); }, 5000));
+      EXPECT_TRUE(WaitUntil([&] { return program.Out().size() >= expected.size(); }));
       ASSERT_EQ(program.Out(), expected);
     }
   }
   program.Type("\x03");
-  EXPECT_EQ(program.Wait(5000), LaunchedProgram::KilledBy + SIGINT);
+  EXPECT_EQ(program.Wait(), LaunchedProgram::KilledBy + SIGINT);
   EXPECT_TRUE(Contains(program.Err(), "pc: stopped by SIGINT")) << program.Err();
   EXPECT_EQ(program.Out(), expected);
 }
@@ -157,18 +157,18 @@ TEST(TerminalKeys, EachProgramEndsOrGoesOnAsItsKeysSay) {
             << shown;
         program.Type("abcd");
       }
-      EXPECT_EQ(program.Wait(10000), 0);
+      EXPECT_EQ(program.Wait(), 0);
     }
     {
       SCOPED_TRACE("pixo");
       TypedAtTerminal program("pixo");
-      ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:\n"); }, 10000));
+      ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:\n"); }));
       program.Type("krajina.pcx\n");
       ASSERT_TRUE(program.OpenWindow());
       ASSERT_TRUE(program.WaitForKeyWait());
       program.Type(c.bytes);
       if (c.bytes == "\x1b") {
-        EXPECT_EQ(program.Wait(10000), 0);
+        EXPECT_EQ(program.Wait(), 0);
         continue;
       }
       int left = 10, top = 0;  // the picture's place after the probe, a Right arrow
@@ -183,7 +183,7 @@ TEST(TerminalKeys, EachProgramEndsOrGoesOnAsItsKeysSay) {
       })) << left
           << ", " << top;
       program.Type("\x1b");
-      EXPECT_EQ(program.Wait(10000), 0);
+      EXPECT_EQ(program.Wait(), 0);
     }
     {
       SCOPED_TRACE("velmork");  // its intro waits for any key; no key ends it
@@ -191,13 +191,13 @@ TEST(TerminalKeys, EachProgramEndsOrGoesOnAsItsKeysSay) {
       ASSERT_TRUE(program.OpenWindow());
       ASSERT_TRUE(program.WaitForKeyWait());
       std::vector<uint16_t> intro;
-      ASSERT_TRUE(WaitUntil([&] { return WindowScreenshot(program.window, intro) && intro[0] != 0; }, 10000));
+      ASSERT_TRUE(WaitUntil([&] { return WindowScreenshot(program.window, intro) && intro[0] != 0; }));
       program.Type(c.bytes);
       if (c.keys.empty()) program.Type("1");  // the sequence gave nothing: this key leaves the intro
       EXPECT_TRUE(program.WaitForScreen([&](const std::vector<uint16_t>& p) { return p != intro; }));
       EXPECT_TRUE(program.Running());
       program.Signal(SIGTERM);
-      EXPECT_EQ(program.Wait(10000), LaunchedProgram::KilledBy + SIGTERM);
+      EXPECT_EQ(program.Wait(), LaunchedProgram::KilledBy + SIGTERM);
     }
     {
       SCOPED_TRACE("ringdemo");
@@ -206,7 +206,7 @@ TEST(TerminalKeys, EachProgramEndsOrGoesOnAsItsKeysSay) {
       ASSERT_TRUE(program.WaitForKeyWait());
       program.Type(c.bytes);
       if (!c.keys.empty()) {
-        EXPECT_EQ(program.Wait(10000), 0);
+        EXPECT_EQ(program.Wait(), 0);
         continue;
       }
       Server().X("xdotool mousemove --window " + program.window + " 100 100");
@@ -214,7 +214,7 @@ TEST(TerminalKeys, EachProgramEndsOrGoesOnAsItsKeysSay) {
         return p[239 * 640 + 578] == 0xFFFF && p[239 * 640 + 579] == 0;  // the ring through (100, 100)
       }));
       program.Type("q");
-      EXPECT_EQ(program.Wait(10000), 0);
+      EXPECT_EQ(program.Wait(), 0);
     }
   }
 }
@@ -226,13 +226,13 @@ TEST(TerminalKeys, CtrlCEndsEveryProgramBySigint) {
     SCOPED_TRACE(name);
     TypedAtTerminal program(name);
     if (std::string(name) == "pixo") {
-      ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:\n"); }, 10000));
+      ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:\n"); }));
       program.Type("krajina.pcx\n");
     }
     ASSERT_TRUE(program.OpenWindow());
     ASSERT_TRUE(program.WaitForKeyWait());
     program.Type("\x03");
-    EXPECT_EQ(program.Wait(5000), LaunchedProgram::KilledBy + SIGINT);
+    EXPECT_EQ(program.Wait(), LaunchedProgram::KilledBy + SIGINT);
     EXPECT_TRUE(Contains(program.Err(), "pc: stopped by SIGINT")) << program.Err();
   }
 }

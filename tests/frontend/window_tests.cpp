@@ -146,7 +146,7 @@ TEST_P(WindowWithManager, AltEnterShowsTheWholePictureCentredWithTheMouseMappedT
   ASSERT_FALSE(program.window.empty());
   program.Key("alt+Return");
   int left, top, width, height;
-  ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }));
   EXPECT_EQ(height, 1000);
   // Once SDL has seen the new size too (the server's comes first): a motion
   // mapped by the old size would put the arrow elsewhere.
@@ -193,9 +193,9 @@ TEST_P(WindowWithManager, AltEnterTwiceGivesTheWindowBackAsItWas) {
     ASSERT_TRUE(program.Geometry(left, top, width, height));
     program.Key("alt+Return");
     int l, t, w, h;
-    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == 1600; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == 1600; }));
     program.Key("alt+Return");
-    EXPECT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == width && h == height; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == width && h == height; }))
         << w << " x " << h;
     EXPECT_EQ(l, left);
     EXPECT_EQ(t, top);
@@ -239,15 +239,13 @@ TEST_P(WindowWithManager, OpensOnTheScreenAndKeepsItsMinimumSize) {
   for (const auto& n : narrowed) {
     SCOPED_TRACE(std::to_string(n.width) + " x " + std::to_string(n.height));
     Server().X("xdotool windowsize " + program.window + " 1280 960");
-    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1280; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1280; }));
     Server().X("xdotool windowsize " + program.window + " " + std::to_string(n.width) + " " +
                std::to_string(n.height));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          return program.Geometry(left, top, width, height) && width == n.keptWidth && height == n.keptHeight;
-        },
-        5000))
-        << width << " x " << height;
+    EXPECT_TRUE(WaitUntil([&] {
+      return program.Geometry(left, top, width, height) && width == n.keptWidth && height == n.keptHeight;
+    })) << width
+        << " x " << height;
   }
   EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
 }
@@ -284,9 +282,7 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   program.Key("F12");
   std::string line = "pc: screenshot " + folder + "/colortest-0002.png\n";
-  for (int i = 0; i < 50 && !Contains(program.Err(), line); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(Contains(program.Err(), line)) << program.Err();
+  EXPECT_TRUE(WaitUntil([&] { return Contains(program.Err(), line); })) << program.Err();
   std::vector<uint16_t> pixels;
   int width = 0, height = 0;
   EXPECT_NE(access((folder + "/elsewhere.png").c_str(), F_OK), 0);
@@ -302,7 +298,7 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   ASSERT_TRUE(unsaved.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   unsaved.Key("F12");
   line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png: No such file or directory\n";
-  EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); }, 5000)) << unsaved.Err();
+  EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); })) << unsaved.Err();
   unsaved.Key("a b c d");
   EXPECT_EQ(unsaved.Exit(), 0);
   (void)!system(("rm -rf " + folder).c_str());
@@ -325,7 +321,7 @@ TEST(Window, F12WritesThroughNothingPlantedAndNamesWhyAWriteFailed) {
   ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   program.Key("F12");
   std::string line = "pc: screenshot " + folder + "/colortest-0001.png\n";
-  EXPECT_TRUE(WaitUntil([&] { return Contains(program.Err(), line); }, 5000)) << program.Err();
+  EXPECT_TRUE(WaitUntil([&] { return Contains(program.Err(), line); })) << program.Err();
   std::vector<uint16_t> pixels;
   int width = 0, height = 0;
   ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0001.png", pixels, width, height));
@@ -346,7 +342,7 @@ TEST(Window, F12WritesThroughNothingPlantedAndNamesWhyAWriteFailed) {
   ASSERT_TRUE(full.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   full.Key("F12");
   line = "pc: cannot write the screenshot " + folder + "/colortest-0001.png: File too large\n";
-  EXPECT_TRUE(WaitUntil([&] { return Contains(full.Err(), line); }, 5000)) << full.Err();
+  EXPECT_TRUE(WaitUntil([&] { return Contains(full.Err(), line); })) << full.Err();
   full.Key("a b c d");
   EXPECT_EQ(full.Exit(), 0);
   EXPECT_EQ(Shell("ls -A " + folder + " | grep -c colortest-0002"), "0");
