@@ -34,10 +34,12 @@ _start:
 /* Ends the program with exit code 1 unless the processor is a 386 or
    later, after the program's own failure line (ProgramFailureLine, where
    the program defines one) and the reason. An 8086 or 80186 keeps FLAGS
-   bits 12-15 set; an 80286 in real mode keeps them clear. Only 8086
-   instructions and short jumps here. */
+   bits 12-15 set; an 80286 in real mode keeps them clear. A 386 gets its
+   flags back as they came, so no IOPL or NT bit set by the test stays.
+   Only 8086 instructions and short jumps here. */
     .weak ProgramFailureLine
 refuse_without_386:
+    pushfw
     pushfw
     pop %ax
     and $0x0FFF, %ax
@@ -59,6 +61,7 @@ refuse_without_386:
     test $0xF000, %ax
     mov $cpu_286_line, %dx
     jz 1f
+    popfw
     ret
 1:  mov $ProgramFailureLine, %si
     test %si, %si
