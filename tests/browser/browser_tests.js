@@ -318,8 +318,9 @@ const sessionCases = {
         await ended(shown, name);
       }
 
-      // Pictures pixo cannot show: below its own line the page says why in
-      // English; then a key ends pixo, or the run-time error already did.
+      // Pictures pixo cannot show: below pixo's own English reason the page
+      // says why in its words; then a key ends pixo, or the run-time error
+      // already did.
       const krajina = fs.readFileSync(path.join(dataDir, 'krajina.pcx'));
       let seed = 1;
       const noise = Buffer.from(Array.from({ length: 3000 }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24));
@@ -355,7 +356,10 @@ const sessionCases = {
         }
         await ended(refused, name);
         const all = await page.evaluate("window.pcPage.consoleText(['out', 'stderr', 'note'])");
-        check(all.endsWith(`${last}\n${name}: ${why}\n`), `pixo, ${name}: the console ends\n${all.slice(-300)}`);
+        // pixo's own English reason is the line before its last; the page's note follows it
+        const reason = refused.out.trimEnd().split('\n').slice(-2)[0];
+        const end = refused.status === 100 ? `${last}\n${name}: ${why}\n` : `${reason}\n${name}: ${why}\n${last}\n`;
+        check(all.endsWith(end), `pixo, ${name}: the console ends\n${all.slice(-300)}`);
       }
 
       // A file larger than the machine's memory is refused before it is

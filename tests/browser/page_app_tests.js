@@ -179,9 +179,11 @@ const cases = {
     check(await said('press-key') === 'Press a key to go on' && await said('status') === 'pixo waits for a key',
       `over the black screen: ${await said('press-key')}, the status ${await said('status')}`);
     const pixo = await meanings();
-    check(pixo.slice(-3).join('\n') === ['out nejaka chyba...', `meaning → ${english('nejaka chyba...')}`,
-      'note nothing.pcx: there is no such file (open one with "Open a PCX..." or drop it on the page)'].join('\n'),
-    `pixo's console ends ${pixo.slice(-3).join('\n')}`);
+    // pixo's English reason, English already, with the page's note below it; then its last line
+    check(pixo.slice(-4).join('\n') === ['out PCX: nothing.pcx cannot be opened as a file',
+      'note nothing.pcx: there is no such file (open one with "Open a PCX..." or drop it on the page)',
+      'out nejaka chyba...', `meaning → ${english('nejaka chyba...')}`].join('\n'),
+    `pixo's console ends ${pixo.slice(-4).join('\n')}`);
     await page.click('#press-key');
     await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'pixo to end by the tap');
     check(await said('press-key') === null, '"press a key" stays after the end');
