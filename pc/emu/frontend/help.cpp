@@ -93,7 +93,9 @@ void PrintManPage(std::FILE* to, const std::string& program, const std::string& 
   std::fprintf(to,
                ".PP\nA malformed setting is one line on stderr and exit status 2.\n"
                ".SH EXIT STATUS\nThe program's own exit code; 2 for a malformed setting or no display; "
-               "3 for a script that does not fit the run; 4 for a snapshot that cannot be written; "
+               "3 for a script that does not fit the run, a console input that has ended or a lost "
+               "connection to the X server; 4 for a snapshot or a headless run's console output that cannot "
+               "be written, or a call the PC refuses as a fault; "
                "128 + n when ended by signal n.\n");
 }
 
