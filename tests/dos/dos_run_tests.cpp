@@ -81,6 +81,8 @@ TEST(DosRun, SettingsAreJudgedByTheHostsRulesAndWhatDosboxCannotHonourIsRefused)
         Case{"PC_XMS_HMA=off", "run_dos: DOSBox cannot honour PC_XMS_HMA=off\n"},
         Case{"PC_VESA_GRANULARITY=5", nullptr}, Case{"PC_XMS_KB=", nullptr}, Case{"PC_SCALE=0", nullptr},
         Case{"PC_SCALE=2", "run_dos: DOSBox cannot honour PC_SCALE=2\n"},
+        Case{"PC_LAST_SCREEN=/tmp/\x1b[2J.png",
+             "run_dos: DOSBox cannot honour PC_LAST_SCREEN=/tmp/\\x1B[2J.png\n"},
         Case{"PC_VESA_GRANULARITY=8",
              "run_dos: DOSBox cannot honour PC_VESA_GRANULARITY=8 (DOSBox-X can)\n"}}) {
     SCOPED_TRACE(c.setting);

@@ -9,6 +9,7 @@
 
 #include "pc/emu/machine/config.h"
 #include "pc/emu/machine/settings_table.h"
+#include "pc/emu/machine/shown_bytes.h"
 
 namespace {
 // DOSBox's memory size is whole megabytes, at most 63. Of it the XMS driver
@@ -28,7 +29,7 @@ bool Honoured(const emu::Setting& setting, const char* value) {
 }
 
 [[noreturn]] void Refuse(const char* name, const char* value, const char* why) {
-  std::fprintf(stderr, "run_dos: DOSBox cannot honour %s=%s%s\n", name, value, why);
+  std::fprintf(stderr, "run_dos: DOSBox cannot honour %s=%s%s\n", name, emu::ShownBytes(value).c_str(), why);
   std::exit(2);
 }
 }  // namespace
