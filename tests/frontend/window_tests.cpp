@@ -10,14 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "pc/emu/frontend/snapshot.h"
 #include "tests/support/demos_model.h"
@@ -149,18 +147,24 @@ TEST_P(WindowWithManager, AltEnterShowsTheWholePictureCentredWithTheMouseMappedT
   int left, top, width, height;
   ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }));
   EXPECT_EQ(height, 1000);
-  // Once SDL has seen the new size too (the server's comes first): a motion
-  // mapped by the old size would put the arrow elsewhere.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Server().X("xdotool mousemove 370 230 sleep 0.1 mousemove " + std::to_string(160 + 2 * 100) + " " +
-             std::to_string(20 + 2 * 100));
+  // SDL learns the new size after the server: a motion it maps by the old
+  // size puts the arrow elsewhere. So the motion is made again, each time
+  // given a while to show, until the window shows it mapped by the new size.
   // The ring through (100, 100): radius 259 crosses row 239 at x = 578, the arrow's tip at (100, 100).
-  EXPECT_TRUE(program.WaitFor(
-      [](const std::vector<uint16_t>& p) {
-        return p[239 * 640 + 578] == 0xFFFF && p[239 * 640 + 579] == 0 && ShowsArrowAt(p, 100, 100) &&
-               p[479 * 640 + 639] == 0;
-      },
-      160, 20, 2));
+  auto ringThroughArrow = [](const std::vector<uint16_t>& p) {
+    return p[239 * 640 + 578] == 0xFFFF && p[239 * 640 + 579] == 0 && ShowsArrowAt(p, 100, 100) &&
+           p[479 * 640 + 639] == 0;
+  };
+  EXPECT_TRUE(WaitUntil([&] {
+    Server().X("xdotool mousemove 370 230 sleep 0.1 mousemove " + std::to_string(160 + 2 * 100) + " " +
+               std::to_string(20 + 2 * 100));
+    return WaitUntil(
+        [&] {
+          std::vector<uint16_t> shown;
+          return program.Screenshot(shown, 160, 20, 2) && ringThroughArrow(shown);
+        },
+        1000);
+  }));
   std::vector<uint16_t> border;
   ASSERT_TRUE(program.Screenshot(border, 0, 0, 1));
   EXPECT_EQ(border[10 * 640 + 150], 0x0000);
