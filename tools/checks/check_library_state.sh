@@ -5,7 +5,8 @@
 # Usage: check_library_state.sh <object>...
 status=0
 for object in "$@"; do
-  stray=$(objdump -t "$object" | awk '$3 == "O" && $4 ~ /^\.(data|bss)/ { print $NF }')
+  symbols=$(objdump -t "$object") || { echo "$object: its symbols cannot be read"; status=1; continue; }
+  stray=$(echo "$symbols" | awk '$3 == "O" && $4 ~ /^\.(data|bss)/ { print $NF }')
   for name in $stray; do
     echo "$object: $(echo "$name" | c++filt) is not defined with LIBRARY_STATE"
     status=1
