@@ -31,4 +31,9 @@ verdict 1 lock_and_rep 0xf0,0xf3,0xd8,0x00            # printed "lock repz ..."
 verdict 1 reserved_encoding 0xda,0xe8                 # printed "(bad)"
 verdict 0 integer_code 0xb8,0xdb,0xd9,0x04,0x9b,0x64,0xa1,0xd8,0xdf,0xc3 # mov, add, fs: mov
 verdict 0 escapes_in_data 0xc3 0xd8,0xd9,0xda,0xdb,0xdc,0xdd,0xde,0xdf,0x9b
+# A file that cannot be disassembled is no pass.
+printf 'not an object' >"$dir/garbage.o"
+"$check" "$dir/garbage.o" >/dev/null 2>&1
+status=$?
+[ "$status" = 1 ] || { echo "garbage: status $status, expected 1"; failures=$((failures + 1)); }
 exit $((failures != 0))

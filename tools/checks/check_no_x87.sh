@@ -8,7 +8,8 @@
 # or as "(bad)": an escape D8h-DFh or WAIT 9Bh is x87 in any of them.
 status=0
 for elf in "$@"; do
-  found=$(objdump -d -m i8086 -j .text "$elf" |
+  listing=$(objdump -d -m i8086 -j .text "$elf") || { echo "$elf: cannot be disassembled"; status=1; continue; }
+  found=$(echo "$listing" |
     awk -F'\t' 'NF >= 3 && $1 ~ /^ *[0-9a-f]+:$/ {
       n = split($2, b, " ")
       for (i = 1; i <= n && b[i] ~ /^(26|2e|36|3e|64|65|66|67|f0|f2|f3)$/; i++) {}
