@@ -100,25 +100,36 @@ function once(cache, key, load) {
 }
 
 const fileCache = new Map();
-function fetchData(name) {
-  return once(fileCache, name, () => fetch(name).then((r) => {
-    if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
-    return r.arrayBuffer();
-  }).then((b) => new Uint8Array(b)));
-}
+const fetchData = (name) => once(fileCache, name, () => pageFiles.load(name));
 
+// pixo's sample pictures: fetched onto its disk once chosen or named at its
+// prompt, not before.
+const SAMPLES = new Set(Array.from(document.querySelectorAll('.sample'), (b) => b.dataset.name));
+
+// A program's module: its script's factory and its wasm, compiled once for
+// every run of it.
 const factories = new Map();
 function loadModule(program) {
-  return once(factories, program, () => new Promise((resolve, reject) => {
+  return once(factories, program, () => Promise.all([loadScript(program),
+    pageFiles.load(`${program}.wasm`).then((bytes) => WebAssembly.compile(bytes))])
+    .then(([factory, wasm]) => ({ factory, wasm })));
+}
+
+function loadScript(program) {
+  return new Promise((resolve, reject) => {
+    if (!pageFiles.current()) throw new Error(`${program}.js: not loaded, the page is outdated`);
     const script = document.createElement('script');
-    script.src = `${program}.js`;
-    script.onload = () => resolve(window[`Program_${program}`]);
+    script.src = pageFiles.address(`${program}.js`);
+    script.onload = () => {
+      pageFiles.arrivedWhole(`${program}.js`);
+      resolve(window[`Program_${program}`]);
+    };
     script.onerror = () => {
       script.remove();
       reject(new Error(`${program}.js could not be loaded`));
     };
     document.head.appendChild(script);
-  }));
+  });
 }
 
 // One run of one program on a fresh machine (a fresh module instance). The
@@ -138,13 +149,19 @@ class Run {
     this.firstLineMs = null;
     this.note = '';       // shown below the program's next console line
     this.module = null;
+    this.loading = [];    // the files still to come, shown with their bytes
+    this.disk = new Set();     // the names on its disk, in lower case as DOS matches them
+    this.initialized = false;  // the module's runtime, which takes the disk's files
+    this.arriving = new Map();  // samples being fetched onto the disk
   }
 
   async start() {
-    const [factory, ...data] = await Promise.all(
-      [loadModule(this.program), ...PROGRAMS[this.program].map(fetchData)]);
+    const names = PROGRAMS[this.program].filter((name) => !SAMPLES.has(name));
+    this.loadingAlso(`${this.program}.js`, `${this.program}.wasm`, ...names);
+    const [{ factory, wasm }, ...data] = await Promise.all([loadModule(this.program), ...names.map(fetchData)]);
     if (!this.alive) return;
-    const disk = PROGRAMS[this.program].map((name, i) => [name, data[i]]).concat(this.files);
+    this.loaded(`${this.program}.js`, `${this.program}.wasm`, ...names);
+    const disk = names.map((name, i) => [name, data[i]]);
     // The factory makes this object the instance's Module.
     this.module = {
       page: this,
@@ -153,13 +170,67 @@ class Run {
       onExit: (status) => this.ended(status),
       onAbort: (what) => this.stopped(what),
       preRun: [(m) => Object.assign(m.ENV, this.env)],
-      onRuntimeInitialized: () => { for (const [name, bytes] of disk) this.addFile(name, bytes); },
+      onRuntimeInitialized: () => {
+        this.initialized = true;
+        for (const [name, bytes] of disk.concat(this.files)) this.addFile(name, bytes);
+      },
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm),
+          (e) => this.stopped(e.message));
+        return {};
+      },
     };
     await factory(this.module);
   }
 
+  // The files of the run still to come: the progress line shows their
+  // bytes until they are all here.
+  loadingAlso(...names) {
+    this.loading.push(...names);
+    this.showProgress();
+  }
+  loaded(...names) {
+    this.loading = this.loading.filter((name) => !names.includes(name));
+    if (this.loading.length) this.showProgress();
+    else if (this.running && current === this) showStatus(`${this.program} is running`, false);
+  }
+  showProgress() {
+    if (!this.running || current !== this || !this.loading.length) return;
+    const { done, total } = pageFiles.progress(this.loading);
+    const kb = (bytes) => Math.round(bytes / 1024);
+    showStatus(`${this.program} is loading: ${kb(done)} of ${kb(total)} KB`, false);
+  }
+
+  // A line for the program. One naming a sample not yet on the disk (in
+  // any case, as DOS finds it) waits until the sample is fetched onto it.
+  giveLine(text) {
+    const line = { kind: LINE, bytes: bytesOf(text) };
+    const sample = text.toLowerCase();
+    if (!SAMPLES.has(sample) || this.disk.has(sample) || this.files.some(([name]) => name.toLowerCase() === sample)) {
+      this.give(line);
+      return;
+    }
+    if (!this.arriving.has(sample)) this.arriving.set(sample, this.fetchSample(sample));
+    this.arriving.get(sample).then(() => this.give(line));
+  }
+  fetchSample(sample) {
+    this.loadingAlso(sample);
+    return fetchData(sample).then((bytes) => {
+      if (!this.alive) return;
+      if (this.initialized) this.addFile(sample, bytes);
+      else this.files.push([sample, bytes]);
+    }, (e) => {
+      if (!pageFiles.current()) pageFiles.refused(`open ${sample}`);
+      else if (this.alive) appendConsole(`${e.message}\n`, 'stderr');
+    }).finally(() => {
+      this.arriving.delete(sample);
+      this.loaded(sample);
+    });
+  }
+
   // A file on the emulated disk, by its name and bytes.
   addFile(name, bytes) {
+    this.disk.add(name.toLowerCase());
     const m = this.module;
     const text = bytesOf(name + '\0');
     const at = m._malloc(text.length + bytes.length);
@@ -302,6 +373,10 @@ function setLineInput(on) {
 }
 
 function start(program, files = []) {
+  if (!pageFiles.current()) {
+    pageFiles.refused(`run ${program}`);
+    return null;
+  }
   if (current) current.abandon();
   showErrors([]);
   consolePanel.textContent = '';
@@ -311,7 +386,9 @@ function start(program, files = []) {
   choose(program);
   showStatus(`${program} is running`, false);
   current = new Run(program, machineEnvironment(address.settings), files);
+  const run = current;
   current.start().catch((e) => {
+    run.loading = [];
     appendConsole(`${e.message}\n`, 'stderr');
     showStatus(`${program} could not start`, true);
   });
@@ -331,15 +408,15 @@ function choose(program) {
 function typeLine(text) {
   $('line-input').value = '';
   setLineInput(false);
-  current.give({ kind: LINE, bytes: bytesOf(text) });
+  current.giveLine(text);
 }
 
 // A picture for pixo: onto the emulated disk, its name typed at the prompt.
 // A pixo that is past its prompt (or another program) is started afresh.
 function openPicture(name, bytes) {
   const atPrompt = current && current.program === 'pixo' && current.alive && current.waitingFor === LINE;
-  if (!atPrompt) start('pixo', bytes ? [[name, bytes]] : []);
-  else if (bytes) current.addFile(name, bytes);
+  if (!atPrompt && !start('pixo', bytes ? [[name, bytes]] : [])) return;
+  if (atPrompt && bytes) current.addFile(name, bytes);
   typeLine(name);
 }
 
@@ -537,11 +614,7 @@ window.pcPage = {
     .filter((s) => !kind || s.className === kind).map((s) => s.textContent).join(''),
 };
 
-// Once visited, the page plays offline: its files are kept by the worker.
-if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
-}
-
+pageFiles.whenBytesArrive(() => current && current.showProgress());
 showKeyRow(address.program || $('program').value);
 setKeyRowShown(navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches);
 // Each setting under the address's name and the machine's, which its

@@ -88,6 +88,13 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// The service worker's version and its list of the site's files.
+function workerList(folder) {
+  const text = fs.readFileSync(path.join(folder, 'sw.js'), 'latin1');
+  return { version: /const VERSION = '(\w+)'/.exec(text)[1],
+    files: Array.from(text.matchAll(/\['([^']+)', '[0-9a-f]{64}'\]/g), (m) => m[1]) };
+}
+
 const state = (page) => page.evaluate('window.pcPage.state()');
 const stdoutText = (page) => page.evaluate("window.pcPage.consoleText('out')");
 const stderrText = (page) => page.evaluate("window.pcPage.consoleText('stderr')");
@@ -377,11 +384,10 @@ const sessionCases = {
       await page.open(url);
       await page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)', 20000,
         'the worker to take the page');
-      const fileCount = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const FILES = \[(.*)\];/)[1]
-        .split(',').length;
-      const version = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const VERSION = '(\w+)'/)[1];
-      check(JSON.stringify(await files()) === JSON.stringify([`velmork-${version} ${fileCount}`]),
-        `the worker keeps ${JSON.stringify(await files())}, not the ${fileCount} files of velmork-${version}`);
+      const { version, files: listed } = workerList(site2);
+      const kept = `velmork http://127.0.0.1:${port}/ ${version}`;
+      check(JSON.stringify(await files()) === JSON.stringify([`${kept} ${listed.length}`]),
+        `the worker keeps ${JSON.stringify(await files())}, not the ${listed.length} files of ${kept}`);
       const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
       check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
 
@@ -406,7 +412,7 @@ const sessionCases = {
       fs.writeFileSync(sw, fs.readFileSync(sw, 'latin1').replace(`'${version}'`, "'newbuild'"));
       server = serve(site2, port, () => {});
       await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
-      await page.waitFor(`caches.keys().then((names) => names.join() === 'velmork-newbuild')`, 20000,
+      await page.waitFor(`caches.keys().then((names) => names.join() === 'velmork http://127.0.0.1:${port}/ newbuild')`, 20000,
         'the new build\'s files only');
     } finally {
       if (server) server.close();
@@ -674,6 +680,6 @@ async function main(cases = sessionCases) {
 }
 
 module.exports = {
-  main, hostRun, differentPixels, check, playSession, keys, state, site: () => baseUrl, inputs: () => ({ KEY, LINE }),
+  main, hostRun, differentPixels, check, workerList, playSession, keys, state, site: () => baseUrl, inputs: () => ({ KEY, LINE }),
 };
 if (require.main === module) main();

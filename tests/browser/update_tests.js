@@ -1,0 +1,171 @@
+// The page as deployed: a new build arrives whole, also from a host whose
+// answers the browser may keep for an hour; a tab of the old build runs it
+// whole or is told to reload; the page's files load with a progress line,
+// and it runs under the server's content policy with no violation.
+// node update_tests.js <case> <site folder> <host program folder> <data folder>
+'use strict';
+const crypto = require('crypto');
+const http = require('http');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const { main, check, workerList, state, site } = require('./browser_tests');
+const { serve } = require('../../tools/serve_web');
+
+const SOURCE = path.join(__dirname, '../..');
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+
+// A static host as many are: every answer may be kept by the browser for
+// an hour.
+function cachingHost(root, onListening) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://host').pathname).replace(/\/$/, '/index.html');
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) return res.writeHead(404).end();
+    const type = TYPES[path.extname(file)] || 'application/octet-stream';
+    return res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'max-age=3600' }).end(fs.readFileSync(file));
+  });
+  server.listen(0, '127.0.0.1', () => onListening(server.address().port));
+  return server;
+}
+
+// The next build of the site, made beside it: index.html with one line
+// changed, the worker and build.js written by the build's own step.
+function nextBuild(folder) {
+  const { version, files } = workerList(folder);
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-next-'));
+  fs.cpSync(folder, next, { recursive: true });
+  const index = path.join(next, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</title>', ' (v2)</title>'));
+  const names = files.filter((name) => name !== './' && name !== 'build.js');
+  const r = spawnSync('cmake', [`-DTEMPLATE=${SOURCE}/web/service_worker.js.in`, `-DOUTPUT=${next}/sw.js`,
+    `-DBUILD_SCRIPT=${next}/build.js`, `-DSITE=${next}`, `-DFILES=${names.join(',')}`,
+    '-P', `${SOURCE}/web/service_worker.cmake`], { encoding: 'utf8' });
+  check(r.status === 0, `the build's worker step failed: ${r.stderr}`);
+  // A change of one file's content under the same names is a new worker.
+  check(workerList(next).version !== version, `index.html changed, and the worker's version is still ${version}`);
+  return next;
+}
+
+const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// Every cache of the origin, with each file's name and the hash of its content.
+const cachedFiles = (page) => page.evaluate(`caches.keys().then((names) => Promise.all(names.map(async (name) => {
+  const cache = await caches.open(name);
+  const files = await Promise.all((await cache.keys()).map(async (request) => {
+    const digest = await crypto.subtle.digest('SHA-256', await (await cache.match(request)).arrayBuffer());
+    const hex = Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
+    return [new URL(request.url).pathname.slice(1) || './', hex];
+  }));
+  return { name, files };
+})))`);
+
+// The caches hold one build only, that of the folder, every file as it is there.
+async function checkOneBuild(page, folder, where) {
+  const { version, files } = workerList(folder);
+  const caches = await cachedFiles(page);
+  check(caches.length === 1 && caches[0].name.endsWith(` ${version}`),
+    `${where}: the caches are ${caches.map((c) => c.name).join(', ')}, not build ${version}'s alone`);
+  const kept = new Map(caches[0].files);
+  for (const name of files) {
+    const hash = sha(fs.readFileSync(path.join(folder, name === './' ? 'index.html' : name)));
+    check(kept.get(name) === hash, `${where}: ${name} in the cache is not build ${version}'s`);
+  }
+  check(kept.size === files.length, `${where}: the cache holds ${kept.size} files, the build ${files.length}`);
+}
+
+const title = (page) => page.evaluate('document.title');
+const updateLine = (page) => page.evaluate(`document.getElementById('update').hidden ? null
+  : document.getElementById('update').textContent`);
+const controlled = (page) => page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)',
+  20000, 'the worker to take the page');
+
+// Build v1 is visited, v2 deployed: the first visit after shows v1 and says
+// a new version is ready; the second shows v2 with nothing of v1 in any
+// cache; a tab left open on v1 goes on with the program it runs and is told
+// to reload for another; its Reload shows v2.
+async function updateOn(page, host, what) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-update-'));
+  let server, next;
+  try {
+    const v1 = path.resolve(process.argv[3]);
+    fs.cpSync(v1, folder, { recursive: true });
+    const port = await new Promise((resolve) => { server = host(folder, resolve); });
+    const url = `http://127.0.0.1:${port}/`;
+    const v1Title = fs.readFileSync(path.join(folder, 'index.html'), 'utf8').match(/<title>(.*)<\/title>/)[1];
+
+    await page.open(`${url}?program=velmork`);
+    await controlled(page);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${what}: velmork on v1`);
+    await checkOneBuild(page, v1, `${what}, v1`);
+
+    // Half a deployment (the new worker, the old index.html): the new
+    // worker does not take over, and no cache mixes the two.
+    next = nextBuild(folder);
+    fs.copyFileSync(path.join(next, 'sw.js'), path.join(folder, 'sw.js'));
+    const settled = await page.evaluate(`navigator.serviceWorker.getRegistration().then((r) => new Promise((resolve) => {
+      r.addEventListener('updatefound', () => {
+        const worker = r.installing;
+        worker.addEventListener('statechange', () => { if (worker.state !== 'installing') resolve(worker.state); });
+      });
+      r.update().catch(() => resolve('refused'));
+    }))`);
+    check(settled === 'redundant' || settled === 'refused', `${what}: the half-deployed build's worker is ${settled}`);
+    await checkOneBuild(page, v1, `${what}, half deployed`);
+
+    fs.cpSync(next, folder, { recursive: true });
+    const v2 = workerList(folder).version;
+    const second = await page.browser.newPage();
+    await second.open(`${url}?program=colortest`);
+    check(await title(second) === v1Title, `${what}: the first visit after the update is ${await title(second)}`);
+    await second.waitFor(`document.getElementById('update').hidden === false`, 20000, `${what}: the new version line`);
+    check(await updateLine(second) === 'A new version of this page is ready. Reload',
+      `${what}: the first visit after the update says ${await updateLine(second)}`);
+
+    // The tab left open on v1: velmork plays on, whole; another program
+    // is not loaded from the new build, the tab is told to reload.
+    await page.waitFor(`document.getElementById('update').hidden === false`, 20000, `${what}: the line in the v1 tab`);
+    await page.browser.send('Target.activateTarget', { targetId: page.targetId });
+    await page.press(' ');
+    await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000,
+      `${what}: velmork's first turn in the v1 tab`);
+    await page.evaluate(`document.getElementById('program').value = 'colortest';
+      document.getElementById('start').click()`);
+    check(await updateLine(page) === 'A new version of this page is ready: reload it to run colortest. Reload',
+      `${what}: the v1 tab says ${await updateLine(page)}`);
+    check((await state(page)).program === 'velmork' && await page.evaluate("typeof Program_colortest === 'undefined'"),
+      `${what}: the v1 tab loaded colortest from the new build`);
+    // Should it ask all the same, the new worker refuses it a file.
+    const refused = await page.evaluate("fetch(pageFiles.address('colortest.wasm')).then((r) => r.status)");
+    check(refused === 409, `${what}: the new worker answers the v1 tab's request with ${refused}`);
+
+    await second.open(`${url}?program=colortest`);
+    check(await title(second) === `${v1Title} (v2)`, `${what}: the second visit after the update is ${await title(second)}`);
+    await second.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${what}: colortest on v2`);
+    check(await updateLine(second) === null, `${what}: v2 says ${await updateLine(second)}`);
+    await checkOneBuild(second, folder, `${what}, v2 (${v2})`);
+    check(second.errors.length === 0, `${what}: page errors ${second.errors.join('; ')}`);
+
+    await page.click('#reload');
+    await page.waitFor(`document.title === ${JSON.stringify(`${v1Title} (v2)`)}`, 20000, `${what}: v2 after Reload`);
+    await page.waitFor('(s => s && s.waits === 1 && s.program === "velmork")(window.pcPage.state())', 20000,
+      `${what}: velmork on v2 after Reload`);
+    await second.send('Target.closeTarget', { targetId: second.targetId }).catch(() => {});
+  } finally {
+    if (server) server.close();
+    for (const made of [folder, next]) if (made) fs.rmSync(made, { recursive: true, force: true });
+  }
+}
+
+const cases = {
+  async update(page) {
+    await updateOn(page, cachingHost, 'a host that sends max-age=3600');
+  },
+  async update_own_server(page) {
+    await updateOn(page, (root, listening) => serve(root, 0, listening), 'the page\'s own server');
+  },
+};
+
+main(cases);
