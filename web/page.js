@@ -17,6 +17,11 @@ const SETTINGS = {
   xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', vesa_granularity: 'PC_VESA_GRANULARITY', vesa_read_only: 'PC_VESA_READ_ONLY',
   vesa_line_bytes: 'PC_VESA_LINE_BYTES', mouse: 'PC_MOUSE',
 };
+// No setting's value is longer: a longer one in the address is refused
+// before it reaches the machine (its bytes, as many as a call's arguments,
+// would overflow the call that makes them text; shown whole, it would
+// bury the page).
+const MAX_SETTING_CHARS = 64;
 // A picture larger than the emulated PC's whole memory (1 MB and 15 MB of
 // extended memory) cannot be shown; it is refused before it is read.
 const MAX_PICTURE_BYTES = 16 * 1024 * 1024;
@@ -42,6 +47,9 @@ function readAddress(search) {
       const program = value.toLowerCase();
       if (Object.hasOwn(PROGRAMS, program)) result.program = program;
       else result.errors.push(`program=${value}: not a program of this page (${Object.keys(PROGRAMS).join(', ')})`);
+    } else if (Object.hasOwn(SETTINGS, name) && value.length > MAX_SETTING_CHARS) {
+      result.errors.push(`${name}: a value of ${value.length} characters is longer than any setting ` +
+        `(at most ${MAX_SETTING_CHARS}); nothing is started`);
     } else if (Object.hasOwn(SETTINGS, name)) {
       result.settings.push([name, value]);
     } else {

@@ -618,6 +618,14 @@ const sessionCases = {
       check(error.startsWith(`${query}: not a program of this page`), `${query}: the page says: ${error}`);
       check(await page.evaluate('window.pcPage.state() === null'), `${query}: a program started`);
     }
+    // A value longer than any setting (500,000 characters) is refused with
+    // one line; the page goes on.
+    await page.open(`${baseUrl}?program=velmork&xms_kb=${'9'.repeat(500000)}`);
+    const refused = await page.evaluate("document.getElementById('errors').textContent");
+    check(refused === 'xms_kb: a value of 500000 characters is longer than any setting (at most 64); nothing is started',
+      `the page says: ${refused.slice(0, 200)}`);
+    check(await page.evaluate('window.pcPage.state() === null') && page.errors.length === 0,
+      `a value of 500000 characters: a program started or the page failed: ${page.errors.join('; ')}`);
     await page.click('#start');
     await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the run after the error');
     check(await page.evaluate("document.getElementById('errors').hidden"), 'the error stays after the next run');
