@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the page's icons, web/icon-192.png and web/icon-512.png: three
-matches inside a white ring on the page's dark grey. Our own drawing.
-Usage: tools/make_icons.py [folder]"""
+matches inside a white ring on the page's dark grey; and the maskable
+web/icon-maskable-512.png, the same drawing shrunk into the circle that a
+launcher's mask keeps (four fifths of the width), on grey to the edges.
+Our own drawing. Usage: tools/make_icons.py [folder]"""
 import os
 import struct
 import sys
@@ -11,6 +13,8 @@ BACKGROUND = (32, 33, 36)
 RING = (240, 240, 240)
 WOOD = (226, 188, 120)
 HEAD = (200, 38, 21)
+# The share of a maskable icon's width that every mask shape keeps, centred.
+SAFE_ZONE = 0.8
 
 
 def colour_at(u, v):
@@ -28,12 +32,15 @@ def colour_at(u, v):
     return BACKGROUND
 
 
-def png(size):
+def png(size, scale=1.0):
+    """The icon, its drawing scaled by scale around the middle."""
+    def at(i):
+        return 0.5 + ((i + 0.5) / size - 0.5) / scale
     rows = b''
     for y in range(size):
         row = bytearray([0])
         for x in range(size):
-            row += bytes(colour_at((x + 0.5) / size, (y + 0.5) / size))
+            row += bytes(colour_at(at(x), at(y)))
         rows += bytes(row)
 
     def chunk(kind, body):
@@ -48,6 +55,8 @@ def main():
     for size in (192, 512):
         with open(os.path.join(folder, f'icon-{size}.png'), 'wb') as f:
             f.write(png(size))
+    with open(os.path.join(folder, 'icon-maskable-512.png'), 'wb') as f:
+        f.write(png(512, SAFE_ZONE))
 
 
 if __name__ == '__main__':

@@ -390,6 +390,24 @@ const sessionCases = {
         `the worker keeps ${JSON.stringify(await files())}, not the ${listed.length} files of ${kept}`);
       const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
       check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+      // An id that stays when the start address changes, and an icon a
+      // launcher may cut to any shape: its drawing wholly inside the
+      // middle circle of four fifths of its width, the grey to its edges.
+      const { manifest } = await page.send('Page.getAppManifest');
+      check(manifest.id === `http://127.0.0.1:${port}/?program=velmork`, `the manifest's id is ${manifest.id}`);
+      const declared = JSON.parse(fs.readFileSync(path.join(site2, 'manifest.webmanifest'), 'utf8'));
+      const maskable = declared.icons.find((icon) => icon.purpose.split(' ').includes('maskable'));
+      check(maskable, 'the manifest has no maskable icon');
+      const icon = readPng(path.join(site2, maskable.src));
+      check(`${icon.width}x${icon.height}` === maskable.sizes, `${maskable.src} is ${icon.width}x${icon.height}`);
+      for (let y = 0; y < icon.height; ++y) {
+        for (let x = 0; x < icon.width; ++x) {
+          const at = (y * icon.width + x) * 3;
+          const beyond = Math.hypot(x + 0.5 - icon.width / 2, y + 0.5 - icon.height / 2) > 0.4 * icon.width;
+          check(!beyond || icon.rgb.subarray(at, at + 3).equals(icon.rgb.subarray(0, 3)),
+            `${maskable.src}: its drawing reaches (${x}, ${y}), outside what a mask keeps`);
+        }
+      }
 
       await page.send('Network.enable');
       await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
