@@ -8,6 +8,8 @@ const pageFiles = (() => {
   let outdated = false;
   const arrived = new Map();  // bytes of each file fetched so far
   let onArrival = () => {};
+  let inFlight = 0;  // files being fetched
+  let workerWanted = false;
 
   function showLine(text) {
     document.getElementById('update-text').textContent = text;
@@ -38,6 +40,16 @@ const pageFiles = (() => {
   // refuses it); its bytes are counted as they come.
   async function load(name) {
     if (outdated) throw new Error(`${name}: not loaded, the page is outdated`);
+    ++inFlight;
+    try {
+      return await fetchCounted(name);
+    } finally {
+      --inFlight;
+      registerWhenIdle();
+    }
+  }
+
+  async function fetchCounted(name) {
     const response = await fetch(address(name));
     if (response.status === 409) markOutdated();
     if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
@@ -63,14 +75,24 @@ const pageFiles = (() => {
   const address = (name) => `${name}?build=${PAGE_BUILD.version}`;
   const size = (name) => (Object.hasOwn(PAGE_BUILD.sizes, name) ? PAGE_BUILD.sizes[name] : 0);
 
+  // The worker fetches every file of the site to keep it: on a slow line
+  // not before the files the page is waiting for are here.
+  function registerWhenIdle() {
+    if (!workerWanted || inFlight) return;
+    workerWanted = false;
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(() => {});
+  }
+
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.addEventListener('message', (e) => {
       if (e.data && typeof e.data.build === 'string' && e.data.build !== PAGE_BUILD.version) markOutdated();
     });
     navigator.serviceWorker.addEventListener('controllerchange', askTheWorker);
     askTheWorker();
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
-      .catch(() => {}));
+    window.addEventListener('load', () => {
+      workerWanted = true;
+      registerWhenIdle();
+    });
   }
   document.getElementById('reload').addEventListener('click', () => location.reload());
 

@@ -10,6 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
+const vm = require('vm');
 const { main, check, workerList, state, site } = require('./browser_tests');
 const { serve } = require('../../tools/serve_web');
 
@@ -159,7 +160,86 @@ async function updateOn(page, host, what) {
   }
 }
 
+// Each text the status line has shown, recorded from the page's first script on.
+async function recordStatus(page) {
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.statusTexts = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const status = document.getElementById('status');
+      new MutationObserver(() => statusTexts.push(status.textContent)).observe(status, { childList: true });
+    });` });
+}
+
+const buildSizes = () => vm.runInNewContext(`${fs.readFileSync(path.join(process.argv[3], 'build.js'), 'utf8')};
+  PAGE_BUILD.sizes`);
+const kb = (bytes) => Math.round(bytes / 1024);
+
+// The progress lines shown: each of them "<program> is loading: n of total
+// KB" with the same total, n growing, and more than a start and an end.
+function checkProgress(texts, program, total) {
+  const lines = texts.filter((t) => t.startsWith(`${program} is loading`));
+  const parsed = lines.map((t) => /^\w+ is loading: (\d+) of (\d+) KB$/.exec(t));
+  check(parsed.length >= 3 && parsed.every((m) => m && Number(m[2]) === total),
+    `${program}: the progress lines are ${JSON.stringify(lines)}, not counts of ${total} KB`);
+  const counts = parsed.map((m) => Number(m[1]));
+  check(counts.every((n, i) => i === 0 || n >= counts[i - 1]) && new Set(counts).size >= 3,
+    `${program}: the counts go ${counts.join(', ')}`);
+}
+
 const cases = {
+  // On a slow line the status line counts the bytes of the program's files
+  // against their total until it runs; pixo's samples are not among them,
+  // and are fetched when one is chosen.
+  async progress(page) {
+    const sizes = buildSizes();
+    await recordStatus(page);
+    await page.send('Network.enable');
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 100,
+      downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8 });
+    await page.open(`${site()}?program=velmork`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 60000, 'velmork at 400 kbit/s');
+    const velmork = ['velmork.js', 'velmork.wasm', 'fixedsys.pcx', 'arial.pcx', 'pozadi.pcx', 'sirka.pcx'];
+    checkProgress(await page.evaluate('statusTexts'), 'velmork', kb(velmork.reduce((sum, n) => sum + sizes[n], 0)));
+    check(await page.evaluate("document.getElementById('status').textContent") === 'velmork is running',
+      'the status line after the load');
+
+    await page.open(`${site()}?program=pixo`);
+    await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 60000, "pixo's prompt");
+    const fetched = () => page.evaluate("performance.getEntriesByType('resource').map((e) => e.name).join(' ')");
+    check(!/krajina|mozaika/.test(await fetched()), `pixo fetched a sample before one was chosen: ${await fetched()}`);
+    checkProgress(await page.evaluate('statusTexts'), 'pixo', kb(sizes['pixo.js'] + sizes['pixo.wasm']));
+    await page.evaluate("statusTexts.length = 0; document.querySelector('.sample[data-name=\"mozaika.pcx\"]').click()");
+    await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 60000, 'the sample');
+    check(/mozaika/.test(await fetched()) && !/krajina/.test(await fetched()), `pixo fetched ${await fetched()}`);
+    checkProgress(await page.evaluate('statusTexts'), 'pixo', kb(sizes['mozaika.pcx']));
+  },
+
+  // The page under its server's content policy: the policy is in force (an
+  // inline script is refused and reported), and the page's own work, its
+  // modules, worker, canvas, samples and screenshot, reports no violation.
+  async policy(page) {
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective + ' ' + e.blockedURI));` });
+    await page.open(`${site()}?program=velmork`);
+    await page.evaluate(`document.head.appendChild(Object.assign(document.createElement('script'),
+      { textContent: 'window.inlineRan = true' }))`);
+    await page.waitFor('violations.length > 0', 10000, 'the inline script to be reported');
+    check(await page.evaluate('window.inlineRan === undefined'), 'an inline script ran under the policy');
+
+    for (const url of [`${site()}?program=velmork`, `${site()}?program=pixo`]) {
+      await page.open(url);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${url}: the first wait`);
+      await page.waitFor('navigator.serviceWorker.ready.then(() => true)', 20000, 'the worker');
+    }
+    await page.evaluate("document.querySelector('.sample[data-name=\"krajina.pcx\"]').click()");
+    await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000, 'the sample');
+    await page.click('#screenshot');
+    await page.press('Escape');
+    await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
+    const violations = await page.evaluate('violations');
+    check(violations.length === 0 && page.errors.length === 0,
+      `violations of the policy: ${violations.join('; ')}; page errors: ${page.errors.join('; ')}`);
+  },
+
   async update(page) {
     await updateOn(page, cachingHost, 'a host that sends max-age=3600');
   },
