@@ -12,6 +12,7 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 const vm = require('vm');
 const { main, check, workerList, state, site } = require('./browser_tests');
+const { withTimeout } = require('./cdp');
 const { serve } = require('../../tools/serve_web');
 
 const SOURCE = path.join(__dirname, '../..');
@@ -149,8 +150,12 @@ async function updateOn(page, host, what) {
     await checkOneBuild(second, folder, `${what}, v2 (${v2})`);
     check(second.errors.length === 0, `${what}: page errors ${second.errors.join('; ')}`);
 
+    const reloaded = new Promise((resolve) => page.browser.listeners.push((m) => {
+      if (m.sessionId === page.sessionId && m.method === 'Page.loadEventFired') resolve();
+    }));
     await page.click('#reload');
-    await page.waitFor(`document.title === ${JSON.stringify(`${v1Title} (v2)`)}`, 20000, `${what}: v2 after Reload`);
+    await withTimeout(reloaded, 15000, `${what}: the Reload`);
+    check(await title(page) === `${v1Title} (v2)`, `${what}: after Reload the page is ${await title(page)}`);
     await page.waitFor('(s => s && s.waits === 1 && s.program === "velmork")(window.pcPage.state())', 20000,
       `${what}: velmork on v2 after Reload`);
     await second.send('Target.closeTarget', { targetId: second.targetId }).catch(() => {});
