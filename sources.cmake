@@ -14,7 +14,7 @@ set(PC_MACHINE_SOURCES
   pc/emu/machine/memory.cpp pc/emu/machine/xms_driver.cpp pc/emu/machine/video_bios.cpp
   pc/emu/machine/mouse_driver.cpp pc/emu/machine/retrace.cpp pc/emu/machine/pc_calls.cpp
   pc/emu/machine/dos_runtime.cpp pc/emu/machine/dos_names.cpp pc/emu/machine/stop_signals.cpp
-  pc/emu/machine/entry_gate.cpp pc/emu/machine/shown_bytes.cpp)
+  pc/emu/machine/entry_gate.cpp pc/emu/machine/shown_bytes.cpp pc/emu/machine/settings_table.cpp)
 
 set(GFX_SOURCES gfx/bios.cpp gfx/xms.cpp gfx/frame.cpp gfx/pointer.cpp gfx/gfxinit.cpp
   gfx/font.cpp gfx/pcx.cpp gfx/circle.cpp gfx/library_state.cpp)

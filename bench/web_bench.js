@@ -8,7 +8,7 @@
 'use strict';
 const { Browser, findChromium } = require('../tests/browser/cdp');
 const { execFileSync } = require('child_process');
-const { serve } = require('../tools/serve_web');
+const { serve } = require('../tools/web/serve_web');
 
 async function once(chromium, url) {
   const browser = await Browser.launch(chromium);

@@ -4,7 +4,7 @@
 
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 namespace {
 // The three channel arguments of Rgb for pixel (x, y) of a picture.

@@ -6,7 +6,7 @@
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/pcx.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 namespace {
 ImageRecord Picture;

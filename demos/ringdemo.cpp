@@ -9,7 +9,7 @@
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/pointer.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 namespace {
 FontRecord Font;

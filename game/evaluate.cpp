@@ -5,7 +5,7 @@
 #include "game/evaluate.h"
 
 #include "game/evaluate_walk.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 uint32_t EvaluationCalls;
 

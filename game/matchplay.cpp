@@ -3,7 +3,7 @@
 #include "game/evaluate.h"
 #include "game/game.h"
 #include "game/texts.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 namespace {
 const Color DarkRed = 0x7800;  // Rgb(120, 0, 0)

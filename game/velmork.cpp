@@ -3,7 +3,7 @@
 #include "game/game.h"
 #include "game/texts.h"
 #include "gfx/gfxinit.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 FontRecord FixedsysFont;
 FontRecord ArialFont;

@@ -2,7 +2,7 @@
 #include "gfx/font.h"
 
 #include "gfx/pcx_header.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 namespace {
 // Stores row bytes glyph after glyph; the glyph counter wraps from 255 to 0,

@@ -6,7 +6,7 @@
 #include "gfx/form.h"
 #include "gfx/library_state.h"
 #include "gfx/pointer.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 LIBRARY_STATE XmsHandle FrameHandle;
 LIBRARY_STATE uint8_t* WindowBuffer;

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "gfx/xms.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 typedef uint16_t Color;
 

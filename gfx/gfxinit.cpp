@@ -1,4 +1,5 @@
-// Start-up and shut-down of graphics, in the common and the game form.
+// Start-up and shut-down of graphics, in the common and the game form, and
+// the game form's stop after a refused XMS move.
 #include "gfx/gfxinit.h"
 
 #include "gfx/bios.h"
@@ -6,8 +7,8 @@
 #include "gfx/library_state.h"
 #include "gfx/pointer.h"
 #include "gfx/xms.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 
 const char DigitTable[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'X', 'X', 'X', 'X', 'X', ' '};
 LIBRARY_STATE uint16_t FreeTotalKb, FreeLargestKb;
@@ -166,4 +167,15 @@ void GfxDone() {
   BiosSetTextMode();
   XmsFree(FrameHandle);
   FreeMem(WindowBuffer, PageBytes);
+}
+
+// The stop after a refused move is a shut-down: text mode again and the
+// frame released, which this unit owns from GfxInit to GfxDone.
+void XmsFatalError() {
+  BiosSetTextMode();
+  WriteLn(ShortString("doslo h chybe XMS (").AppendDecimal(XmsError).Append(")"));
+  XmsFree(FrameHandle);
+  XmsReleaseAll();  // the pictures too: a block left behind is lost until restart
+  ReadKey();
+  Halt(0);
 }

@@ -5,8 +5,8 @@
 #include "gfx/frame.h"
 #include "gfx/library_state.h"
 #include "gfx/pcx_header.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 
 namespace {
 constexpr uint16_t PaletteBytes = 768;

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 struct PcxHeader {
   uint8_t bytes[128];

@@ -2,12 +2,10 @@
 // driver's entry with the function number in AH.
 #include "gfx/xms.h"
 
-#include "gfx/bios.h"
 #include "gfx/form.h"
-#include "gfx/frame.h"
 #include "gfx/library_state.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 
 LIBRARY_STATE uint32_t XmsEntry;
 LIBRARY_STATE uint16_t XmsVersion;
@@ -93,15 +91,6 @@ void XmsMoveBytes(uint32_t length, XmsHandle sourceHandle, uint32_t sourceOffset
   MoveRecord.DestHandle = destHandle;
   MoveRecord.DestOffset = destOffset;
   XmsMove(MoveRecord);
-}
-
-void XmsFatalError() {
-  BiosSetTextMode();
-  WriteLn(ShortString("doslo h chybe XMS (").AppendDecimal(XmsError).Append(")"));
-  XmsFree(FrameHandle);
-  XmsReleaseAll();  // the pictures too: a block left behind is lost until restart
-  ReadKey();
-  Halt(0);
 }
 
 void XmsReleaseAll() {

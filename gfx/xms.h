@@ -37,6 +37,9 @@ void XmsFree(XmsHandle handle);
 // Copies as the record says; in the game form a refused move ends the
 // program through XmsFatalError.
 void XmsMove(XmsMoveRecord& record);
+// Text mode, the driver's code on the console, the frame and every held
+// block freed, a key, the end. With the shut-down in gfx/gfxinit.cpp, as it
+// undoes the start-up.
 [[noreturn]] void XmsFatalError();
 // The same for the record at recordAddress (from RealAddressOf): a loop of
 // moves through one record looks its address up once. Inline, as LoadPcx

@@ -12,11 +12,7 @@ const KEY_LABELS = { ArrowLeft: '←', ArrowUp: '↑', ArrowDown: '↓', ArrowRi
 const KEY_ROWS = Object.fromEntries(PAGE_TABLES.programs.map((p) => [p.name,
   p.keys.map((key) => [Object.hasOwn(KEY_LABELS, key) ? KEY_LABELS[key] : key, key === 'any' ? ' ' : key])]));
 // Address parameters and the machine settings they stand for.
-const SETTINGS = {
-  xms: 'PC_XMS', xms_kb: 'PC_XMS_KB', xms_version: 'PC_XMS_VERSION', xms_revision: 'PC_XMS_REVISION',
-  xms_hma: 'PC_XMS_HMA', vesa: 'PC_VESA', vesa_granularity: 'PC_VESA_GRANULARITY', vesa_read_only: 'PC_VESA_READ_ONLY',
-  vesa_line_bytes: 'PC_VESA_LINE_BYTES', mouse: 'PC_MOUSE',
-};
+const SETTINGS = PAGE_TABLES.settings;
 // No setting's value is longer: a longer one in the address is refused
 // before it reaches the machine (its bytes, as many as a call's arguments,
 // would overflow the call that makes them text; shown whole, it would

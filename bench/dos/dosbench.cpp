@@ -13,7 +13,7 @@
 #include "gfx/gfxinit.h"
 #include "gfx/pcx.h"
 #include "gfx/pointer.h"
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 namespace {
 // Waits for the next tick, so that a timing starts at a tick's edge.

@@ -1,8 +1,8 @@
 // Prints the BIOS tick count ("ticks: <n>"): run before a program starts and
-// after it ends, it times the whole run (tools/bench_dos.sh).
+// after it ends, it times the whole run (tools/dos/bench_dos.sh).
 #include "bench/dos/ticks.h"
 
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 int main() {
   WriteLn(ShortString("ticks: ").AppendDecimal(static_cast<int32_t>(Ticks())));

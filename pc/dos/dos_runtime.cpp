@@ -1,12 +1,12 @@
-// dos.h on a real PC: console and files through INT 21h (standard handles,
+// runtime.h on a real PC: console and files through INT 21h (standard handles,
 // so redirection works), keys and lines from input.h, GetMem from DOS.
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
-#include "pc/dos.h"
 #include "pc/dos/dos_calls.h"
 #include "pc/dos/input.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 #include "pc/shared/key_split.h"
 #include "pc/shared/run_error.h"
 

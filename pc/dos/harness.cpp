@@ -5,10 +5,10 @@
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
 #endif
-#include "pc/dos.h"
 #include "pc/dos/dos_calls.h"
 #include "pc/dos/input.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 #include "pc/shared/script_rules.h"
 
 extern "C" uint16_t pc_write_far(uint32_t handle, uint32_t segment, uint32_t offset, uint32_t count);

@@ -1,8 +1,8 @@
 // The keyboard through INT 16h and typed lines from standard input through
 // INT 21h (so redirection works).
-#include "pc/dos.h"
 #include "pc/dos/dos_calls.h"
 #include "pc/dos/input.h"
+#include "pc/runtime.h"
 
 namespace keyboard {
 

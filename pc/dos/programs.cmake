@@ -47,9 +47,9 @@ function(dos_link name folder)
   add_custom_command(OUTPUT ${folder}/${name}.COM
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ld -m elf_i386 --gc-sections -z noexecstack --no-warn-rwx-segments -T ${DOS_LINKER_SCRIPT} -Map ${elf}.map ${objects} -o ${elf}
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/check_no_x87.sh ${elf}
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/checks/check_no_x87.sh ${elf}
     COMMAND objcopy -O binary ${elf} ${folder}/${name}.COM
-    DEPENDS ${objects} ${DOS_LINKER_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/check_no_x87.sh
+    DEPENDS ${objects} ${DOS_LINKER_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/checks/check_no_x87.sh
     COMMENT "DOS program ${folder}/${name}.COM"
     VERBATIM)
 endfunction()

@@ -2,7 +2,7 @@
 // PCs; each port's RunError calls them, then ends the program its own way.
 #include "pc/shared/run_error.h"
 
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 namespace {
 void (*errorCleanup)();

@@ -9,7 +9,7 @@ const path = require('path');
 const vm = require('vm');
 const { Browser, findChromium } = require('./cdp');
 const { readPng } = require('./png');
-const { serve } = require('../../tools/serve_web');
+const { serve } = require('../../tools/web/serve_web');
 
 const SKIP = 77;
 const [caseName, site, hostBin, dataDir] = process.argv.slice(2).map((a, i) => (i ? path.resolve(a) : a));

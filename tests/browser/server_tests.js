@@ -9,9 +9,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawn, spawnSync } = require('child_process');
-const { serve } = require('../../tools/serve_web');
+const { serve } = require('../../tools/web/serve_web');
 
-const SCRIPT = path.join(__dirname, '../../tools/serve_web.js');
+const SCRIPT = path.join(__dirname, '../../tools/web/serve_web.js');
 const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; img-src 'self' data: blob:; " +
   "object-src 'none'; base-uri 'none'; frame-ancestors 'none'; form-action 'self'";
 

@@ -13,7 +13,7 @@ const { spawnSync } = require('child_process');
 const vm = require('vm');
 const { main, check, workerList, state, site } = require('./browser_tests');
 const { withTimeout } = require('./cdp');
-const { serve } = require('../../tools/serve_web');
+const { serve } = require('../../tools/web/serve_web');
 
 const SOURCE = path.join(__dirname, '../..');
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',

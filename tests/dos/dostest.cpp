@@ -8,9 +8,9 @@
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "gfx/xms.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
-#include "tests/real6_reference.h"
+#include "pc/runtime.h"
+#include "tests/game/real6_reference.h"
 #include "tests/support/driver_move.h"
 
 namespace {

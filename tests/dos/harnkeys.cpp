@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 #include "gfx/bios.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
+#include "pc/runtime.h"
 
 namespace {
 uint16_t passed, failed;

@@ -18,7 +18,7 @@ mkdir -p "$SRC"
 (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$SRC")
 echo "hello      HELLO     common  demos/hello.cpp  -  any  says hello" >> "$SRC/programs.txt"
 cat > "$SRC/demos/hello.cpp" <<'PROGRAM'
-#include "pc/dos.h"
+#include "pc/runtime.h"
 
 int main() {
   WriteLn("hello from a fifth program");
@@ -41,7 +41,7 @@ usage=$("$SRC/run" 2>&1 | head -1 || true)
 [[ $usage == "usage: ./run <velmork|ringdemo|pixo|colortest|hello> "* ]] || fail "./run does not offer hello: $usage"
 [ "$("$SRC/tools/programs.sh" dos hello)" = HELLO ] || fail "./run --dos hello has no DOS name"
 
-"$SRC/tools/make_dist.sh" "$SRC" "$SRC/build" "$WORK/dist" >"$WORK/dist.log" 2>&1 \
+"$SRC/tools/dist/make_dist.sh" "$SRC" "$SRC/build" "$WORK/dist" >"$WORK/dist.log" 2>&1 \
   || fail "the distribution fails: $(cat "$WORK/dist.log")"
 listing=$(unzip -l "$WORK/dist/velmork-dos.zip")
 grep -q " HELLO.COM$" <<<"$listing" || fail "the zip lacks HELLO.COM: $listing"

@@ -84,7 +84,7 @@ PC_SCRIPT=four.txt "$ROOT/run" --dos colortest > "$WORK/dos.txt" 2>&1 || fail ".
 grep -qx "mount d \"$WORK/build/dos\"" "$WORK/dosbox.conf" || fail "DOSBox did not get RUN_BUILD_DIR's programs"
 [ "$(cat "$WORK/events_from")" = "$WORK/caller/four.txt" ] || fail "the DOS script was $(cat "$WORK/events_from")"
 rm "$WORK/build/dos/COLORTST.COM"
-RUN_BUILD_DIR=$WORK/build "$ROOT/tools/run_dos.sh" COLORTST > "$WORK/dos.txt" 2>&1 && fail "a missing program ran"
+RUN_BUILD_DIR=$WORK/build "$ROOT/tools/dos/run_dos.sh" COLORTST > "$WORK/dos.txt" 2>&1 && fail "a missing program ran"
 grep -qx "run_dos: $WORK/build/dos/COLORTST.COM is not built (./run build)" "$WORK/dos.txt" \
   || fail "the missing program was not looked for in RUN_BUILD_DIR: $(cat "$WORK/dos.txt")"
 echo "run script: ok"

@@ -94,7 +94,7 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
     if (!freopen((folder + "/err.txt").c_str(), "w", stderr)) std::_Exit(122);
     if (options.dos) {
       if (!options.cwd.empty()) setenv("DOS_DATA", options.cwd.c_str(), 1);
-      std::string runner = std::string(DATA_DIR) + "/../tools/run_dos.sh";
+      std::string runner = std::string(DATA_DIR) + "/../tools/dos/run_dos.sh";
       execl(runner.c_str(), runner.c_str(), dosName.c_str(), static_cast<char*>(nullptr));
     }
     std::string path = std::string(PROGRAM_DIR) + "/" + program;

@@ -26,7 +26,7 @@ struct RunOptions {
   std::string cwd;               // default: the data folder
   bool snapshots = true;
   int decodeEvery = 1;  // decode snapshots 1, 1 + n, 1 + 2n, ...; only check the others
-  bool dos = false;     // the program's DOS build in DOSBox (tools/run_dos.sh) instead
+  bool dos = false;     // the program's DOS build in DOSBox (tools/dos/run_dos.sh) instead
 };
 
 ProgramRun RunProgram(const std::string& program, const std::string& script, const RunOptions& options = {});

@@ -1,6 +1,6 @@
 // The keys without a character of their own, as a PC's keyboard BIOS codes
 // them: the one table the window, the terminal, the script and the web page
-// (through tools/page_tables.cpp) map their own key names to.
+// (through tools/web/page_tables.cpp) map their own key names to.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"

@@ -2,12 +2,12 @@
 // of the environment, picks the frontend and runs the DOS program on it.
 #include <fcntl.h>
 
-#include "pc/dos.h"
 #include "pc/emu/frontend/choice.h"
 #include "pc/emu/frontend/new_file.h"
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/stop_signals.h"
+#include "pc/runtime.h"
 
 int PcProgramMain();  // the program's own main, renamed for the host build
 

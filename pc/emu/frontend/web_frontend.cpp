@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "pc/dos.h"
 #include "pc/emu/frontend/page_inputs.h"
 #include "pc/emu/frontend/pointer_scale.h"
 #include "pc/emu/frontend/shown_screen.h"
@@ -13,6 +12,7 @@
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/power.h"
+#include "pc/runtime.h"
 
 // The page side (web/page.js) answers these through the instance's
 // Module.page object; waits resolve when the page has input or a new frame.

@@ -16,10 +16,10 @@
 #include "pc/emu/frontend/new_file.h"
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/config.h"
+#include "pc/emu/machine/settings_table.h"
 
 namespace emu {
 namespace {
-constexpr int MaxScale = 16;
 // Room for a window manager's frame: borders and a title bar.
 constexpr int FrameWidth = 8, FrameHeight = 32;
 
@@ -57,12 +57,8 @@ WindowSettings WindowSettingsFromEnvironment(const char* programPath) {
   WindowSettings settings;
   const char* slash = std::strrchr(programPath, '/');
   settings.program = slash ? slash + 1 : programPath;
-  if (const char* v = std::getenv("PC_SCALE")) {
-    unsigned long scale = 0;
-    if (!ParseUnsigned(v, 10, MaxScale, scale) || scale < 1)
-      BadSetting("PC_SCALE", v, "a whole number from 1 to 16");
-    settings.scale = static_cast<int>(scale);
-  }
+  unsigned long scale = 0;
+  if (ReadSetting(*FindSetting("PC_SCALE"), scale)) settings.scale = static_cast<int>(scale);
   const char* folder = std::getenv("PC_SCREENSHOTS");
   settings.screenshotFolder = folder != nullptr && *folder != 0 ? folder : ".";
   return settings;

@@ -32,10 +32,9 @@ struct MachineConfig {
   bool nullMouseVector = false;
 };
 
-// Reads PC_XMS, PC_XMS_KB, PC_XMS_VERSION, PC_XMS_REVISION, PC_XMS_HMA,
-// PC_VESA, PC_VESA_GRANULARITY, PC_VESA_READ_ONLY, PC_VESA_LINE_BYTES and
-// PC_MOUSE (on; off: an IRET; null: a null vector; words in any case). A
-// malformed value is reported on stderr and ends with status 2.
+// Checks every setting of the table (settings_table.h), the frontends'
+// too, so that each mode refuses the same values, and reads the machine's.
+// A malformed value is reported on stderr and ends with status 2.
 MachineConfig ConfigFromEnvironment();
 // A number of the settings: digits of base (10 or 16) only, at most max.
 bool ParseUnsigned(const char* text, int base, unsigned long max, unsigned long& value);

@@ -1,4 +1,4 @@
-// dos.h on the emulated PC: console and keys through the frontend, files
+// runtime.h on the emulated PC: console and keys through the frontend, files
 // from the host's disk (or given bytes), GetMem from the DOS arena.
 #include "pc/emu/machine/dos_runtime.h"
 
@@ -12,10 +12,10 @@
 #include <cstring>
 #include <map>
 
-#include "pc/dos.h"
 #include "pc/emu/machine/dos_names.h"
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/power.h"
+#include "pc/runtime.h"
 #include "pc/shared/key_split.h"
 #include "pc/shared/run_error.h"
 

@@ -26,7 +26,7 @@ struct OpenFile {
   uint32_t position = 0;
 };
 
-// What the runtime of dos.h (dos_runtime.cpp) keeps for one machine.
+// What the runtime of runtime.h (dos_runtime.cpp) keeps for one machine.
 struct DosRuntime {
   DosRuntime() = default;
   DosRuntime(const DosRuntime&) = delete;

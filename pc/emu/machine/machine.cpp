@@ -1,11 +1,11 @@
 // The emulated PC switched on: its devices composed, its frontend attached,
-// and the one machine that the calls of pc.h and dos.h reach.
+// and the one machine that the calls of pc.h and runtime.h reach.
 #include "pc/emu/machine/machine.h"
 
 #include <cstdio>
 
-#include "pc/dos.h"
 #include "pc/emu/machine/power.h"
+#include "pc/runtime.h"
 
 namespace emu {
 namespace {

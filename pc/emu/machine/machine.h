@@ -43,7 +43,7 @@ class Machine : public MachineInput {
   uint8_t RetraceStatus();
 
   // --- calls into the PC ---
-  // Every pc.h and dos.h function that does not answer at once starts
+  // Every pc.h and runtime.h function that does not answer at once starts
   // here: outside the event routine it counts the call and delivers the
   // movements due.
   void Enter() {
@@ -88,13 +88,13 @@ class Machine : public MachineInput {
   bool retraceSeen_ = false;  // the last retrace read saw the retrace
 };
 
-// The machine the calls of pc.h and dos.h reach; a fault before SwitchOn.
+// The machine the calls of pc.h and runtime.h reach; a fault before SwitchOn.
 Machine& Pc();
 // The same, or nullptr when none is switched on.
 Machine* CurrentMachine();
 // The one way to start a machine (host main, web page, benchmarks, tests):
 // frontend (nullptr: none) becomes its user side, and the calls of pc.h and
-// dos.h reach it from now, with the quick answers of its devices. A machine
+// runtime.h reach it from now, with the quick answers of its devices. A machine
 // switched on before is switched off; so is one that is destroyed.
 void SwitchOn(Machine& machine, Frontend* frontend);
 void SwitchOff();

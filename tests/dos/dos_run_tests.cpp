@@ -1,0 +1,119 @@
+// How a run in DOSBox (tools/dos/run_dos.sh, behind ./run --dos) ends next to
+// the same run on the emulated PC: settings judged by the same rules with
+// the same lines, a snapshot folder that cannot be written, and Ctrl+C or
+// SIGTERM passed on to DOSBox. Skipped without DOSBox.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "tests/support/file_text.h"
+#include "tests/support/program_runner.h"
+
+namespace {
+
+#define NEED_DOSBOX() \
+  if (std::system("command -v dosbox >/dev/null 2>&1") != 0) GTEST_SKIP() << "dosbox is not installed"
+
+TEST(DosRun, SettingsAreJudgedByTheHostsRulesAndWhatDosboxCannotHonourIsRefused) {
+  NEED_DOSBOX();
+  struct Case {
+    const char* setting;
+    const char* dosLine;  // null: the host's line, word for word; "": none, the run goes on
+  };
+  for (Case c :
+       {Case{"PC_XMS=banana", nullptr}, Case{"PC_VESA=banana", nullptr}, Case{"PC_MOUSE=banana", nullptr},
+        Case{"PC_XMS_KB=abc", nullptr}, Case{"PC_XMS_KB=-5000", nullptr}, Case{"PC_XMS_KB=300000", nullptr},
+        Case{"PC_XMS_KB=100000", "run_dos: DOSBox cannot honour PC_XMS_KB=100000 (at most 63488 KB)\n"},
+        Case{"PC_VESA=refuse", "run_dos: DOSBox cannot honour PC_VESA=refuse\n"},
+        Case{"PC_MOUSE=ON", ""},  // a word in any case, as on the host: honoured
+        Case{"PC_MOUSE=off", "run_dos: DOSBox cannot honour PC_MOUSE=off\n"},
+        Case{"PC_XMS_HMA=off", "run_dos: DOSBox cannot honour PC_XMS_HMA=off\n"},
+        Case{"PC_VESA_GRANULARITY=5", nullptr}, Case{"PC_XMS_KB=", nullptr}, Case{"PC_SCALE=0", nullptr},
+        Case{"PC_SCALE=2", "run_dos: DOSBox cannot honour PC_SCALE=2\n"},
+        Case{"PC_VESA_GRANULARITY=8",
+             "run_dos: DOSBox cannot honour PC_VESA_GRANULARITY=8 (DOSBox-X can)\n"}}) {
+    SCOPED_TRACE(c.setting);
+    RunOptions host{{c.setting}, "", false}, dos{{c.setting}, "", false};
+    dos.dos = true;
+    ProgramRun onDos = RunProgram("colortest", "key a\n", dos);
+    if (c.dosLine != nullptr && *c.dosLine == 0) {
+      EXPECT_EQ(onDos.err.find("cannot honour"), std::string::npos) << onDos.err;
+      continue;
+    }
+    EXPECT_EQ(onDos.exitCode, 2);
+    if (c.dosLine != nullptr) {
+      EXPECT_EQ(onDos.err, c.dosLine);
+      continue;
+    }
+    ProgramRun onHost = RunProgram("colortest", "key a\n", host);
+    EXPECT_EQ(onHost.exitCode, 2);
+    EXPECT_EQ(onDos.err, onHost.err);
+    EXPECT_NE(onDos.err.find(" is not a setting of this machine (expected "), std::string::npos) << onDos.err;
+  }
+}
+
+TEST(DosRun, ASnapshotFolderThatCannotBeWrittenIsStatus4AndTheHostsLine) {
+  NEED_DOSBOX();
+  for (const char* folder : {"/nonexistent", "/etc/hostname"}) {
+    SCOPED_TRACE(folder);
+    RunOptions host{{std::string("PC_SNAPSHOTS=") + folder}, "", false}, dos = host;
+    dos.dos = true;
+    ProgramRun onDos = RunProgram("colortest", "key a\nkey b\nkey c\nkey d\n", dos);
+    ProgramRun onHost = RunProgram("colortest", "key a\nkey b\nkey c\nkey d\n", host);
+    EXPECT_EQ(onDos.exitCode, 4);
+    EXPECT_EQ(onHost.exitCode, 4);
+    EXPECT_EQ(onDos.err, onHost.err);
+    EXPECT_EQ(onDos.err.rfind(std::string("pc: cannot write snapshot ") + folder + "/0001.png: ", 0), 0u)
+        << onDos.err;
+  }
+}
+
+// A scripted ringdemo that draws until it is stopped, in DOSBox: the signal
+// reaches DOSBox, which ends, and the run dies by the same signal.
+TEST(DosRun, CtrlCAndSigtermReachDosboxAndTheRunDiesByThem) {
+  NEED_DOSBOX();
+  char pattern[] = "/tmp/dos_run_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;  // also DOSBox's TMPDIR: its processes are found by it
+  std::ofstream(folder + "/idle.txt") << "idle 100000000\n";
+  auto dosboxRunning = [&] {
+    return std::system(("pgrep -f '^dosbox -conf " + folder + "/' >/dev/null").c_str()) == 0;
+  };
+  for (int number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(number);
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("PC_SCRIPT", (folder + "/idle.txt").c_str(), 1);
+      setenv("TMPDIR", folder.c_str(), 1);
+      if (!freopen((folder + "/err.txt").c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
+        _exit(120);
+      std::string runner = std::string(DATA_DIR) + "/../tools/dos/run_dos.sh";
+      execl(runner.c_str(), runner.c_str(), "RINGDEMO", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    auto within = [](int seconds, const std::function<bool()>& condition) {
+      for (int i = 0; i < seconds * 10; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+        if (condition()) return true;
+      return false;
+    };
+    ASSERT_TRUE(within(60, dosboxRunning));
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the program is running in it
+    kill(pid, number);
+    int status = 0;
+    EXPECT_TRUE(within(10, [&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
+    EXPECT_TRUE(within(5, [&] { return !dosboxRunning(); }));
+    EXPECT_EQ(FileText(folder + "/err.txt"),
+              std::string("pc: stopped by ") + (number == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
+  }
+  (void)!std::system(("pkill -KILL -f '^dosbox -conf " + folder + "/'; rm -rf " + folder).c_str());
+}
+
+}  // namespace
