@@ -162,7 +162,11 @@ class Run {
   async start() {
     const names = PROGRAMS[this.program].filter((name) => !SAMPLES.has(name));
     this.loadingAlso(`${this.program}.js`, `${this.program}.wasm`, ...names);
-    const [{ factory, wasm }, ...data] = await Promise.all([loadModule(this.program), ...names.map(fetchData)]);
+    const [{ factory, wasm }, ...data] = await Promise.all([loadModule(this.program), ...names.map(fetchData)])
+      .catch((e) => {
+        this.loading = [];  // the line says why it could not start, no longer what is loading
+        throw e;
+      });
     if (!this.alive) return;
     this.loaded(`${this.program}.js`, `${this.program}.wasm`, ...names);
     const disk = names.map((name, i) => [name, data[i]]);
@@ -390,9 +394,7 @@ function start(program, files = []) {
   choose(program);
   showStatus(`${program} is running`, false);
   current = new Run(program, machineEnvironment(address.settings), files);
-  const run = current;
   current.start().catch((e) => {
-    run.loading = [];
     appendConsole(`${e.message}\n`, 'stderr');
     showStatus(`${program} could not start`, true);
   });
