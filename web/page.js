@@ -113,6 +113,9 @@ const SAMPLES = new Set(Array.from(document.querySelectorAll('.sample'), (b) => 
 // A program's module: its script's factory and its wasm, compiled once for
 // every run of it.
 const factories = new Map();
+// The programs whose module and files are all here: they run again with
+// nothing fetched, also once the page is outdated.
+const inMemory = new Set();
 function loadModule(program) {
   return once(factories, program, () => Promise.all([loadScript(program),
     pageFiles.load(`${program}.wasm`).then((bytes) => WebAssembly.compile(bytes))])
@@ -169,6 +172,7 @@ class Run {
       });
     if (!this.alive) return;
     this.loaded(`${this.program}.js`, `${this.program}.wasm`, ...names);
+    inMemory.add(this.program);
     const disk = names.map((name, i) => [name, data[i]]);
     // The factory makes this object the instance's Module.
     this.module = {
@@ -381,7 +385,7 @@ function setLineInput(on) {
 }
 
 function start(program, files = []) {
-  if (!pageFiles.current()) {
+  if (!pageFiles.current() && !inMemory.has(program)) {
     pageFiles.refused(`run ${program}`);
     return null;
   }

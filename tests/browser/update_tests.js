@@ -86,8 +86,9 @@ const controlled = (page) => page.waitFor('navigator.serviceWorker.ready.then(()
 
 // Build v1 is visited, v2 deployed: the first visit after shows v1 and says
 // a new version is ready; the second shows v2 with nothing of v1 in any
-// cache; a tab left open on v1 goes on with the program it runs and is told
-// to reload for another; its Reload shows v2.
+// cache; a tab left open on v1 goes on with the program it runs, runs it
+// again from its memory, and is told to reload for another; its Reload
+// shows v2.
 async function updateOn(page, host, what) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-update-'));
   let server, next;
@@ -139,6 +140,12 @@ async function updateOn(page, host, what) {
       `${what}: the v1 tab says ${await updateLine(page)}`);
     check((await state(page)).program === 'velmork' && await page.evaluate("typeof Program_colortest === 'undefined'"),
       `${what}: the v1 tab loaded colortest from the new build`);
+    // velmork again: it is all in the tab's memory, and starts afresh.
+    await page.evaluate(`document.getElementById('program').value = 'velmork';
+      document.getElementById('start').click()`);
+    await page.waitFor('(s => s.waits === 1 && s.program === "velmork")(window.pcPage.state())', 20000,
+      `${what}: velmork run again in the v1 tab`);
+    check(await page.evaluate('document.title') === v1Title, `${what}: the v1 tab is ${await title(page)}`);
     // Should it ask all the same, the new worker refuses it a file.
     const refused = await page.evaluate("fetch(pageFiles.address('colortest.wasm')).then((r) => r.status)");
     check(refused === 409, `${what}: the new worker answers the v1 tab's request with ${refused}`);
