@@ -12,8 +12,8 @@ const { spawn, spawnSync } = require('child_process');
 const { serve } = require('../../tools/web/serve_web');
 
 const SCRIPT = path.join(__dirname, '../../tools/web/serve_web.js');
-const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; img-src 'self' data: blob:; " +
-  "object-src 'none'; base-uri 'none'; frame-ancestors 'none'; form-action 'self'";
+const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; " +
+  "frame-ancestors 'none'; form-action 'self'";
 
 function request(port, method, target) {
   return new Promise((resolve, reject) => {
@@ -22,8 +22,11 @@ function request(port, method, target) {
       res.on('data', (d) => { bytes += d.length; });
       // A file served is asked for again each time: a new build is never hidden by an old copy.
       const fresh = res.statusCode !== 200 || res.headers['cache-control'] === 'no-cache';
-      // Every answer, a refusal too, keeps the page to its own scripts and its stated type.
-      const safe = res.headers['content-security-policy'] === POLICY && res.headers['x-content-type-options'] === 'nosniff';
+      // Every answer, a refusal too, is of its stated type; what can be a
+      // document or a worker keeps the page to its own scripts.
+      const runs = /^text\/(html|plain|javascript)/.test(res.headers['content-type']);
+      const safe = res.headers['x-content-type-options'] === 'nosniff'
+        && res.headers['content-security-policy'] === (runs ? POLICY : undefined);
       const status = !fresh ? `${res.statusCode} without no-cache`
         : !safe ? `${res.statusCode} with ${JSON.stringify(res.headers)}` : res.statusCode;
       res.on('end', () => resolve({ status, length: res.headers['content-length'], bytes }));
@@ -58,6 +61,7 @@ const CASES = [
   ['GET', '/', 200],
   ['GET', '/page.js', 200],
   ['HEAD', '/page.js', 200],
+  ['GET', '/icon-192.png', 200],  // no document, no policy
   ['GET', '/inside.js', 200],  // a symlink that stays inside
   ['GET', '/../../../etc/passwd', 404],  // the address's dots resolve inside the folder
   ['GET', '/%2e%2e/%2e%2e/etc/passwd', 404],

@@ -12,15 +12,21 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Every answer: the page runs only its own files (no inline script, no
-// other site's; its modules are compiled, never evaluated), and no answer is
-// taken for another type than the one it says.
-const POLICY = ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "img-src 'self' data: blob:",
-  "object-src 'none'", "base-uri 'none'", "frame-ancestors 'none'", "form-action 'self'"].join('; ');
-const SAFETY = { 'Content-Security-Policy': POLICY, 'X-Content-Type-Options': 'nosniff' };
+// No answer is taken for another type than the one it says; what can be a
+// document or a worker (HTML, text, scripts) runs only the site's own files
+// (no inline script, no other site's; its modules are compiled, never
+// evaluated). The policy is left off the rest, where it does nothing: the
+// page's bytes are its own measure.
+const POLICY = ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'",
+  "frame-ancestors 'none'", "form-action 'self'"].join('; ');
+
+function headers(type) {
+  const policy = /^text\/(html|plain|javascript)/.test(type) ? { 'Content-Security-Policy': POLICY } : {};
+  return { ...policy, 'X-Content-Type-Options': 'nosniff', 'Content-Type': type };
+}
 
 function answer(res, status) {
-  res.writeHead(status, { ...SAFETY, 'Content-Type': 'text/plain' }).end(`${http.STATUS_CODES[status]}\n`);
+  res.writeHead(status, headers('text/plain')).end(`${http.STATUS_CODES[status]}\n`);
 }
 
 // The request's path as a file name under root, or null when it is malformed.
@@ -67,7 +73,7 @@ function serve(root, port, onListening) {
     if (name === null) return answer(res, 400);
     if (name.endsWith('/')) name += 'index.html';
     openInside(realRoot, name, res, (fd, real, size) => {
-      res.writeHead(200, { ...SAFETY, 'Content-Type': TYPES[path.extname(real)] || 'application/octet-stream',
+      res.writeHead(200, { ...headers(TYPES[path.extname(real)] || 'application/octet-stream'),
         'Content-Length': size, 'Cache-Control': 'no-cache' });
       if (req.method === 'HEAD' || size === 0) {
         fs.close(fd, () => {});
