@@ -15,16 +15,17 @@ const SCRIPT = path.join(__dirname, '../../tools/web/serve_web.js');
 const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; " +
   "frame-ancestors 'none'; form-action 'self'";
 
-function request(port, method, target) {
+function request(port, method, target, headers = {}) {
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: '127.0.0.1', port, method, path: target, timeout: 5000 }, (res) => {
+    const req = http.request({ host: '127.0.0.1', port, method, path: target, headers, timeout: 5000 }, (res) => {
       let bytes = 0;
       res.on('data', (d) => { bytes += d.length; });
       // A file served is asked for again each time: a new build is never hidden by an old copy.
       const fresh = res.statusCode !== 200 || res.headers['cache-control'] === 'no-cache';
       // Every answer, a refusal too, is of its stated type; what can be a
-      // document or a worker keeps the page to its own scripts.
-      const runs = /^text\/(html|plain|javascript)/.test(res.headers['content-type']);
+      // document or is asked for as a worker keeps the page to its own scripts.
+      const runs = /^text\/(html|plain)/.test(res.headers['content-type'])
+        || ['worker', 'serviceworker'].includes(headers['Sec-Fetch-Dest']);
       const safe = res.headers['x-content-type-options'] === 'nosniff'
         && res.headers['content-security-policy'] === (runs ? POLICY : undefined);
       const status = !fresh ? `${res.statusCode} without no-cache`
@@ -62,6 +63,7 @@ const CASES = [
   ['GET', '/page.js', 200],
   ['HEAD', '/page.js', 200],
   ['GET', '/icon-192.png', 200],  // no document, no policy
+  ['GET', '/page.js', 200, { 'Sec-Fetch-Dest': 'serviceworker' }],  // a worker: the policy
   ['GET', '/inside.js', 200],  // a symlink that stays inside
   ['GET', '/../../../etc/passwd', 404],  // the address's dots resolve inside the folder
   ['GET', '/%2e%2e/%2e%2e/etc/passwd', 404],
@@ -163,9 +165,9 @@ async function main() {
   const failures = [];
   const failed = (e) => ({ status: e.message });
   try {
-    for (const [method, target, expected] of CASES) {
+    for (const [method, target, expected, headers] of CASES) {
       // Each request after the last: a request that ended the server fails the next.
-      const r = await request(port, method, target).catch(failed);
+      const r = await request(port, method, target, headers).catch(failed);
       if (r.status !== expected) failures.push(`${method} ${target}: ${r.status}, expected ${expected}`);
     }
     const size = fs.statSync(path.join(web, 'page.js')).size;

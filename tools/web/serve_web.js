@@ -13,15 +13,18 @@ const TYPES = {
 };
 
 // No answer is taken for another type than the one it says; what can be a
-// document or a worker (HTML, text, scripts) runs only the site's own files
-// (no inline script, no other site's; its modules are compiled, never
-// evaluated). The policy is left off the rest, where it does nothing: the
-// page's bytes are its own measure.
+// document (HTML, text) or is asked for as a worker runs only the site's
+// own files (no inline script, no other site's; its modules are compiled,
+// never evaluated). The policy is left off the rest, where it does
+// nothing: the page's bytes are its own measure.
 const POLICY = ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'",
   "frame-ancestors 'none'", "form-action 'self'"].join('; ');
 
-function headers(type) {
-  const policy = /^text\/(html|plain|javascript)/.test(type) ? { 'Content-Security-Policy': POLICY } : {};
+const WORKERS = new Set(['worker', 'sharedworker', 'serviceworker']);
+
+function headers(type, asWorker = false) {
+  const runs = asWorker || /^text\/(html|plain)/.test(type);
+  const policy = runs ? { 'Content-Security-Policy': POLICY } : {};
   return { ...policy, 'X-Content-Type-Options': 'nosniff', 'Content-Type': type };
 }
 
@@ -73,7 +76,8 @@ function serve(root, port, onListening) {
     if (name === null) return answer(res, 400);
     if (name.endsWith('/')) name += 'index.html';
     openInside(realRoot, name, res, (fd, real, size) => {
-      res.writeHead(200, { ...headers(TYPES[path.extname(real)] || 'application/octet-stream'),
+      const type = TYPES[path.extname(real)] || 'application/octet-stream';
+      res.writeHead(200, { ...headers(type, WORKERS.has(req.headers['sec-fetch-dest'])),
         'Content-Length': size, 'Cache-Control': 'no-cache' });
       if (req.method === 'HEAD' || size === 0) {
         fs.close(fd, () => {});
