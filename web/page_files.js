@@ -55,21 +55,12 @@ const pageFiles = (() => {
     if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
     const reader = response.body.getReader();
     const parts = [];
-    let length = 0;
-    for (;;) {
+    for (let length = 0; ;) {
       const { done, value } = await reader.read();
-      if (done) break;
+      if (done) return new Uint8Array(await new Blob(parts).arrayBuffer());
       parts.push(value);
-      length += value.length;
-      counted(name, length);
+      counted(name, length += value.length);
     }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const part of parts) {
-      bytes.set(part, at);
-      at += part.length;
-    }
-    return bytes;
   }
 
   const address = (name) => `${name}?build=${PAGE_BUILD.version}`;

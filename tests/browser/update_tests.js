@@ -42,14 +42,19 @@ function nextBuild(folder) {
   const index = path.join(next, 'index.html');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</title>', ' (v2)</title>'));
   const names = files.filter((name) => name !== './' && name !== 'build.js');
+  const loaded = Object.keys(buildSizes(folder));
   const r = spawnSync('cmake', [`-DTEMPLATE=${SOURCE}/web/service_worker.js.in`, `-DOUTPUT=${next}/sw.js`,
-    `-DBUILD_SCRIPT=${next}/build.js`, `-DSITE=${next}`, `-DFILES=${names.join(',')}`,
+    `-DBUILD_SCRIPT=${next}/build.js`, `-DSITE=${next}`, `-DFILES=${names.join(',')}`, `-DLOADED=${loaded.join(',')}`,
     '-P', `${SOURCE}/web/service_worker.cmake`], { encoding: 'utf8' });
   check(r.status === 0, `the build's worker step failed: ${r.stderr}`);
   // A change of one file's content under the same names is a new worker.
   check(workerList(next).version !== version, `index.html changed, and the worker's version is still ${version}`);
   return next;
 }
+
+// The sizes build.js gives the page, of the files it loads.
+const buildSizes = (folder) => vm.runInNewContext(`${fs.readFileSync(path.join(folder, 'build.js'), 'utf8')};
+  PAGE_BUILD.sizes`);
 
 const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
@@ -181,8 +186,6 @@ async function recordStatus(page) {
     });` });
 }
 
-const buildSizes = () => vm.runInNewContext(`${fs.readFileSync(path.join(process.argv[3], 'build.js'), 'utf8')};
-  PAGE_BUILD.sizes`);
 const kb = (bytes) => Math.round(bytes / 1024);
 
 // The progress lines shown: each of them "<program> is loading: n of total
@@ -202,7 +205,7 @@ const cases = {
   // against their total until it runs; pixo's samples are not among them,
   // and are fetched when one is chosen.
   async progress(page) {
-    const sizes = buildSizes();
+    const sizes = buildSizes(process.argv[3]);
     await recordStatus(page);
     await page.send('Network.enable');
     await page.send('Network.emulateNetworkConditions', { offline: false, latency: 100,
