@@ -267,7 +267,7 @@ Real6 Operand(const Real6* near) {
   return r;
 }
 
-// The sums of the real-mode build against the 64-bit reference.
+// The sums of the real-mode build against the exact reference.
 void Real6Sums() {
   uint32_t wrong = 0;
   for (uint32_t i = 0; i < 50000; ++i) {
@@ -279,7 +279,7 @@ void Real6Sums() {
       for (uint8_t j = 0; j < 6; ++j)
         if (sums[k].bytes[j] != expected[k].bytes[j]) ++wrong;
   }
-  Check(wrong == 0, "100000 Real6 sums match the 64-bit reference", static_cast<int32_t>(wrong));
+  Check(wrong == 0, "100000 Real6 sums match the exact reference", static_cast<int32_t>(wrong));
 }
 
 int main() {

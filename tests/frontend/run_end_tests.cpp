@@ -1,6 +1,6 @@
 // How a headless run ends when its surroundings fail it: a script that is
 // not a regular file of at most 4 MB, a console that cannot be written. (The
-// signals that stop a run, in every mode: window_tests.cpp.)
+// signals that stop a run, in every mode: window_run_tests.cpp.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

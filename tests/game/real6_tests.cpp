@@ -161,7 +161,7 @@ class Operands {
   std::mt19937 random_;
 };
 
-TEST(Real6, SumsMatchTheWideReferenceBitForBit) {
+TEST(Real6, SumsMatchTheExactReferenceBitForBit) {
   Operands operands(20261222);
   for (uint32_t i = 0; i < 6000000; ++i) {
     Real6 a = operands.Next(nullptr);
@@ -171,6 +171,18 @@ TEST(Real6, SumsMatchTheWideReferenceBitForBit) {
       if (std::memcmp(sum.bytes, expected.bytes, 6) != 0)
         FAIL() << Hex(x) << " + " << Hex(y) << " = " << Hex(sum) << ", not " << Hex(expected);
     }
+  }
+}
+
+TEST(Real6, QuotientsMatchTheExactReferenceBitForBit) {
+  Operands operands(20270103);
+  for (uint32_t i = 0; i < 400000; ++i) {
+    Real6 x = operands.Next(nullptr);
+    Real6 y = operands.Next(&x);
+    if (y.bytes[0] == 0) continue;  // no division by zero
+    Real6 quotient = Real6Divide(x, y), expected = real6_reference::Divide(x, y);
+    if (std::memcmp(quotient.bytes, expected.bytes, 6) != 0)
+      FAIL() << Hex(x) << " / " << Hex(y) << " = " << Hex(quotient) << ", not " << Hex(expected);
   }
 }
 
