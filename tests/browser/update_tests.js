@@ -39,16 +39,22 @@ function nextBuild(folder) {
   const { version, files } = workerList(folder);
   const next = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-next-'));
   fs.cpSync(folder, next, { recursive: true });
-  const index = path.join(next, 'index.html');
-  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</title>', ' (v2)</title>'));
   const names = files.filter((name) => name !== './' && name !== 'build.js');
   const loaded = Object.keys(buildSizes(folder));
-  const r = spawnSync('cmake', [`-DTEMPLATE=${SOURCE}/web/service_worker.js.in`, `-DOUTPUT=${next}/sw.js`,
-    `-DBUILD_SCRIPT=${next}/build.js`, `-DSITE=${next}`, `-DFILES=${names.join(',')}`, `-DLOADED=${loaded.join(',')}`,
-    '-P', `${SOURCE}/web/service_worker.cmake`], { encoding: 'utf8' });
-  check(r.status === 0, `the build's worker step failed: ${r.stderr}`);
-  // A change of one file's content under the same names is a new worker.
-  check(workerList(next).version !== version, `index.html changed, and the worker's version is still ${version}`);
+  const writeWorker = () => {
+    const r = spawnSync('cmake', [`-DTEMPLATE=${SOURCE}/web/service_worker.js.in`, `-DOUTPUT=${next}/sw.js`,
+      `-DBUILD_SCRIPT=${next}/build.js`, `-DSITE=${next}`, `-DFILES=${names.join(',')}`, `-DLOADED=${loaded.join(',')}`,
+      '-P', `${SOURCE}/web/service_worker.cmake`], { encoding: 'utf8' });
+    check(r.status === 0, `the build's worker step failed: ${r.stderr}`);
+    return workerList(next).version;
+  };
+  // The step gives the same files the same version, and a change of one
+  // file's content under the same names a new one.
+  const again = writeWorker();
+  check(again === version, `the worker step made again gives ${again}, the build ${version}`);
+  const index = path.join(next, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</title>', ' (v2)</title>'));
+  check(writeWorker() !== again, `index.html changed, and the worker's version is still ${again}`);
   return next;
 }
 
