@@ -15,6 +15,7 @@
 
 #include "tests/support/file_text.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/x_display.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(DosRun, SettingsAreJudgedByTheHostsRulesAndWhatDosboxCannotHonourIsRefused)
   for (Case c :
        {Case{"PC_XMS=banana", nullptr}, Case{"PC_VESA=banana", nullptr}, Case{"PC_MOUSE=banana", nullptr},
         Case{"PC_XMS_KB=abc", nullptr}, Case{"PC_XMS_KB=-5000", nullptr}, Case{"PC_XMS_KB=300000", nullptr},
-        Case{"PC_XMS_KB=100000", "run_dos: DOSBox cannot honour PC_XMS_KB=100000 (at most 63488 KB)\n"},
+        Case{"PC_XMS_KB=100000", "run_dos: DOSBox cannot honour PC_XMS_KB=100000 (at most 63296 KB)\n"},
         Case{"PC_VESA=refuse", "run_dos: DOSBox cannot honour PC_VESA=refuse\n"},
         Case{"PC_MOUSE=ON", ""},  // a word in any case, as on the host: honoured
         Case{"PC_MOUSE=off", "run_dos: DOSBox cannot honour PC_MOUSE=off\n"},
@@ -114,6 +115,58 @@ TEST(DosRun, CtrlCAndSigtermReachDosboxAndTheRunDiesByThem) {
               std::string("pc: stopped by ") + (number == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
   }
   (void)!std::system(("pkill -KILL -f '^dosbox -conf " + folder + "/'; rm -rf " + folder).c_str());
+}
+
+// DOSBox's memory is whole megabytes, of which its XMS driver leaves 1216 KB
+// (DOSBox-X: 1472 KB) not free: PC_XMS_KB asks for the fewest megabytes
+// that give at least as much, and refuses what 63 MB cannot give.
+TEST(DosRun, XmsAskedInKbBecomesDosboxsMemoryRoundedUpNeverLess) {
+  struct Case {
+    const char* emulator;
+    unsigned xmsKb;
+    const char* expected;  // dos_settings' memsize line, or its refusal
+  } cases[] = {
+      {"dosbox", 0, "memsize=2"},
+      {"dosbox", 832, "memsize=2"},  // 2 MB give 832 KB free
+      {"dosbox", 833, "memsize=3"},
+      {"dosbox", 15168, "memsize=16"},  // 16 MB give 15168 KB free
+      {"dosbox", 15169, "memsize=17"},
+      {"dosbox", 15360, "memsize=17"},  // the emulated PC's default
+      {"dosbox", 63296, "memsize=63"},
+      {"dosbox", 63297, "run_dos: DOSBox cannot honour PC_XMS_KB=63297 (at most 63296 KB)"},
+      {"dosbox-x", 14912, "memsize=16"},  // DOSBox-X: 16 MB give 14912 KB free
+      {"dosbox-x", 14913, "memsize=17"},
+      {"dosbox-x", 63040, "memsize=63"},
+      {"dosbox-x", 63041, "run_dos: DOSBox cannot honour PC_XMS_KB=63041 (at most 63040 KB)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.emulator) + " " + std::to_string(c.xmsKb));
+    std::string settings =
+        Shell("DOS_EMULATOR=" + std::string(c.emulator) + " PC_XMS_KB=" + std::to_string(c.xmsKb) +
+              " " PROGRAM_DIR "/dos_settings 2>&1");
+    size_t at = settings.find("memsize=");
+    std::string line = at == std::string::npos ? settings : settings.substr(at, settings.find('\n', at) - at);
+    EXPECT_EQ(line, c.expected) << settings;
+  }
+}
+
+// What the DOSes' own drivers then give, read by a DOS program.
+TEST(DosRun, TheDosesGiveAtLeastTheXmsAsked) {
+  NEED_DOSBOX();
+  for (std::string emulator : {"dosbox", "dosbox-x"}) {
+    SCOPED_TRACE(emulator);
+    char out[] = "/tmp/xmsfree-XXXXXX";
+    close(mkstemp(out));
+    int status =
+        std::system(("DOS_EMULATOR=" + emulator + " PC_XMS_KB=15360 " + std::string(DATA_DIR) +
+                     "/../tools/dos/run_dos.sh XMSFREE --headless " + std::string(out) + " >/dev/null 2>&1")
+                        .c_str());
+    if (WEXITSTATUS(status) == 77) continue;  // DOSBox-X is not installed
+    unsigned freeKb = static_cast<unsigned>(std::atoi(FileText(out).c_str()));
+    std::remove(out);
+    EXPECT_GE(freeKb, 15360u);
+    EXPECT_LT(freeKb, 15360u + 1024u);
+  }
 }
 
 }  // namespace

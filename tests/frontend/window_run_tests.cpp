@@ -4,6 +4,7 @@
 // with a message, where Xvfb cannot start.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -218,7 +219,8 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
 }
 
 // A file that is there but cannot be opened is not called missing; the
-// folder of one that is missing is where the program looked.
+// folder of one that is missing is where the program looked, and a folder
+// missing on the way is named itself.
 TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   NEED_X();
   char pattern[] = "/tmp/window_files_XXXXXX";
@@ -226,21 +228,27 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   std::string folder = pattern;
   ASSERT_EQ(symlink("loop", (folder + "/loop").c_str()), 0);
   std::ofstream(folder + "/plain") << "x";
+  ASSERT_EQ(mkdir((folder + "/Sub").c_str(), 0700), 0);
+  char* real = realpath(pattern, nullptr);
+  std::string realFolder = real;
+  free(real);
   const struct {
-    const char* typed;
-    const char* said;  // "": no line at all
-  } cases[] = {
-      {"/missing.pcx", "pc: there is no file missing.pcx in /\n"}, {"loop", ""}, {"plain/krajina.pcx", ""}};
+    std::string typed;
+    std::string said;  // "": no line at all
+  } cases[] = {{"/missing.pcx", "pc: there is no file missing.pcx in /\n"},
+               {"loop", ""},
+               {"plain/krajina.pcx", ""},
+               {"sub\\none\\x.pcx", "pc: there is no folder none in " + realFolder + "/Sub\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});
-    options.text = std::string(c.typed) + "\nx";
+    options.text = c.typed + "\nx";
     options.cwd = folder;
     LaunchedProgram program("pixo", options);
     EXPECT_EQ(program.Wait(5000), 0);
     EXPECT_TRUE(Contains(program.Out(), "nejaka chyba...\n"));
-    if (*c.said == 0)
-      EXPECT_FALSE(Contains(program.Err(), "there is no file")) << program.Err();
+    if (c.said.empty())
+      EXPECT_FALSE(Contains(program.Err(), "there is no ")) << program.Err();
     else
       EXPECT_TRUE(Contains(program.Err(), c.said)) << program.Err();
   }

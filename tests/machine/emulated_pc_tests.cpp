@@ -215,6 +215,22 @@ TEST_F(EmulatedPcTest, ClosedFileHandlesAreReused) {
   FileClose(b), FileClose(c), FileClose(again);
 }
 
+// GetMem gives the lowest hole that fits: a freed block's place again for a
+// size that rounds to it exactly, and the end for one a paragraph larger.
+TEST_F(EmulatedPcTest, GetMemReusesAFreedHoleThatFitsExactly) {
+  uint8_t* a = static_cast<uint8_t*>(GetMem(32));
+  uint8_t* b = static_cast<uint8_t*>(GetMem(48));
+  uint8_t* c = static_cast<uint8_t*>(GetMem(16));
+  EXPECT_EQ(b, a + 32);
+  EXPECT_EQ(c, b + 48);
+  FreeMem(b, 48);
+  uint8_t* larger = static_cast<uint8_t*>(GetMem(49));  // 64 bytes: not in the hole
+  EXPECT_EQ(larger, c + 16);
+  uint8_t* exact = static_cast<uint8_t*>(GetMem(41));  // 48 bytes: the hole, to the byte
+  EXPECT_EQ(exact, b);
+  FreeMem(a, 32), FreeMem(exact, 41), FreeMem(c, 16), FreeMem(larger, 49);
+}
+
 void SayRestored() { (void)!write(1, "restored\n", 9); }
 
 // A stop signal ends the run at the next call into the PC, by the signal,

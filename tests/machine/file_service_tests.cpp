@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/emu/machine/dos_names.h"
 #include "pc/emu/machine/dos_runtime.h"
 #include "pc/runtime.h"
 #include "tests/support/child_process.h"
@@ -202,14 +203,26 @@ void InFolder(const std::string& folder, const std::function<void()>& body) {
 }
 }  // namespace
 
-// DOS names: "\" separates folders, letters match in either case, and a
-// leading "C:" is the current drive, whose root is the current folder.
+// DOS names: "\" separates folders, letters match in either case (every
+// letter, no other byte), and a leading "C:" is the current drive, whose
+// root is the current folder. Of entries that differ only in case, the
+// exact one wins, else the first in byte order, whatever the folder's order.
 TEST_F(FileServiceTest, NamesAreTakenAsDosTakesThem) {
-  ASSERT_EQ(mkdir((dir_ + "/Sub").c_str(), 0700), 0);
+  for (const char* folder : {"/Sub", "/One", "/Two", "/Dup", "/DUP"})
+    ASSERT_EQ(mkdir((dir_ + folder).c_str(), 0700), 0);
   WriteFile(dir_ + "/krajina.pcx", {1});
   WriteFile(dir_ + "/Sub/Krajina.PCX", {2});
   WriteFile(dir_ + "/Sub/same.pcx", {3});
-  WriteFile(dir_ + "/Sub/SAME.PCX", {4});  // two the host tells apart: the exact one, else the first
+  WriteFile(dir_ + "/Sub/SAME.PCX", {4});
+  WriteFile(dir_ + "/abcdefghijklm.nop", {5});
+  WriteFile(dir_ + "/QRSTUVWXYZ", {6});
+  WriteFile(dir_ + "/{x}@.pcx", {7});
+  for (const char* name : {"case.pcx", "Case.pcx", "CASE.PCX"})  // made in one order here,
+    WriteFile(dir_ + "/One/" + name, {static_cast<uint8_t>(name[1] == 'a' ? 8 + (name[0] == 'C') : 10)});
+  for (const char* name : {"CASE.PCX", "Case.pcx", "case.pcx"})  // in the other there
+    WriteFile(dir_ + "/Two/" + name, {static_cast<uint8_t>(name[1] == 'a' ? 8 + (name[0] == 'C') : 10)});
+  WriteFile(dir_ + "/Dup/x.pcx", {11});
+  WriteFile(dir_ + "/DUP/x.pcx", {12});
   InFolder(dir_, [] {
     const std::pair<const char*, int> cases[] = {
         {"krajina.pcx", 1},
@@ -225,9 +238,21 @@ TEST_F(FileServiceTest, NamesAreTakenAsDosTakesThem) {
         {"C:\\Sub\\k", -1},
         {"C:\\SUB\\KRAJINA.PCX", 2},
         {".\\sub\\..\\KRAJINA.PCX", 1},
+        {"ABCDEFGHIJKLM.NOP", 5},
+        {"qrstuvwxyz", 6},
+        {"qRsTuVwXyZ", 6},
+        {"{X}@.PCX", 7},
+        {"[x]@.pcx", -1},  // [ and { differ by the case bit, but are no letters
+        {"{x}`.pcx", -1},  // nor @ and `
         {"Sub\\same.pcx", 3},
         {"Sub\\SAME.PCX", 4},
         {"sub\\Same.pcx", 4},
+        {"One\\Case.pcx", 9},
+        {"Two\\Case.pcx", 9},
+        {"One\\cASE.pcx", 10},
+        {"Two\\cASE.pcx", 10},
+        {"dup\\x.pcx", 12},  // the folders too: DUP before Dup
+        {"Dup\\X.PCX", 11},
         {"A:krajina.pcx", -1},
         {"D:\\krajina.pcx", -1},
         {"krajina.pc", -1},
@@ -239,9 +264,63 @@ TEST_F(FileServiceTest, NamesAreTakenAsDosTakesThem) {
   EXPECT_EQ(FirstByte(dir_ + "/SUB/KRAJINA.PCX"), 2);  // a host path, case aside
 }
 
+// What the missing-file line names: the first part of the path that is not
+// there, and the folder it was looked for in.
+TEST_F(FileServiceTest, TheMissingPartIsTheFirstThatIsNotThere) {
+  ASSERT_EQ(mkdir((dir_ + "/Sub").c_str(), 0700), 0);
+  WriteFile(dir_ + "/Sub/here.pcx", {1});
+  const struct {
+    std::string path, folder, name;
+    bool isFolder;
+  } cases[] = {
+      {"none.pcx", ".", "none.pcx", false},
+      {"SUB/none.pcx", "Sub", "none.pcx", false},
+      {"sub/NONE/deeper/x.pcx", "Sub", "NONE", true},
+      {"none/x.pcx", ".", "none", true},
+      {dir_ + "/SUB/missing/x.pcx", dir_ + "/Sub", "missing", true},
+      {"/none.pcx", "/", "none.pcx", false},
+      {"sub/here.pcx", "", "", false},  // nothing is missing
+  };
+  InFolder(dir_, [&] {
+    for (const auto& c : cases) {
+      emu::MissingEntry missing = emu::WhatIsMissing(c.path);
+      EXPECT_EQ(missing.folder, c.folder) << c.path;
+      EXPECT_EQ(missing.name, c.name) << c.path;
+      EXPECT_EQ(missing.isFolder, c.isFolder) << c.path;
+    }
+  });
+}
+
+// An installed program's data folder serves a bare name that the start
+// folder lacks; the start folder's file, or any path with a folder, is the
+// start folder's alone.
+TEST_F(FileServiceTest, TheDataFolderServesBareNamesTheStartFolderLacks) {
+  std::string data = dir_ + "/share", start = dir_ + "/start";
+  ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(start.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((data + "/pics").c_str(), 0700), 0);
+  WriteFile(data + "/Font.pcx", {1});
+  WriteFile(data + "/both.pcx", {2});
+  WriteFile(start + "/BOTH.PCX", {3});
+  WriteFile(data + "/pics/x.pcx", {4});
+  Start(Settings([&](emu::MachineConfig& m) { m.dataFolder = data; }));
+  InFolder(start, [] {
+    const std::pair<const char*, int> cases[] = {
+        {"FONT.PCX", 1}, {"both.pcx", 3}, {"pics\\x.pcx", -1}, {"..\\share\\font.pcx", 1}, {"none.pcx", -1}};
+    for (auto [name, first] : cases) EXPECT_EQ(FirstByte(name), first) << name;
+  });
+}
+
+// Given files as disk files are named, the exact name first, else the
+// first in byte order.
 TEST_F(FileServiceTest, GivenFilesAreNamedAsOnDiskToo) {
   emu::SetVirtualFile("given.pcx", {7});
-  for (const char* name : {"given.pcx", "GIVEN.PCX", "C:given.pcx", "C:\\Given.Pcx", "\\GIVEN.PCX"})
-    EXPECT_EQ(FirstByte(name), 7) << name;
-  EXPECT_EQ(FirstByte("A:given.pcx"), -1);
+  emu::SetVirtualFile("twice.pcx", {1});
+  emu::SetVirtualFile("Twice.pcx", {2});
+  emu::SetVirtualFile("TWICE.PCX", {3});
+  const std::pair<const char*, int> cases[] = {
+      {"given.pcx", 7},    {"GIVEN.PCX", 7}, {"C:given.pcx", 7}, {"C:\\Given.Pcx", 7}, {"\\GIVEN.PCX", 7},
+      {"A:given.pcx", -1}, {"twice.pcx", 1}, {"Twice.pcx", 2},   {"TWICE.PCX", 3},     {"tWICE.pcx", 3},
+  };
+  for (auto [name, first] : cases) EXPECT_EQ(FirstByte(name), first) << name;
 }

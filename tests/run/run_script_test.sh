@@ -83,6 +83,23 @@ touch "$WORK/release"
 PC_SCRIPT=four.txt "$ROOT/run" --dos colortest > "$WORK/dos.txt" 2>&1 || fail "./run --dos failed: $(cat "$WORK/dos.txt")"
 grep -qx "mount d \"$WORK/build/dos\"" "$WORK/dosbox.conf" || fail "DOSBox did not get RUN_BUILD_DIR's programs"
 [ "$(cat "$WORK/events_from")" = "$WORK/caller/four.txt" ] || fail "the DOS script was $(cat "$WORK/events_from")"
+# Without a display DOSBox is not started: the host programs' line, status 2.
+for display in "" "nowhere.invalid:0"; do
+  rm -f "$WORK/dosbox.conf"
+  status=0
+  env -u SDL_VIDEODRIVER DISPLAY="$display" "$ROOT/run" --dos colortest > "$WORK/dos.txt" 2> "$WORK/dos.err" || status=$?
+  [ "$status" = 2 ] || fail "DISPLAY='$display': status $status, not 2: $(cat "$WORK/dos.err")"
+  [ "$(cat "$WORK/dos.err")" = "run_dos: no display to open a window on; set PC_SCRIPT=<script file> for a headless run" ] \
+    || fail "DISPLAY='$display': $(cat "$WORK/dos.err")"
+  [ -e "$WORK/dosbox.conf" ] && fail "DISPLAY='$display': DOSBox was started"
+done
+# ./run install: the build's install under the prefix, a relative one the caller's.
+"$ROOT/run" install rel/prefix > "$WORK/install.txt" 2>&1 || fail "./run install failed: $(cat "$WORK/install.txt")"
+grep -qx -- "--install $WORK/build --prefix $WORK/caller/rel/prefix --strip" "$WORK/cmake.log" \
+  || fail "./run install did not install under the caller's prefix: $(cat "$WORK/cmake.log")"
+status=0
+"$ROOT/run" install > "$WORK/install.txt" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "./run install without a prefix: status $status"
 rm "$WORK/build/dos/COLORTST.COM"
 RUN_BUILD_DIR=$WORK/build "$ROOT/tools/dos/run_dos.sh" COLORTST > "$WORK/dos.txt" 2>&1 && fail "a missing program ran"
 grep -qx "run_dos: $WORK/build/dos/COLORTST.COM is not built (./run build)" "$WORK/dos.txt" \

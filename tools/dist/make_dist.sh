@@ -9,25 +9,36 @@ PATH=$PATH:/usr/sbin:/sbin  # mkfs.fat
 root=$1
 build=$(cd "${2:-${RUN_BUILD_DIR:-$root/build}}" && pwd)  # RUN_BUILD_DIR as for ./run
 dist=${3:-$build/dist}
-case "$dist" in /*) ;; *) dist=$PWD/$dist ;; esac
-stage=$dist/files
 for tool in zip mkfs.fat mcopy; do
   command -v $tool >/dev/null || { echo "dist: $tool is missing (sudo apt-get install -y zip dosfstools mtools)"; exit 1; }
 done
-rm -rf "$stage" "$dist/velmork-dos.zip" "$dist/velmork-dos.img"
-mkdir -p "$stage"
+# Both are made in a folder of our own under fixed plain names, and only
+# they are moved out: mtools and zip expand the names they are given, so
+# no folder name of the user's may reach them, and nothing else in the
+# output folder is touched.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage=$work/files
+mkdir "$stage"
 for name in $("$root/tools/programs.sh" dos-names); do
   [ -f "$build/dos/$name.COM" ] || { echo "dist: $build/dos/$name.COM is not built"; exit 1; }
-  cp "$build/dos/$name.COM" "$stage/"
+  cp -p "$build/dos/$name.COM" "$stage/"
 done
 for file in $("$root/tools/programs.sh" data); do
-  cp "$root/data/$file" "$stage/$(echo "$file" | tr a-z A-Z)"
+  cp -p "$root/data/$file" "$stage/$(echo "$file" | tr a-z A-Z)"
 done
 sed 's/\r*$/\r/' "$root/tools/dist/README.TXT" > "$stage/README.TXT"
-touch -d '2026-01-01 12:00' "$stage"/*  # the same archive from the same files
-(cd "$stage" && zip -q -X -D "$dist/velmork-dos.zip" *)
-image=$dist/velmork-dos.img
-mkfs.fat -C -F 12 -n VELMORK -i 15151515 "$image" 1440 >/dev/null
-mcopy -i "$image" -m "$stage"/* ::
+# The same archive from the same files: every time fixed, the files' (which
+# cp -p carried from their sources) and the floppy's own.
+touch -d '2026-01-01 12:00' "$stage"/*
+cd "$work"
+(cd files && zip -q -X -D -nw ../velmork-dos.zip ./*)
+mkfs.fat -C -F 12 -n VELMORK --invariant -i 15151515 velmork-dos.img 1440 >/dev/null
+mcopy -i velmork-dos.img -m files/* ::
+count=$(MTOOLS_SKIP_CHECK=1 mdir -i velmork-dos.img :: | grep -c 'COM\|PCX\|TXT')
+cd - >/dev/null
+mkdir -p "$dist"
+dist=$(cd "$dist" && pwd)
+mv -f "$work/velmork-dos.zip" "$work/velmork-dos.img" "$dist/"
 echo "dist: $dist/velmork-dos.zip ($(stat -c %s "$dist/velmork-dos.zip") bytes)"
-echo "dist: $image (1.44 MB FAT12 floppy, $(MTOOLS_SKIP_CHECK=1 mdir -i "$image" :: | grep -c 'COM\|PCX\|TXT') files)"
+echo "dist: $dist/velmork-dos.img (1.44 MB FAT12 floppy, $count files)"

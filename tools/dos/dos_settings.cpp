@@ -11,10 +11,13 @@
 #include "pc/emu/machine/settings_table.h"
 
 namespace {
-// DOSBox 0.74's memory size is whole megabytes, at most 63; the first is
-// conventional memory and the HMA.
+// DOSBox's memory size is whole megabytes, at most 63. Of it the XMS driver
+// leaves free all but the first megabyte and a little more, measured with
+// XMSFREE.COM: 16 MB give 15168 KB free on DOSBox 0.74, 14912 KB on DOSBox-X.
 constexpr unsigned MaxMemoryMb = 63;
-constexpr unsigned MaxXmsKb = (MaxMemoryMb - 1) * 1024;
+unsigned NotFreeKb(bool dosboxX) { return dosboxX ? 1472 : 1216; }
+// The fewest megabytes whose free XMS is at least what was asked.
+unsigned MemoryMb(unsigned xmsKb, bool dosboxX) { return (xmsKb + NotFreeKb(dosboxX) + 1023) / 1024; }
 
 // Whether DOSBox gives what the setting asks: its row's "*" is every value,
 // "" none, else the words it gives ("on|off"), in any case.
@@ -40,13 +43,14 @@ int main() {
   bool dosboxX = emulator != nullptr && std::strcmp(emulator, "dosbox-x") == 0;
   if (config.vesaGranularityKb != 64 && !dosboxX)
     Refuse("PC_VESA_GRANULARITY", std::getenv("PC_VESA_GRANULARITY"), " (DOSBox-X can)");
-  if (config.xmsKb > MaxXmsKb) {
+  unsigned maxXmsKb = MaxMemoryMb * 1024 - NotFreeKb(dosboxX);
+  if (config.xmsKb > maxXmsKb) {
     char most[48];
-    std::snprintf(most, sizeof most, " (at most %u KB)", MaxXmsKb);
+    std::snprintf(most, sizeof most, " (at most %u KB)", maxXmsKb);
     Refuse("PC_XMS_KB", std::getenv("PC_XMS_KB"), most);
   }
   std::printf("machine=%s\n", config.vesa == emu::VesaSupport::Off ? "vgaonly" : "svga_s3");
-  std::printf("memsize=%u\n", (config.xmsKb + 1024 + 1023) / 1024);
+  std::printf("memsize=%u\n", MemoryMb(config.xmsKb, dosboxX));
   std::printf("xms=%s\n", config.xms ? "true" : "false");
   std::printf("granularity=%u\n", static_cast<unsigned>(config.vesaGranularityKb));
   return 0;

@@ -41,6 +41,19 @@ else
 fi
 [ -f "$build/dos/$name.COM" ] || [ -n "${DOS_EVENTS:-}" ] \
   || { echo "run_dos: $build/dos/$name.COM is not built (./run build)"; exit 2; }
+# DOSBox shows the program in a window on X: without an X server it would
+# run unseen until its time limit. The host programs' line, at once.
+has_display() {
+  [ -n "${SDL_VIDEODRIVER:-}" ] && return 0  # the user chose the video driver
+  [ -n "${DISPLAY:-}" ] || return 1
+  command -v xdpyinfo >/dev/null || return 0  # cannot tell: DOSBox tries
+  timeout 2 xdpyinfo >/dev/null 2>&1
+}
+if [ "$dosx" = false ] && { [ -z "$mode" ] || [ "$mode" = --window ]; } \
+  && [ -z "${PC_SCRIPT:-}" ] && [ -z "${DOS_EVENTS:-}" ] && ! has_display; then
+  echo "run_dos: no display to open a window on; set PC_SCRIPT=<script file> for a headless run" >&2
+  exit 2
+fi
 [ -x "$build/bin/dos_settings" ] || { echo "run_dos: $build/bin/dos_settings is not built (./run build)"; exit 2; }
 settings=$("$build/bin/dos_settings") || exit 2
 setting() { echo "$settings" | sed -n "s/^$1=//p"; }

@@ -2,7 +2,11 @@
 // of the environment, picks the frontend and runs the DOS program on it.
 #include <fcntl.h>
 
+#include <cstring>
+
 #include "pc/emu/frontend/choice.h"
+#include "pc/emu/frontend/data_folder.h"
+#include "pc/emu/frontend/help.h"
 #include "pc/emu/frontend/new_file.h"
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/machine.h"
@@ -10,6 +14,8 @@
 #include "pc/runtime.h"
 
 int PcProgramMain();  // the program's own main, renamed for the host build
+// What it is, from programs.txt (the build writes it; a test's program has none).
+extern const char ProgramAbout[] __attribute__((weak));
 
 // A standard descriptor the launcher closed would go to the next file
 // opened (the X connection, a data file), which would then be read or
@@ -29,9 +35,14 @@ static void RestoreAtOnce() {
 }
 
 int main(int argc, char** argv) {
-  (void)argc;
   HoldClosedStandardDescriptors();
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    const char* slash = std::strrchr(argv[0], '/');
+    emu::PrintHelp(stdout, slash ? slash + 1 : argv[0], ProgramAbout ? ProgramAbout : "a program");
+    return 0;
+  }
   emu::MachineConfig config = emu::ConfigFromEnvironment();
+  config.dataFolder = emu::InstalledDataFolder();
   static emu::Machine machine(config);
   emu::InstallStopSignals(RestoreAtOnce);
   emu::SwitchOn(machine, emu::StartFrontend(argv[0]));

@@ -21,6 +21,7 @@
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/frontend/window.h"
 #include "pc/emu/frontend/window_setup.h"
+#include "pc/emu/machine/dos_names.h"
 #include "pc/emu/machine/power.h"
 #include "pc/emu/machine/stop_signals.h"
 
@@ -94,14 +95,14 @@ class WindowFrontend : public Frontend {
     Show();
   }
   // Said after the program's own line about it (the next line it ends).
+  // A missing folder on the way is named itself, in the folder it was looked for in.
   void FileMissing(const std::string& name) override {
-    std::string folder = ".", file = name;
-    size_t slash = name.rfind('/');
-    if (slash != std::string::npos)
-      folder = slash == 0 ? "/" : name.substr(0, slash), file = name.substr(slash + 1);
+    MissingEntry missing = WhatIsMissing(name);
+    if (missing.name.empty()) return;  // there by now
     char full[PATH_MAX];
-    if (realpath(folder.c_str(), full) != nullptr) folder = full;
-    missingFile_ = "pc: there is no file " + file + " in " + folder + "\n";
+    std::string folder = realpath(missing.folder.c_str(), full) != nullptr ? full : missing.folder;
+    missingFile_ = std::string("pc: there is no ") + (missing.isFolder ? "folder " : "file ") + missing.name +
+                   " in " + folder + "\n";
   }
   uint64_t ClockMicros() override {
     return static_cast<uint64_t>(

@@ -6,6 +6,8 @@
 #endif
 #include <stdint.h>
 
+#include <string>
+
 namespace emu {
 
 enum class VesaSupport { On, Off, Refuse };
@@ -30,6 +32,10 @@ struct MachineConfig {
   bool mouse = true;
   // Without a driver, INT 33h points at an IRET, or is 0000:0000 (nullMouseVector).
   bool nullMouseVector = false;
+  // Where the program's own files are when the folder it was started in
+  // has none of that name: an installed program's data folder. Empty: the
+  // start folder only, as on DOS.
+  std::string dataFolder;
 };
 
 // Checks every setting of the table (settings_table.h), the frontends'

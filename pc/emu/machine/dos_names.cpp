@@ -45,16 +45,18 @@ bool SameDosName(const std::string& a, const std::string& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
-std::string FindIgnoringCase(const std::string& path) {
-  if (path.empty() || Exists(path)) return path;
-  std::string found = path[0] == '/' ? "/" : "";
+namespace {
+// Matches path folder by folder into found, as far as it exists; gives the
+// start of the first part that does not, or npos when all of it does.
+size_t MatchIgnoringCase(const std::string& path, std::string& found) {
+  found = path[0] == '/' ? "/" : "";
   for (size_t start = path.find_first_not_of('/'); start != std::string::npos;) {
     size_t end = path.find('/', start);
     std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::string next = found + part;
     if (!Exists(next)) {
       std::string entry = part == "." || part == ".." ? "" : EntryIgnoringCase(found, part);
-      if (entry.empty()) return path;
+      if (entry.empty()) return start;
       next = found + entry;
     }
     found = next;
@@ -62,7 +64,27 @@ std::string FindIgnoringCase(const std::string& path) {
     found += '/';
     start = path.find_first_not_of('/', end);
   }
-  return found;
+  return std::string::npos;
+}
+}  // namespace
+
+std::string FindIgnoringCase(const std::string& path) {
+  if (path.empty() || Exists(path)) return path;
+  std::string found;
+  return MatchIgnoringCase(path, found) == std::string::npos ? found : path;
+}
+
+MissingEntry WhatIsMissing(const std::string& path) {
+  MissingEntry missing;
+  std::string found;
+  size_t start = path.empty() ? 0 : MatchIgnoringCase(path, found);
+  if (start == std::string::npos) return missing;
+  size_t end = path.find('/', start);
+  missing.name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  missing.isFolder = end != std::string::npos && path.find_first_not_of('/', end) != std::string::npos;
+  missing.folder = found.empty() ? "." : found;
+  if (missing.folder.size() > 1 && missing.folder.back() == '/') missing.folder.pop_back();
+  return missing;
 }
 
 }  // namespace emu

@@ -19,5 +19,14 @@ bool SameDosName(const std::string& a, const std::string& b);
 // to case (an exact match first, else the first in byte order); path
 // itself when there is none.
 std::string FindIgnoringCase(const std::string& path);
+// The first part of path that FindIgnoringCase finds no entry for: its
+// name, whether more of the path follows it (a folder), and the existing
+// folder it was looked for in ("." for the current one). An empty name:
+// nothing is missing.
+struct MissingEntry {
+  std::string folder, name;
+  bool isFolder = false;
+};
+MissingEntry WhatIsMissing(const std::string& path);
 
 }  // namespace emu

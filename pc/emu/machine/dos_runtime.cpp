@@ -132,6 +132,22 @@ void CloseFile(OpenFile& f) {
 }  // namespace
 
 namespace {
+bool Exists(const std::string& path) {
+  struct stat about;
+  return lstat(path.c_str(), &about) == 0;
+}
+
+// The host file a name opens: the start folder's; for a bare file name
+// missing there, the data folder's (an installed program's own files). A
+// name missing in both is the start folder's, as the missing-file line says.
+std::string DiskPath(const std::string& path) {
+  std::string here = emu::FindIgnoringCase(path);
+  const std::string& data = emu::Pc().config().dataFolder;
+  if (data.empty() || path.empty() || path.find('/') != std::string::npos || Exists(here)) return here;
+  std::string there = emu::FindIgnoringCase(data + "/" + path);
+  return Exists(there) ? there : here;
+}
+
 // The given file named as DOS would name it (an exact match first), or none.
 const std::vector<uint8_t>* GivenFile(const std::string& path) {
   auto exact = virtualFiles.find(path);
@@ -150,7 +166,7 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   if (const std::vector<uint8_t>* given = GivenFile(path)) {
     opened.bytes = *given;
     opened.size = static_cast<uint32_t>(opened.bytes.size());
-  } else if (!OpenDiskFile(emu::FindIgnoringCase(path), opened)) {
+  } else if (!OpenDiskFile(DiskPath(path), opened)) {
     return false;
   }
   std::vector<OpenFile>& files = Files();
