@@ -214,6 +214,9 @@ const cases = {
     const sizes = buildSizes(process.argv[3]);
     await recordStatus(page);
     await page.send('Network.enable');
+    // Every file over the line: none from the worker's cache, which would
+    // have them at once once it has filled it.
+    await page.send('Network.setBypassServiceWorker', { bypass: true });
     await page.send('Network.emulateNetworkConditions', { offline: false, latency: 100,
       downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8 });
     await page.open(`${site()}?program=velmork`);
