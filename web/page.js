@@ -356,6 +356,7 @@ window.addEventListener('unhandledrejection', (e) => {
 let current = null;
 const address = readAddress(location.search);
 const running = () => current !== null && current.running;
+pageFiles.whenBytesArrive(() => current && current.showProgress());
 
 function appendConsole(text, kind) {
   const span = document.createElement('span');
@@ -624,7 +625,6 @@ window.pcPage = {
     .filter((s) => !kind || s.className === kind).map((s) => s.textContent).join(''),
 };
 
-pageFiles.whenBytesArrive(() => current && current.showProgress());
 showKeyRow(address.program || $('program').value);
 setKeyRowShown(navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches);
 // Each setting under the address's name and the machine's, which its
