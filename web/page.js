@@ -22,14 +22,30 @@ const MAX_SETTING_CHARS = 64;
 // extended memory) cannot be shown; it is refused before it is read.
 const MAX_PICTURE_BYTES = 16 * 1024 * 1024;
 // A whole number of display pixels per screen pixel is kept while it fills
-// at least this share of the room; a smaller one gives way to the exact fit.
+// at least this share of the largest fit the window allows; a smaller one
+// gives way to the exact fit of the screen's room.
 const WHOLE_SCALE_SHARE = 0.85;
+// What each program is and how it is played, for a first visit (beside
+// the chooser's short line of programs.txt).
+const HOW_TO_PLAY = {
+  velmork: 'Matches lie in a pile; you and the computer take turns to take 1, 2 or 3 of them (the keys 1, 2 and 3). '
+    + 'Whoever takes the last match wins. At "Pokracovat? (a/n)" a plays again, n ends.',
+  ringdemo: 'Move the mouse, or drag a finger over the screen: the circle follows the pointer and shows its radius. '
+    + 'Any key ends it.',
+  pixo: 'Open a PCX picture of your own ("Open a PCX…"), drop one on the page or press a sample\'s button '
+    + '(krajina.pcx, mozaika.pcx); the arrow keys move it, Esc ends.',
+  colortest: 'Four colour gradients, one after the other: each key shows the next.',
+};
+// A touch screen: the key row is shown and the controls are finger-sized.
+const TOUCH_SCREEN = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 const context = canvas.getContext('2d');
 const frame = context.createImageData(640, 480);
 const consolePanel = $('console');
+// The keys go to the screen without scrolling the page or framing the screen.
+const focusScreen = () => canvas.focus({ preventScroll: true, focusVisible: false });
 for (const p of PAGE_TABLES.programs) $('program').add(new Option(`${p.name}: ${p.text}`, p.name));
 
 // --- the address: a program to start and the machine's settings. Names and
@@ -139,6 +155,31 @@ function loadScript(program) {
   });
 }
 
+// --- the English of the programs' Czech console lines (messages.txt, which
+// also makes the floppy's README): each line as printed, where <n>, <hex>
+// and <file> stand for what varies, and the English that fills them in. ---
+const PLACEHOLDERS = { '<n>': '(-?\\d+)', '<hex>': '([0-9A-FX ]{4})', '<file>': '(\\S+)' };
+const MEANINGS = PAGE_TABLES.messages.map(([programs, line, english]) => ({
+  programs: programs.split(','),
+  pattern: new RegExp(`^${line.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
+    .replace(/<n>|<hex>|<file>/g, (p) => PLACEHOLDERS[p])}$`),
+  parts: line.match(/<n>|<hex>|<file>/g) || [],
+  english,
+}));
+
+// The English of a console line of program, what varies filled in; null if
+// the line is not one of its messages.
+function meaningOf(program, line) {
+  for (const m of MEANINGS) {
+    const found = m.programs.includes(program) && m.pattern.exec(line);
+    if (!found) continue;
+    const values = {};
+    m.parts.forEach((part, i) => { if (!Object.hasOwn(values, part)) values[part] = found[i + 1]; });
+    return m.english.replace(/<n>|<hex>|<file>/g, (part) => values[part]);
+  }
+  return null;
+}
+
 // One run of one program on a fresh machine (a fresh module instance). The
 // module's frontend calls the methods below through Module.page.
 class Run {
@@ -150,11 +191,16 @@ class Run {
     this.wake = null;
     this.alive = true;
     this.frames = 0;      // frames shown
+    this.wakes = 0;       // times the program was resumed after a wait, a frame or a rest
+    this.rests = 0;       // times a program polling for keys rested between answers
+    this.graphics = false;  // the screen shows graphics (else the console has the program's text)
+    this.ownPointer = false;  // the program has a mouse event routine (it draws its pointer)
     this.waits = 0;       // how many times the program has waited for a key or line
     this.waitingFor = 0;  // KEY, LINE or 0 while it runs
     this.exitStatus = null;
     this.firstLineMs = null;
     this.note = '';       // shown below the program's next console line
+    this.partLine = '';   // the console line written so far
     this.module = null;
     this.loading = [];    // the files still to come, shown with their bytes
     this.disk = new Set();     // the names on its disk, in lower case as DOS matches them
@@ -259,6 +305,7 @@ class Run {
   abandon() {
     this.alive = false;
     this.inputs = [];
+    this.wake = null;
   }
 
   ended(status) {
@@ -279,28 +326,46 @@ class Run {
     canvas.classList.remove('own-pointer');
     showStatus(text, true);
     showOverlay();
+    showEnded(status === 0 ? `${this.program} has ended.`
+      : status < 0 ? `${this.program} stopped without an exit status: the console says why.`
+        : `${this.program} ended with exit status ${status}: the console says why.`);
+    showPressKey(false);
   }
 
   // --- called by the module ---
   consoleWrite(bytes) {
     if (!this.alive) return;
     if (this.firstLineMs === null) this.firstLineMs = performance.now();
-    const text = latin1(bytes);
-    appendConsole(text, 'out');
-    if (this.note && text.includes('\n')) {
-      appendConsole(`${this.note}\n`, 'note');
-      this.note = '';
+    // Each whole line is followed by its English, if it is a message, and
+    // the page's note.
+    for (const piece of latin1(bytes).split(/(?<=\n)/)) {
+      appendConsole(piece, 'out');
+      if (!piece.endsWith('\n')) {
+        this.partLine += piece;
+        continue;
+      }
+      const meaning = meaningOf(this.program, this.partLine + piece.slice(0, -1));
+      this.partLine = '';
+      if (meaning) appendConsole(`→ ${meaning}\n`, 'meaning');
+      if (this.note) {
+        appendConsole(`${this.note}\n`, 'note');
+        this.note = '';
+      }
     }
   }
   noteBelowNextLine(bytes) {
     if (this.alive) this.note = latin1(bytes);
   }
   consoleClear() {
-    if (this.alive) consolePanel.textContent = '';
+    if (!this.alive) return;
+    consolePanel.textContent = '';
+    this.partLine = '';
   }
   showFrame(rgba, ownPointer) {  // rgba null: the same picture as the last
     if (!this.alive) return;
     ++this.frames;
+    this.graphics = true;
+    this.ownPointer = ownPointer;
     if (rgba) {
       frame.data.set(rgba);
       context.putImageData(frame, 0, 0);
@@ -309,13 +374,18 @@ class Run {
   }
   textMode() {
     if (!this.alive) return;
+    this.graphics = false;
+    this.ownPointer = false;
     context.fillStyle = '#000';
     context.fillRect(0, 0, 640, 480);
     canvas.classList.remove('own-pointer');
   }
   takeInput() {
     const input = this.inputs.shift() || null;
-    if (input && input.kind === this.waitingFor) this.waitingFor = 0;  // what the program waited for
+    if (input && input.kind === this.waitingFor) {  // what the program waited for
+      this.waitingFor = 0;
+      showPressKey(false);
+    }
     if (input && input.kind === LINE) setLineInput(false);  // also a line given before the prompt
     return input;
   }
@@ -323,13 +393,32 @@ class Run {
     ++this.waits;
     this.waitingFor = kind;
     if (kind === LINE) setLineInput(true);
+    // A key asked for over a black screen: the console says why.
+    if (kind === KEY && !this.graphics) showPressKey(true);
   }
   waitInput() {
     return new Promise((resolve) => { this.wake = resolve; });
   }
   nextFrame() {
     this.waitingFor = 0;
-    return new Promise((resolve) => requestAnimationFrame(() => this.alive && resolve()));
+    return new Promise((resolve) => requestAnimationFrame(() => {
+      if (!this.alive) return;
+      ++this.wakes;
+      resolve();
+    }));
+  }
+  // A program polling for keys with nothing happening: its next answer
+  // comes after ms, or sooner with a key or a movement.
+  rest(ms) {
+    this.waitingFor = 0;
+    ++this.rests;
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => this.resume(), ms);
+      this.wake = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+    });
   }
 
   // --- called by the page ---
@@ -338,12 +427,16 @@ class Run {
     const last = this.inputs[this.inputs.length - 1];
     if (input.kind === MOUSE && last && last.kind === MOUSE) this.inputs.pop();  // only the latest position matters
     this.inputs.push(input);
-    if (input.kind !== MOUSE || this.waitingFor === KEY) this.resume();
+    // A movement wakes only a program that draws its pointer; any other
+    // takes it at its next wake.
+    if (input.kind !== MOUSE || this.ownPointer) this.resume();
   }
   resume() {
     const wake = this.wake;
     this.wake = null;
-    if (wake) wake();
+    if (!wake) return;
+    ++this.wakes;
+    wake();
   }
 }
 
@@ -377,12 +470,42 @@ function showErrors(lines) {
   fitScreen();
 }
 
+// The line input under the console. At a prompt it takes the keys, without
+// moving the page; on a touch screen only once tapped, so that the
+// on-screen keyboard comes when the user asks for it, not over the screen.
 function setLineInput(on) {
   const input = $('line-input');
-  if (!on && document.activeElement === input) canvas.focus();
+  if (!on && document.activeElement === input) focusScreen();
   input.disabled = !on;
   $('line-enter').disabled = !on;
-  if (on) input.focus();
+  if (on && !TOUCH_SCREEN) input.focus({ preventScroll: true });
+}
+
+// --- what the screen says while no program shows anything on it ---
+// A first visit, no program chosen: what each program is and how it is played.
+function showIntro() {
+  const list = $('intro-programs');
+  for (const p of PAGE_TABLES.programs) {
+    const name = document.createElement('dt');
+    name.textContent = `${p.name}: ${p.text}`;
+    const how = document.createElement('dd');
+    how.textContent = Object.hasOwn(HOW_TO_PLAY, p.name) ? HOW_TO_PLAY[p.name] : '';
+    list.append(name, how);
+  }
+  $('intro').hidden = false;
+  showStatus('Choose a program and press Run', false);
+}
+
+// The end of a run, with Run again.
+function showEnded(text) {
+  $('ended-text').textContent = text;
+  $('ended').hidden = false;
+}
+
+// A program waiting for a key in text mode (after an error, say).
+function showPressKey(shown) {
+  $('press-key').hidden = !shown;
+  if (current && current.running) showStatus(`${current.program} ${shown ? 'waits for a key' : 'is running'}`, false);
 }
 
 function start(program, files = []) {
@@ -391,27 +514,32 @@ function start(program, files = []) {
     return null;
   }
   if (current) current.abandon();
+  else if (TOUCH_SCREEN) setKeyRowShown(true);  // the first run: now its keys do something
   showErrors([]);
   consolePanel.textContent = '';
   context.fillStyle = '#000';
   context.fillRect(0, 0, 640, 480);
+  for (const id of ['intro', 'ended', 'press-key']) $(id).hidden = true;
   setLineInput(false);
   choose(program);
+  showInAddress(program);
   showStatus(`${program} is running`, false);
-  current = new Run(program, machineEnvironment(address.settings), files);
-  current.start().catch((e) => {
+  const run = new Run(program, machineEnvironment(address.settings), files);
+  current = run;
+  run.start().catch((e) => {
+    if (!run.alive) return;  // another run has the page
     appendConsole(`${e.message}\n`, 'stderr');
     showStatus(`${program} could not start`, true);
+    showEnded(`${program} could not start: the console says why.`);
   });
-  canvas.focus();
+  focusScreen();
   showOverlay();
   return current;
 }
 
-// The program in the list, in the address and in the key row.
+// The program in the list and in the key row (the address names it once it runs).
 function choose(program) {
   $('program').value = program;
-  showInAddress(program);
   showKeyRow(program);
 }
 
@@ -451,22 +579,29 @@ async function openFile(file) {
 // --- the screen's size. The room is what the layout leaves the screen; in
 // it the largest whole number of display pixels per screen pixel (a page
 // zoomed or on a dense display has several, or a part of one, per CSS
-// pixel) while that fills enough of the room, else the exact fit; both
-// with crisp pixels. The layout is the one that gives the larger screen:
-// the controls and the panel beside the screen, or above and below it. ---
-function screenScale(room, ratio) {
+// pixel) while that fills enough of the largest fit the window allows,
+// else the exact fit of the room; both with crisp pixels. The layout is
+// the one that gives the larger screen: the controls and the panel beside
+// the screen, or above and below it. ---
+function screenScale(room, largest, ratio) {
   const fit = Math.min(room.width / 640, room.height / 480);  // CSS pixels per screen pixel
   const whole = Math.floor(fit * ratio);
-  return whole >= 1 && whole >= WHOLE_SCALE_SHARE * fit * ratio ? whole / ratio : fit;
+  return whole >= 1 && whole >= WHOLE_SCALE_SHARE * largest * ratio ? whole / ratio : fit;
 }
 
 // The rooms of the layouts, each as the layout leaves it to the screen.
 const STAGE_PADDING = 8;  // #stage: 4 on each side
 const SIDE_GAP = 8;  // between the screen and the side column (--gap)
+// The side column takes what the screen, as high as the window, leaves
+// beside it, within these bounds: at least four keys of the key row in a
+// row (40 CSS pixels each, 4 apart, and the column's padding).
+const SIDE_WIDTH = { least: 184, most: 340 };
 const keyRow = () => ($('keys').hidden ? { width: 0, height: 0 }
   : { width: $('keys').offsetWidth, height: $('keys').offsetHeight });
+const sideColumn = () => ({ width: $('controls').offsetWidth,
+  height: $('controls').offsetHeight + keyRow().height });
 const ROOMS = {
-  side: (view) => ({ width: view.clientWidth - $('controls').offsetWidth - SIDE_GAP - STAGE_PADDING,
+  side: (view) => ({ width: view.clientWidth - sideColumn().width - SIDE_GAP - STAGE_PADDING,
     height: view.clientHeight - STAGE_PADDING }),
   stack: (view) => ({ width: view.clientWidth - STAGE_PADDING,
     height: view.clientHeight - $('controls').offsetHeight - keyRow().height - STAGE_PADDING }),
@@ -478,14 +613,26 @@ function setLayout(layout) {
   for (const name of ['side', 'stack', 'full']) document.body.classList.toggle(name, layout.split(' ').includes(name));
 }
 
+// The side column's width (--side) for this window.
+function setSideWidth(view) {
+  const beside = view.clientWidth - (view.clientHeight - STAGE_PADDING) * 640 / 480 - SIDE_GAP - STAGE_PADDING;
+  const width = Math.round(Math.min(SIDE_WIDTH.most, Math.max(SIDE_WIDTH.least, beside)));
+  document.body.style.setProperty('--side', `${width}px`);
+}
+
 function fitScreen() {
+  const view = document.documentElement;
   const ratio = window.devicePixelRatio || 1;
   const full = document.fullscreenElement === document.documentElement;
+  const largest = Math.min(view.clientWidth / 640, view.clientHeight / 480);
   let best = null;
   $('keys').style.width = '';
+  setSideWidth(view);
   for (const layout of full ? ['full side', 'full stack'] : ['side', 'stack']) {
     setLayout(layout);
-    const scale = screenScale(ROOMS[layout](document.documentElement), ratio);
+    // A side column taller than the window would cut its key row off.
+    if (layout === 'side' && sideColumn().height > view.clientHeight) continue;
+    const scale = screenScale(ROOMS[layout](view), largest, ratio);
     if (!best || scale > best.scale) best = { layout, scale };
   }
   setLayout(best.layout);
@@ -518,8 +665,13 @@ function setKeyRowShown(shown) {
 // A key of the row: the program gets it as it would from the keyboard.
 function pressRowKey(e) {
   const button = e.target.closest('button');
-  if (!button || !running()) return;
-  const key = dosKey({ key: button.dataset.key });
+  if (button) giveKey(button.dataset.key);
+}
+
+// A key by the browser's name, as if typed.
+function giveKey(name) {
+  if (!running()) return;
+  const key = dosKey({ key: name });
   current.give({ kind: KEY, a: key[0], b: key[1] });
 }
 
@@ -536,7 +688,7 @@ function keyDown(e) {
   const key = dosKey(e);
   if (!key) return;
   if (current.waitingFor === LINE && !$('line-input').disabled) {
-    $('line-input').focus();  // the key goes on into the input
+    $('line-input').focus({ preventScroll: true });  // the key goes on into the input
     return;
   }
   e.preventDefault();  // the page must not scroll, move focus or go back
@@ -563,7 +715,7 @@ document.addEventListener('keydown', keyDown);
 canvas.addEventListener('pointermove', pointerMoved);
 canvas.addEventListener('pointerdown', (e) => {
   pointerMoved(e);
-  canvas.focus({ preventScroll: true });
+  focusScreen();
 });
 $('keys').addEventListener('click', pressRowKey);
 $('keys-shown').addEventListener('click', () => setKeyRowShown($('keys').hidden));
@@ -575,6 +727,9 @@ $('line').addEventListener('submit', (e) => {
 });
 $('program').addEventListener('change', () => choose($('program').value));
 $('start').addEventListener('click', () => start($('program').value));
+$('run-again').addEventListener('click', () => start(current.program));
+// Over a black screen any key goes on: a tap here gives the program one.
+$('press-key').addEventListener('click', () => giveKey(' '));
 $('file').addEventListener('change', (e) => {
   openFile(e.target.files[0]);
   e.target.value = '';  // the same file chosen again is a change again
@@ -606,27 +761,32 @@ $('fullscreen').hidden = !document.fullscreenEnabled;
 // browser lets a page have it.
 $('fullscreen').addEventListener('click', () => document.documentElement.requestFullscreen().then(() => {
   if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
-  canvas.focus();
+  focusScreen();
 }));
 // A button's work done, the keys go to the program again (a focused button
 // would take Space and Enter as another press).
-for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => canvas.focus());
+for (const button of document.querySelectorAll('button')) button.addEventListener('click', focusScreen);
 document.addEventListener('fullscreenchange', fitScreen);
 window.addEventListener('resize', fitScreen);
+// The page's width changes without a resize too: its scroll bar's room is
+// kept (page.css) only once the page is laid out.
+new ResizeObserver(fitScreen).observe(document.documentElement);
 
 // What a test or a person may read off the page.
 window.pcPage = {
   state: () => current && {
     program: current.program, waits: current.waits, waitingFor: current.waitingFor,
-    frames: current.frames, inputs: current.inputs.length,
+    frames: current.frames, inputs: current.inputs.length, wakes: current.wakes, rests: current.rests,
     exitStatus: current.exitStatus, firstLineMs: current.firstLineMs,
   },
-  consoleText: (kind) => Array.from(consolePanel.children)
-    .filter((s) => !kind || s.className === kind).map((s) => s.textContent).join(''),
+  consoleText: (kinds) => Array.from(consolePanel.children)  // kinds: one, several or all
+    .filter((s) => !kinds || [].concat(kinds).includes(s.className)).map((s) => s.textContent).join(''),
 };
 
+document.body.classList.toggle('touch', TOUCH_SCREEN);
 showKeyRow(address.program || $('program').value);
-setKeyRowShown(navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches);
+// On a touch screen the key row comes with the first run.
+setKeyRowShown(TOUCH_SCREEN && address.program !== null);
 // Each setting under the address's name and the machine's, which its
 // messages use.
 const settingsText = address.settings.map(([name, value]) => `${name}=${value} (${SETTINGS[name]})`).join(' ');
@@ -634,3 +794,4 @@ $('settings').textContent = settingsText ? `Machine settings from the address: $
 if (address.ignored.length) $('notes').textContent = `Not settings of this page, ignored: ${address.ignored.join(', ')}`;
 if (address.errors.length) showErrors(address.errors);
 else if (address.program) start(address.program);
+if (!current) showIntro();

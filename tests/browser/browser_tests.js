@@ -362,7 +362,7 @@ const sessionCases = {
           await page.press('x');
         }
         await ended(refused, name);
-        const all = await page.evaluate('window.pcPage.consoleText()');
+        const all = await page.evaluate("window.pcPage.consoleText(['out', 'stderr', 'note'])");
         check(all.endsWith(`${last}\n${name}: ${why}\n`), `pixo, ${name}: the console ends\n${all.slice(-300)}`);
       }
 
@@ -415,6 +415,8 @@ const sessionCases = {
       await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'", 20000,
         'the page to give up');
       check(await stderrText(page) === 'sirka.pcx: 404 Not Found\n', `the page says: ${await stderrText(page)}`);
+      const ended = await page.evaluate("document.getElementById('ended-text').textContent");
+      check(ended === 'velmork could not start: the console says why.', `the screen says: ${ended}`);
       // The file back in place: Run again fetches it anew and velmork starts.
       fs.copyFileSync(path.join(site, 'sirka.pcx'), path.join(partial, 'sirka.pcx'));
       await page.evaluate("document.getElementById('start').click()");
@@ -443,10 +445,16 @@ const sessionCases = {
       check(shown === shownAddress, `${query}: the address is ${shown}`);
       check(await stderrText(page) === '', `${query}: the machine says ${await stderrText(page)}`);
     }
-    // Choosing a program names it in the address.
+    // The address names what runs: a choice in the list leaves it, Run
+    // replaces it, and neither adds an entry to the history.
+    const history = await page.evaluate('history.length');
     await page.evaluate(`document.getElementById('program').value = 'pixo';
       document.getElementById('program').dispatchEvent(new Event('change'))`);
-    check(await page.evaluate('location.search') === '?program=pixo', 'the address does not name the chosen program');
+    check(await page.evaluate('location.search') === '?program=colortest', 'a choice in the list changed the address');
+    await page.click('#start');
+    await page.waitFor("(s => s && s.program === 'pixo')(window.pcPage.state())", 20000, 'pixo to run');
+    check(await page.evaluate('location.search') === '?program=pixo', 'Run does not name pixo in the address');
+    check(await page.evaluate('history.length') === history, 'the choice or the run added a history entry');
 
     // A program the page does not have, also a name every script object
     // answers to: an error, nothing runs; the next run takes the error away.
@@ -527,6 +535,7 @@ async function main(cases = sessionCases) {
 
 module.exports = {
   main, hostRun, differentPixels, differentShown, check, workerList, playSession, keys, state, tapRowKey,
-  ringdemoAtRest, site: () => baseUrl, siteFolder: site, inputs: () => ({ KEY, LINE }),
+  ringdemoAtRest, site: () => baseUrl, siteFolder: site, dataFolder: dataDir, inputs: () => ({ KEY, LINE }),
+  pageTables,
 };
 if (require.main === module) main();

@@ -1,6 +1,8 @@
 // The page as an app on any screen: the whole picture in view and crisp on
-// each viewport, the touch key row, the focus, and play offline with a new
-// build taken cleanly.
+// each viewport, every control in reach, what the screen says when no
+// program shows anything, pixo's prompt by touch, the page's own inputs,
+// the touch key row, the focus, and play offline with a new build taken
+// cleanly.
 // node page_app_tests.js <case> <site folder> <host program folder> <data folder>
 'use strict';
 const fs = require('fs');
@@ -9,9 +11,36 @@ const path = require('path');
 const { serve } = require('../../tools/web/serve_web');
 const {
   main, hostRun, differentPixels, differentShown, check, workerList, playSession, keys, state, tapRowKey,
-  ringdemoAtRest, site, siteFolder,
+  ringdemoAtRest, site, siteFolder, dataFolder, inputs, pageTables,
 } = require('./browser_tests');
 const { readPng } = require('./png');
+
+// In the page: what of its controls lies outside the viewport once scrolled
+// to (or outside a panel that scrolls), on a touch screen what is smaller
+// than a finger's 40 x 40 CSS pixels, and a list too narrow for a name.
+function layoutFaults(width, height, touch) {
+  const faults = [];
+  const name = (c) => `${c.tagName.toLowerCase()} ${c.id || c.textContent.trim() || c.className}`;
+  const outside = (r, b) => r.left < b.left - 0.5 || r.top < b.top - 0.5 || r.right > b.right + 0.5 || r.bottom > b.bottom + 0.5;
+  const size = (r) => `${Math.round(r.left)},${Math.round(r.top)} ${Math.round(r.width)} x ${Math.round(r.height)}`;
+  if (document.documentElement.scrollWidth > width) faults.push(`the page is ${document.documentElement.scrollWidth} wide`);
+  for (const c of document.querySelectorAll('button, select, input:not([type=file]), .file-button')) {
+    if (c.getClientRects().length === 0) continue;  // not shown
+    c.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const r = c.getBoundingClientRect();
+    if (outside(r, { left: 0, top: 0, right: width, bottom: height })) faults.push(`${name(c)} at ${size(r)}`);
+    for (let up = c.parentElement; up; up = up.parentElement) {
+      if (getComputedStyle(up).overflow !== 'visible' && outside(r, up.getBoundingClientRect())) {
+        faults.push(`${name(c)} cut by ${name(up)}`);
+      }
+    }
+    if (touch && (r.width < 40 || r.height < 40)) faults.push(`${name(c)} is ${size(r)}`);
+    if (c.tagName === 'SELECT' && r.width < 96) faults.push(`the list is ${size(r)}: too narrow for a name`);
+  }
+  window.scrollTo(0, 0);
+  document.getElementById('panel').scrollTop = 0;
+  return faults;
+}
 
 const cases = {
   // On each viewport the whole screen is in view, at least 85 % of the
@@ -57,6 +86,192 @@ const cases = {
     check(differentShown(await page.shownScreen(full), intro) === null, 'full screen: the screen is not the snapshot');
   },
 
+  // Phones and tablets held either way and a desktop, each at its display
+  // scale, on a first visit and with velmork's key row (the longest) once
+  // Run has started it: every control of the page inside the viewport
+  // (reached by scrolling the page or the panel up and down, never
+  // sideways), on a touch screen at least 40 x 40 CSS pixels, the list wide
+  // enough for a name; the screen at least 85 % of the viewport's largest
+  // 4:3 fit, wholly in view with Run and the key row.
+  async layouts(page) {
+    for (const [width, height, ratio, mobile] of [
+      [320, 480, 2, true], [568, 320, 2, true], [640, 360, 3, true], [667, 375, 2, true], [390, 844, 3, true],
+      [844, 390, 3, true], [820, 1180, 2, true], [1180, 820, 2, true], [1366, 768, 1, false],
+      [390, 844, 1, false],  // a narrow desktop window: a stacked page with a scroll bar
+    ]) {
+      const where = `${width} x ${height} at ${ratio}`;
+      await page.viewport(width, height, ratio, mobile);
+      // A first visit, then velmork started by Run.
+      await page.open(site());
+      const first = await page.evaluate(`(${layoutFaults})(${width}, ${height}, ${mobile})`);
+      check(first.length === 0, `${where}, a first visit: ${first.join('; ')}`);
+      check(await page.evaluate("document.getElementById('keys').hidden"), `${where}: a key row before any run`);
+      await page.click('#start');
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${where}: the intro`);
+      const faults = await page.evaluate(`(${layoutFaults})(${width}, ${height}, ${mobile})`);
+      check(faults.length === 0, `${where}: ${faults.join('; ')}`);
+      const inView = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
+      const box = await page.box('#screen'), row = await page.box('#keys'), run = await page.box('#start');
+      check(inView(box) && inView(run) && (!mobile || (inView(row) && row.height > 0)),
+        `${where}: the screen ${JSON.stringify(box)}, its keys ${JSON.stringify(row)}, Run ${JSON.stringify(run)}`);
+      const fit = Math.min(width, height * 4 / 3);
+      check(box.width >= 0.85 * fit, `${where}: the screen is ${box.width} wide, the largest fit ${fit}`);
+    }
+    // A desktop window whose stacked screen is as high as the room: the
+    // key row, once shown, has its room under the screen.
+    await page.viewport(1000, 800, 1, false);
+    await page.open(`${site()}?program=velmork`);
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, '1000 x 800: the intro');
+    await page.click('#keys-shown');
+    const box = await page.box('#screen'), row = await page.box('#keys');
+    check(await page.evaluate("document.body.classList.contains('stack')") && row.height > 0 && row.top >= box.bottom &&
+      row.bottom <= 800, `1000 x 800: the screen ${JSON.stringify(box)}, its keys ${JSON.stringify(row)}`);
+  },
+
+  // What the screen says while no program shows anything: on a first visit
+  // what each program is and how it is played, Run at hand; the end of a
+  // run with Run again; "press a key" while a program waits for one over a
+  // black screen (pixo after a missing picture), and not over a picture.
+  async explained(page) {
+    const { KEY, LINE } = inputs();
+    await page.open(site());
+    await page.waitFor("!document.getElementById('intro').hidden", 10000, 'the first visit\'s text');
+    const intro = await page.evaluate("document.getElementById('intro').innerText");
+    for (const p of pageTables().programs) check(intro.includes(`${p.name}: ${p.text}`), `the intro has no ${p.name}`);
+    for (const rule of ['take 1, 2 or 3', 'Whoever takes the last match wins', 'a plays again, n ends']) {
+      check(intro.includes(rule), `the intro does not say how velmork is played (${rule}): ${intro}`);
+    }
+    check(await page.evaluate('window.pcPage.state() === null'), 'a program runs on a first visit');
+    const said = async (id) => page.evaluate(`(e => e.hidden ? null : e.innerText.trim())(document.getElementById('${id}'))`);
+    check(await said('status') === 'Choose a program and press Run', `the status says ${await said('status')}`);
+
+    await page.evaluate("document.getElementById('program').value = 'colortest'");
+    await page.click('#start');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    check(await said('intro') === null && await said('press-key') === null, 'the intro or "press a key" over colortest');
+    // The console's Czech lines with their English (messages.txt), what
+    // varies filled in; other lines without.
+    const english = (czech) => fs.readFileSync(path.join(path.dirname(dataFolder), 'messages.txt'), 'latin1')
+      .split('\n').map((l) => l.split('\t')).find((m) => m[1] === czech)[2];
+    const meanings = async () => page.evaluate(`Array.from(document.getElementById('console').children,
+      (s) => s.className + ' ' + s.textContent.trimEnd())`);
+    const colortest = await meanings();
+    const kb = colortest.map((l) => /^out velikost XMS: (\d+)Kb$/.exec(l)).find((m) => m)[1];
+    for (const [line, meaning] of [['verze XMS: 0300', 'XMS version 0300'],
+      [`velikost XMS: ${kb}Kb`, `Free extended memory: ${kb} KB`], ['', null],
+      ['mam naalokovanou XMS!', english('mam naalokovanou XMS!')]]) {
+      const at = colortest.indexOf(`out ${line}`), next = colortest[at + 1];
+      check(at >= 0 && (meaning ? next === `meaning → ${meaning}` : !next.startsWith('meaning')),
+        `colortest's "${line}" is followed by ${next}`);
+    }
+    for (const key of 'abcd') await page.press(key);
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'colortest to end');
+    check(await said('ended') !== null && await said('ended-text') === 'colortest has ended.',
+      `the end says ${await said('ended')}`);
+    await page.click('#run-again');
+    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 20000, 'the run again');
+    check(await said('ended') === null, 'the end stays over the run again');
+
+    await page.open(`${site()}?program=pixo`);
+    await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+    await page.evaluate("document.getElementById('line-input').value = 'nothing.pcx'");
+    await page.press('Enter');
+    await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the key wait');
+    check(await said('press-key') === 'Press a key to go on' && await said('status') === 'pixo waits for a key',
+      `over the black screen: ${await said('press-key')}, the status ${await said('status')}`);
+    const pixo = await meanings();
+    check(pixo.slice(-3).join('\n') === ['out nejaka chyba...', `meaning → ${english('nejaka chyba...')}`,
+      'note nothing.pcx: there is no such file (open one with "Open a PCX..." or drop it on the page)'].join('\n'),
+    `pixo's console ends ${pixo.slice(-3).join('\n')}`);
+    await page.click('#press-key');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end by the tap');
+    check(await said('press-key') === null, '"press a key" stays after the end');
+
+    await page.open(`${site()}?program=velmork&xms_kb=lots`);
+    await page.waitFor('(s => s && s.exitStatus === 2)(window.pcPage.state())', 20000, 'velmork to refuse the setting');
+    check(await said('ended-text') === 'velmork ended with exit status 2: the console says why.',
+      `the end says ${await said('ended')}`);
+  },
+
+  // pixo's prompt on a touch screen: the screen stays in view, the line
+  // input waits for a tap (the on-screen keyboard with it) and the
+  // pictures come before the console; a sample tapped shows in place.
+  async phone_prompt(page) {
+    const { KEY, LINE } = inputs();
+    for (const [width, height] of [[320, 568], [1180, 820]]) {
+      const where = `${width} x ${height}`;
+      await page.viewport(width, height, 2, true);
+      await page.open(`${site()}?program=pixo`);
+      await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, `${where}: the prompt`);
+      check(await page.evaluate("document.activeElement.id !== 'line-input'"), `${where}: the line input took the focus`);
+      const pictures = await page.box('#pictures'), console = await page.box('#console');
+      check(pictures.bottom <= console.top, `${where}: the pictures are not before the console`);
+      const sample = await page.box('.sample');
+      await page.tap(sample.left + sample.width / 2, sample.top + sample.height / 2);
+      await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000,
+        `${where}: the sample`);
+      const screen = await page.box('#screen');
+      check(screen.top >= 0 && await page.evaluate('scrollY') === 0, `${where}: the screen moved to ${screen.top}`);
+    }
+    await page.open(`${site()}?program=pixo`);
+    await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+    const input = await page.box('#line-input');
+    await page.tap(input.left + input.width / 2, input.top + input.height / 2);
+    check(await page.evaluate("document.activeElement.id === 'line-input'"), 'a tap on the line input does not focus it');
+  },
+
+  // The page's own inputs: keys typed at a prompt are the line input's and
+  // never the program's; a tap on the screen gives it the keys; a file
+  // over the machine's memory is refused before any of it is read, one at
+  // the limit is read; a good picture leaves no note below pixo's lines.
+  async inputs(page) {
+    const { KEY, LINE } = inputs();
+    const atPrompt = async () => {
+      await page.open(`${site()}?program=pixo`);
+      await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+      await page.evaluate(`window.given = [];
+        const give = current.give.bind(current);
+        current.give = (input) => { given.push(input.kind); give(input); };
+        window.reads = 0;
+        const read = Blob.prototype.arrayBuffer;
+        Blob.prototype.arrayBuffer = function () { ++reads; return read.call(this); };`);
+    };
+    // Typed with the screen focused: the first key takes the focus into the
+    // line input, and all of them go there.
+    await atPrompt();
+    await page.evaluate("document.getElementById('screen').focus()");
+    for (const key of 'krajina.pcx') await page.press(key);
+    await page.press('Enter');
+    await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the picture');
+    check(JSON.stringify(await page.evaluate('given')) === JSON.stringify([LINE]),
+      `the line input handed the program ${JSON.stringify(await page.evaluate('given'))}`);
+    check(await page.evaluate("window.pcPage.consoleText('note')") === '', 'a note follows a good picture');
+
+    await page.evaluate("document.getElementById('keys-shown').focus()");
+    const screen = await page.box('#screen');
+    await page.tap(screen.left + 10, screen.top + 10);
+    check(await page.evaluate("document.activeElement.id === 'screen'"), 'a tap on the screen left the focus elsewhere');
+    await page.press('Escape');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end by Esc after the tap');
+
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-inputs-'));
+    try {
+      for (const [bytes, refused] of [[16777217, true], [16777216, false]]) {
+        const file = path.join(work, `${bytes}.pcx`);
+        fs.closeSync(fs.openSync(file, 'w'));
+        fs.truncateSync(file, bytes);
+        await atPrompt();
+        await page.setFile('#file', file);
+        if (refused) await page.waitFor("!document.getElementById('errors').hidden", 10000, `${bytes} bytes refused`);
+        else await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 20000, `${bytes} bytes taken`);
+        const reads = await page.evaluate('reads');
+        check(reads === (refused ? 0 : 1), `${bytes} bytes: ${reads} reads`);
+      }
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  },
+
   // Played by touch alone: velmork by taps on the key row (no key event on
   // the page), ringdemo by a finger dragged over the screen; a tap on the
   // screen types nothing.
@@ -92,6 +307,10 @@ const cases = {
   async focus(page) {
     await page.open(`${site()}?program=colortest`);
     await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    // Started from a link, the screen has the keys without a focus frame.
+    const frame = await page.evaluate(`(c => document.activeElement === c && getComputedStyle(c).outlineStyle)(
+      document.getElementById('screen'))`);
+    check(frame === 'none', `the screen started from a link is framed: ${frame}`);
     await page.evaluate(`window.kept = {};
       window.addEventListener('keydown', (e) => { kept[(e.ctrlKey ? 'Ctrl+' : '') + e.key] = e.defaultPrevented; })`);
     for (const [n, selector] of [[2, '#console'], [3, '#status'], [4, '#pictures .hint']]) {

@@ -109,10 +109,60 @@ const cases = {
       };`);
     await new Promise((resolve) => setTimeout(resolve, 500));
     const [painted, same] = await page.evaluate('[painted, same]');
-    check(painted === 0 && same >= 10, `at rest ${painted} frames were painted again, ${same} handed as the same`);
+    check(painted === 0 && same >= 2, `at rest ${painted} frames were painted again, ${same} handed as the same`);
     const box = await page.box('#screen');
     await page.mouseTo(box.left + box.width / 4, box.top + box.height / 4);
     await page.waitFor('painted > 0', 10000, 'the moved picture to be painted');
+  },
+
+  // ringdemo polls for keys and draws the same picture while nothing
+  // happens: it is then answered a few times a second, as the window
+  // answers it (rests of a quarter of a second, no display frames); a
+  // movement or a key wakes it from a rest at once.
+  async rest(page) {
+    await page.open(`${site()}?program=ringdemo`);
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.evaluate(`window.turns = [];
+      const rest = current.rest.bind(current), nextFrame = current.nextFrame.bind(current);
+      window.restMs = null;  // a rest of this length instead, once set
+      current.rest = (ms) => { turns.push(ms); return rest(restMs || ms); };
+      current.nextFrame = () => { turns.push('frame'); return nextFrame(); };`);
+    await page.waitFor("(i => i >= 0 && turns.length >= i + 6)(turns.findIndex((t) => t !== 'frame'))", 20000,
+      'six turns at rest');
+    const turns = await page.evaluate("turns.slice(turns.findIndex((t) => t !== 'frame'))");
+    check(turns.every((t) => t !== 'frame' && t > 100 && t <= 250), `the turns at rest: ${JSON.stringify(turns)}`);
+
+    // Rests that would not end by themselves: only the movement or the key ends them.
+    await page.evaluate('restMs = 1e9');
+    const rested = async (what) => {
+      const n = await page.evaluate('turns.length');
+      await page.waitFor(`turns.length > ${n} && turns[turns.length - 1] !== 'frame'`, 20000, `a rest before ${what}`);
+    };
+    await rested('the movement');
+    const frames = (await state(page)).frames;
+    const box = await page.box('#screen');
+    await page.mouseTo(box.left + box.width / 4, box.top + box.height / 4);
+    await page.waitFor(`(s => s.inputs === 0 && s.frames > ${frames})(window.pcPage.state())`, 10000,
+      'the movement to wake ringdemo');
+    await rested('the key');
+    await page.press('x');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'the key to wake ringdemo');
+  },
+
+  // velmork and colortest have no mouse: a movement over them wakes
+  // nothing while they wait for a key.
+  async no_mouse(page) {
+    for (const program of ['velmork', 'colortest']) {
+      await page.open(`${site()}?program=${program}`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${program} to wait`);
+      const before = await state(page);
+      const box = await page.box('#screen');
+      for (let i = 0; i < 30; ++i) await page.mouseTo(box.left + 5 + i * 7, box.top + 5 + i * 5);
+      await page.evaluate('new Promise((resolve) => requestAnimationFrame(resolve))');
+      const after = await state(page);
+      check(after.wakes === before.wakes && after.frames === before.frames,
+        `${program}: 30 movements woke it ${after.wakes - before.wakes} times, ${after.frames - before.frames} frames`);
+    }
   },
 
   // velmork's Present waits for the retrace: the wait gives the browser at

@@ -33,7 +33,7 @@ said=$(cd "$SRC/data" && PC_TEST_KNOB=0 PC_SCRIPT=$WORK/keys.script "$bin/colort
   || fail "PC_TEST_KNOB=5 was not taken: status $?"
 
 # The page: its address name in tables.js.
-"$bin/page_tables" "$WORK/tables.js" || fail "page_tables failed"
+"$bin/page_tables" "$WORK/tables.js" "$SRC/messages.txt" || fail "page_tables failed"
 grep -qF "    test_knob: 'PC_TEST_KNOB'," "$WORK/tables.js" || fail "the page's tables lack it: $(cat "$WORK/tables.js")"
 
 # ./run --dos: the host's rules first, then DOSBox cannot honour it.

@@ -2,9 +2,11 @@
 // keys, lines, mouse movements and files from the page, console text to its panel.
 #include <emscripten.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "pc/emu/frontend/key_pacing.h"
 #include "pc/emu/frontend/page_inputs.h"
 #include "pc/emu/frontend/pointer_scale.h"
 #include "pc/emu/frontend/shown_screen.h"
@@ -48,12 +50,21 @@ EM_JS(int, PageTakeInput, (int32_t* a, int32_t* b, char* text, int size), {
 EM_JS(void, PageWaiting, (int kind), { Module.page.waiting(kind); });
 EM_ASYNC_JS(void, PageWaitInput, (), { await Module.page.waitInput(); });
 EM_ASYNC_JS(void, PageNextFrame, (), { await Module.page.nextFrame(); });
+// Sleeps ms, or less when the page has input.
+EM_ASYNC_JS(void, PageRest, (int ms), { await Module.page.rest(ms); });
 // clang-format on
 
 namespace emu {
 namespace {
 
 constexpr double FrameMs = 17;  // longer than a whole retrace period (retrace.cpp)
+
+// The page's clock (the one the frontend reads everywhere) as the pacing's
+// time points.
+KeyPacing::Clock::time_point PacingNow() {
+  return KeyPacing::Clock::time_point(std::chrono::duration_cast<KeyPacing::Clock::duration>(
+      std::chrono::duration<double, std::milli>(emscripten_get_now())));
+}
 
 class WebFrontend : public Frontend {
  public:
@@ -79,13 +90,22 @@ class WebFrontend : public Frontend {
   }
 
   // A program that polls for keys draws between the polls: each poll shows
-  // the frame it drew and gives the browser its turn.
+  // the frame it drew and gives the browser its turn, at the display's
+  // pace, or as the window paces it (KeyPacing) while nothing happens: a
+  // few answers a second until a key, a movement or a new picture.
   bool KeyWaiting() override {
     Take(AnyPageInput);
     if (!keys_.empty()) return true;
     ShowFrame();
-    PageNextFrame();
+    KeyPacing::Clock::time_point now = PacingNow();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.NoKeyAnswerAt(lastNoKey_, now) - now);
+    if (left > KeyPacing::FramePeriod)
+      PageRest(static_cast<int>(left.count()));
+    else
+      PageNextFrame();
     Take(AnyPageInput);
+    lastNoKey_ = PacingNow();
     return !keys_.empty();
   }
 
@@ -150,6 +170,7 @@ class WebFrontend : public Frontend {
                           ScaleToRange(y, VideoView::Height, range.lowY, range.highY));
     input().DeliverMovements();
     moved_ = true;
+    pacing_.Happened(PacingNow());
   }
 
   // A wait shows what the movements taken during it drew, once per wake.
@@ -164,9 +185,13 @@ class WebFrontend : public Frontend {
     moved_ = false;
     lastFrame_ = emscripten_get_now();
     const VideoView& screen = video();
-    if (screen.Mode() != VideoView::HighColorMode) return;
+    if (screen.Mode() != VideoView::HighColorMode) {
+      pacing_.Happened(PacingNow());  // no picture is watched in text mode
+      return;
+    }
     const uint8_t* rgba = nullptr;
     if (shown_.Take(screen.Memory())) {
+      pacing_.Happened(PacingNow());
       uint8_t* out = rgba_.data();
       for (uint32_t y = 0; y < VideoView::Height; ++y)
         for (uint32_t x = 0; x < VideoView::Width; ++x, out += 4) Widen565(screen.Pixel(x, y), out);
@@ -182,6 +207,8 @@ class WebFrontend : public Frontend {
   ShownScreen shown_;          // the screen the canvas holds
   std::vector<Key> keys_;
   std::string line_;
+  KeyPacing pacing_;
+  KeyPacing::Clock::time_point lastNoKey_;  // when a key test last answered "no key"
 };
 
 }  // namespace
