@@ -21,9 +21,9 @@ async function once(chromium, url) {
       if (m.sessionId === page.sessionId && m.method === 'Network.loadingFinished') bytes += m.params.encodedDataLength;
     });
     await page.open(url);
-    await page.waitFor('(s => s && s.firstLineMs !== null)(window.pcPage.state())', 30000, 'the first line');
+    await page.waitFor('(s => s && s.firstLineMs !== null)(window.pcPage.state())', 'the first line');
     const firstLineMs = (await page.evaluate('window.pcPage.state()')).firstLineMs;
-    await page.waitFor('(s => s.waits === 1)(window.pcPage.state())', 30000, 'the intro');
+    await page.waitFor('(s => s.waits === 1)(window.pcPage.state())', 'the intro');
     return { bytes, firstLineMs };
   } finally {
     await browser.close();
@@ -56,7 +56,7 @@ async function ringdemo(chromium, url) {
     const page = await browser.newPage();
     await page.send('Performance.enable');
     await page.open(url);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 30000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 'ringdemo to draw');
     const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, width: r.width, height: r.height }))(
       document.getElementById('screen').getBoundingClientRect())`);
     await sleep(500);
@@ -79,7 +79,7 @@ async function webMove(chromium, folder) {
   try {
     const page = await browser.newPage();
     await page.open(`http://127.0.0.1:${port}/`);
-    await page.waitFor('window.timerLines.length > 0', 60000, 'the move timer');
+    await page.waitFor('window.timerLines.length > 0', 'the move timer');
     const line = (await page.evaluate('window.timerLines'))[0];
     const micros = /^move23_web_us: (\d+)$/.exec(line);
     if (!micros) throw new Error(`the move timer said "${line}"`);

@@ -110,7 +110,7 @@ async function playSession(page, query, program, events, env = {}, start = null,
   for (const e of events) {
     ++n;
     const kind = e.kind === 'line' ? LINE : KEY;
-    await page.waitFor(`(s => s && s.waits === ${n} && s.waitingFor === ${kind})(window.pcPage.state())`, 20000,
+    await page.waitFor(`(s => s && s.waits === ${n} && s.waitingFor === ${kind})(window.pcPage.state())`,
       `${program} to wait for event ${n} (${e.kind} ${e.arg})`);
     if (host.snapshots.has(n)) {
       const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(n));
@@ -124,7 +124,7 @@ async function playSession(page, query, program, events, env = {}, start = null,
       await page.press('Enter');
     } else await press(page, e);
   }
-  await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, `${program} to end`);
+  await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', `${program} to end`);
   const s = await state(page);
   check(s.exitStatus === host.status, `${program}: exit status ${s.exitStatus}, headless ${host.status}`);
   const shown = await page.evaluate("document.getElementById('status').textContent");
@@ -162,7 +162,7 @@ function twentyFourBitPcx() {
 // frames drawn after it, the canvas equal to the headless screen there.
 async function ringdemoAtRest(page, x, y) {
   const frames = (await state(page)).frames;
-  await page.waitFor(`(s => s.inputs === 0 && s.frames >= ${frames + 2})(window.pcPage.state())`, 10000,
+  await page.waitFor(`(s => s.inputs === 0 && s.frames >= ${frames + 2})(window.pcPage.state())`,
     `ringdemo to draw the pointer at (${x}, ${y})`);
   const host = hostRun('ringdemo', [{ kind: 'mouse', arg: `${x} ${y}` }, { kind: 'idle', arg: 1 },
     { kind: 'key', arg: 'x' }]);
@@ -183,7 +183,7 @@ const sessionCases = {
     check(keys.length >= 20, `the key table read from dos_keys.h has ${keys.length} keys`);
 
     await page.open(`${baseUrl}?program=colortest`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest to wait for a key');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest to wait for a key');
     const offered = await page.evaluate("Array.from(document.getElementById('program').options, (o) => o.value).join(' ')");
     check(offered === programs.join(' '), `the chooser offers ${offered}, programs.txt has ${programs.join(' ')}`);
 
@@ -201,14 +201,14 @@ const sessionCases = {
   async colortest(page) {
     // Chosen while ringdemo runs: the abandoned run must not draw any more.
     await page.open(`${baseUrl}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 'ringdemo to draw');
     const choose = () => page.evaluate(`document.getElementById('program').value = 'colortest';
       document.getElementById('start').click()`);
     const host = await playSession(page, '', 'colortest', keys('a b c d'), {}, choose);
 
     // Run again: a fresh machine, the same first picture and report.
     await page.evaluate("document.getElementById('start').click()");
-    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 20000, 'the run again');
+    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 'the run again');
     check(differentPixels(await page.canvasRgb(), host.snapshots.get(1)) === null, 'the run again starts afresh');
     check(host.out.startsWith(await stdoutText(page)), 'the run again has its own console');
 
@@ -227,7 +227,7 @@ const sessionCases = {
       const shot = readPng(path.join(downloads, saved()[0]));
       check(differentPixels(shot.rgb, host.snapshots.get(1)) === null, 'the screenshot is not the screen');
       await page.press('a');
-      await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 10000, 'the key after the screenshot button');
+      await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 'the key after the screenshot button');
     } finally {
       fs.rmSync(downloads, { recursive: true, force: true });
     }
@@ -245,7 +245,7 @@ const sessionCases = {
     // A window with room for the screen at twice its size.
     await page.viewport(1800, 1100, 1, false);
     await page.open(`${baseUrl}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 'ringdemo to draw');
     const box = await page.box('#screen');
     check(box.width === 1280 && box.height === 960, `the screen is ${box.width} x ${box.height}, not 1280 x 960`);
     for (const [x, y] of [[470, 120], [319, 239], [0, 0], [639, 479], [100, 400]]) {
@@ -255,19 +255,18 @@ const sessionCases = {
     const cursor = await page.evaluate("getComputedStyle(document.getElementById('screen')).cursor");
     check(cursor === 'none', `the browser's cursor over the canvas is ${cursor}, not hidden`);
     await page.press('x');
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'ringdemo to end');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'ringdemo to end');
   },
 
   async pixo(page) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-pixo-'));
-    const waitKey = (n, what) => page.waitFor(`(s => s.waits === ${n} && s.waitingFor === 1)(window.pcPage.state())`,
-      20000, `pixo to wait for key ${n} ${what}`);
+    const waitKey = (n, what) => page.waitFor(`(s => s.waits === ${n} && s.waitingFor === 1)(window.pcPage.state())`, `pixo to wait for key ${n} ${what}`);
     const atPrompt = async () => {
       await page.open(`${baseUrl}?program=pixo`);
-      await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+      await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 'the prompt');
     };
     const ended = async (host, what) => {
-      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
+      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 'pixo to end');
       check(await stdoutText(page) === host.out, `pixo, ${what}: console\n${await stdoutText(page)}\nheadless\n${host.out}`);
       check((await state(page)).exitStatus === host.status, `pixo, ${what}: exit status`);
     };
@@ -297,7 +296,7 @@ const sessionCases = {
       await waitKey(2, 'after the same file again');
       check(differentPixels(await page.canvasRgb(), host.snapshots.get(2)) === null, 'the same file again is not shown');
       await page.press('Escape');
-      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 20000, 'pixo to end');
+      await page.waitFor('(s => s.exitStatus !== null)(window.pcPage.state())', 'pixo to end');
 
       // A picture dropped on pixo's prompt, and a sample's button while
       // another program runs: pixo starts afresh and is given the sample.
@@ -312,7 +311,7 @@ const sessionCases = {
         }],
         ['mozaika.pcx', async () => {
           await page.open(`${baseUrl}?program=colortest`);
-          await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+          await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest');
           await page.evaluate("document.querySelector('.sample[data-name=\"mozaika.pcx\"]').click()");
         }],
       ]) {
@@ -351,7 +350,7 @@ const sessionCases = {
         const last = refused.status === 100 ? 'Runtime error 100: disk read error' : 'nejaka chyba...';
         check(refused.out.endsWith(`${last}\n`), `headless pixo ends ${name} with ${refused.out}`);
         await page.open(`${baseUrl}?program=pixo${query}`);
-        await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+        await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 'the prompt');
         if (bytes) await page.setFile('#file', path.join(work, name));
         else {
           await page.evaluate(`document.getElementById('line-input').value = '${name}'`);
@@ -373,7 +372,7 @@ const sessionCases = {
       fs.truncateSync(big, 2200000000);
       await atPrompt();
       await page.setFile('#file', big);
-      await page.waitFor("!document.getElementById('errors').hidden", 10000, 'the refusal');
+      await page.waitFor("!document.getElementById('errors').hidden", 'the refusal');
       const said = await page.evaluate("document.getElementById('errors').textContent");
       check(said === 'big.pcx: 2200000000 bytes is more than a picture can have here (16777216 bytes, ' +
         "the emulated PC's whole memory)", `the page says: ${said}`);
@@ -388,10 +387,10 @@ const sessionCases = {
   async dos_names(page) {
     const shown = hostRun('pixo', [{ kind: 'line', arg: 'krajina.pcx' }, { kind: 'key', arg: 'esc' }]);
     await page.open(`${baseUrl}?program=pixo`);
-    await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 20000, 'the prompt');
+    await page.waitFor('(s => s && s.waitingFor === 3)(window.pcPage.state())', 'the prompt');
     await page.evaluate("document.getElementById('line-input').value = 'KRAJINA.PCX'");
     await page.press('Enter');
-    await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000, 'the picture');
+    await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 'the picture');
     const diff = differentPixels(await page.canvasRgb(), shown.snapshots.get(2));
     check(diff === null, `pixo, KRAJINA.PCX: the canvas is not the snapshot: ${diff}`);
   },
@@ -412,7 +411,7 @@ const sessionCases = {
       fs.rmSync(path.join(partial, 'sirka.pcx'));
       const port = await new Promise((resolve) => { server = serve(partial, 0, resolve); });
       await page.open(`http://127.0.0.1:${port}/?program=velmork`);
-      await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'", 20000,
+      await page.waitFor("document.getElementById('status').textContent === 'velmork could not start'",
         'the page to give up');
       check(await stderrText(page) === 'sirka.pcx: 404 Not Found\n', `the page says: ${await stderrText(page)}`);
       const ended = await page.evaluate("document.getElementById('ended-text').textContent");
@@ -420,7 +419,7 @@ const sessionCases = {
       // The file back in place: Run again fetches it anew and velmork starts.
       fs.copyFileSync(path.join(site, 'sirka.pcx'), path.join(partial, 'sirka.pcx'));
       await page.evaluate("document.getElementById('start').click()");
-      await page.waitFor('(s => s.waits === 1)(window.pcPage.state())', 20000, 'velmork to start once its file is back');
+      await page.waitFor('(s => s.waits === 1)(window.pcPage.state())', 'velmork to start once its file is back');
     } finally {
       if (server) server.close();
       fs.rmSync(partial, { recursive: true, force: true });
@@ -436,7 +435,7 @@ const sessionCases = {
         '?program=colortest'],
     ]) {
       await page.open(`${baseUrl}?${query}`);
-      await page.waitFor(`(s => s && s.waits === 1 && s.program === '${program}')(window.pcPage.state())`, 20000,
+      await page.waitFor(`(s => s && s.waits === 1 && s.program === '${program}')(window.pcPage.state())`,
         `${query} to play`);
       const notes = await page.evaluate("document.getElementById('notes').textContent");
       check(notes === (ignored ? `Not settings of this page, ignored: ${ignored}` : ''), `${query}: the note is ${notes}`);
@@ -452,7 +451,7 @@ const sessionCases = {
       document.getElementById('program').dispatchEvent(new Event('change'))`);
     check(await page.evaluate('location.search') === '?program=colortest', 'a choice in the list changed the address');
     await page.click('#start');
-    await page.waitFor("(s => s && s.program === 'pixo')(window.pcPage.state())", 20000, 'pixo to run');
+    await page.waitFor("(s => s && s.program === 'pixo')(window.pcPage.state())", 'pixo to run');
     check(await page.evaluate('location.search') === '?program=pixo', 'Run does not name pixo in the address');
     check(await page.evaluate('history.length') === history, 'the choice or the run added a history entry');
 
@@ -473,7 +472,7 @@ const sessionCases = {
     check(await page.evaluate('window.pcPage.state() === null') && page.errors.length === 0,
       `a value of 500000 characters: a program started or the page failed: ${page.errors.join('; ')}`);
     await page.click('#start');
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the run after the error');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the run after the error');
     check(await page.evaluate("document.getElementById('errors').hidden"), 'the error stays after the next run');
 
     // Values are checked as typed: any character beyond printable ASCII, a
@@ -485,7 +484,7 @@ const sessionCases = {
       ['vesa=on%1B[2J', 'PC_VESA=on\\x1B[2J'],
     ]) {
       await page.open(`${baseUrl}?program=velmork&${query}`);
-      await page.waitFor('(s => s && s.exitStatus !== null)(window.pcPage.state())', 20000, `${query} to end`);
+      await page.waitFor('(s => s && s.exitStatus !== null)(window.pcPage.state())', `${query} to end`);
       check((await state(page)).exitStatus === 2, `${query}: exit status ${(await state(page)).exitStatus}`);
       const said = await stderrText(page);
       check(said.startsWith(`pc: ${shown} is not a setting of this machine`), `${query}: the machine says ${said}`);

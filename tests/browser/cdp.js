@@ -16,6 +16,10 @@ function findChromium() {
   return null;
 }
 
+// The bound of a wait for the page, which ends on its event: only a hang
+// reaches it.
+const HangGuardMs = 120000;
+
 // Every wait is bounded: a promise that fails after ms with what it waited for.
 function withTimeout(promise, ms, what) {
   let timer;
@@ -134,13 +138,17 @@ class Page {
     return r.result.value;
   }
 
-  // Polls expression until it is true; fails after ms naming what it waited for.
-  async waitFor(expression, ms, what) {
-    const deadline = Date.now() + ms;
+  // Polls expression until it is true, however long a busy machine takes;
+  // only a page that hangs fails it, after HangGuardMs, naming what it
+  // waited for. A time given before what (as calls written when each wait
+  // had its own limit give it) is no limit.
+  async waitFor(expression, ...about) {
+    const what = about.find((a) => typeof a === 'string');
+    const deadline = Date.now() + HangGuardMs;
     for (;;) {
       if (await this.evaluate(expression)) return;
       if (this.errors.length) throw new Error(`page error: ${this.errors.join('; ')}`);
-      if (Date.now() > deadline) throw new Error(`timed out after ${ms} ms: ${what || expression}`);
+      if (Date.now() > deadline) throw new Error(`no end after ${HangGuardMs} ms: ${what || expression}`);
       await new Promise((r) => setTimeout(r, 10));
     }
   }

@@ -57,7 +57,7 @@ const cases = {
       const where = `${width} x ${height} at ${ratio}`;
       await page.viewport(width, height, ratio, mobile);
       await page.open(`${site()}?program=velmork`);
-      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${where}: the intro`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', `${where}: the intro`);
       const box = await page.box('#screen');
       const inView = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
       check(inView(box), `${where}: the screen is not wholly in view: ${JSON.stringify(box)}`);
@@ -77,9 +77,9 @@ const cases = {
     // Full screen: the screen alone, filling it the same way, and its keys.
     await page.viewport(844, 390, 3, true);
     await page.open(`${site()}?program=velmork`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the intro');
     await page.click('#fullscreen');
-    await page.waitFor("document.body.classList.contains('full')", 10000, 'full screen');
+    await page.waitFor("document.body.classList.contains('full')", 'full screen');
     const full = await page.box('#screen'), row = await page.box('#keys');
     check(full.height === 390 && full.right <= row.left && row.right <= 844 && row.height > 0,
       `full screen: the screen ${JSON.stringify(full)}, its keys ${JSON.stringify(row)}`);
@@ -107,7 +107,7 @@ const cases = {
       check(first.length === 0, `${where}, a first visit: ${first.join('; ')}`);
       check(await page.evaluate("document.getElementById('keys').hidden"), `${where}: a key row before any run`);
       await page.click('#start');
-      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${where}: the intro`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', `${where}: the intro`);
       const faults = await page.evaluate(`(${layoutFaults})(${width}, ${height}, ${mobile})`);
       check(faults.length === 0, `${where}: ${faults.join('; ')}`);
       const inView = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
@@ -121,7 +121,7 @@ const cases = {
     // key row, once shown, has its room under the screen.
     await page.viewport(1000, 800, 1, false);
     await page.open(`${site()}?program=velmork`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, '1000 x 800: the intro');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', '1000 x 800: the intro');
     await page.click('#keys-shown');
     const box = await page.box('#screen'), row = await page.box('#keys');
     check(await page.evaluate("document.body.classList.contains('stack')") && row.height > 0 && row.top >= box.bottom &&
@@ -135,7 +135,7 @@ const cases = {
   async explained(page) {
     const { KEY, LINE } = inputs();
     await page.open(site());
-    await page.waitFor("!document.getElementById('intro').hidden", 10000, 'the first visit\'s text');
+    await page.waitFor("!document.getElementById('intro').hidden", 'the first visit\'s text');
     const intro = await page.evaluate("document.getElementById('intro').innerText");
     for (const p of pageTables().programs) check(intro.includes(`${p.name}: ${p.text}`), `the intro has no ${p.name}`);
     for (const rule of ['take 1, 2 or 3', 'Whoever takes the last match wins', 'a plays again, n ends']) {
@@ -147,7 +147,7 @@ const cases = {
 
     await page.evaluate("document.getElementById('program').value = 'colortest'");
     await page.click('#start');
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest');
     check(await said('intro') === null && await said('press-key') === null, 'the intro or "press a key" over colortest');
     // The console's Czech lines with their English (messages.txt), what
     // varies filled in; other lines without.
@@ -165,18 +165,18 @@ const cases = {
         `colortest's "${line}" is followed by ${next}`);
     }
     for (const key of 'abcd') await page.press(key);
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'colortest to end');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'colortest to end');
     check(await said('ended') !== null && await said('ended-text') === 'colortest has ended.',
       `the end says ${await said('ended')}`);
     await page.click('#run-again');
-    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 20000, 'the run again');
+    await page.waitFor('(s => s.waits === 1 && s.exitStatus === null)(window.pcPage.state())', 'the run again');
     check(await said('ended') === null, 'the end stays over the run again');
 
     await page.open(`${site()}?program=pixo`);
-    await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+    await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 'the prompt');
     await page.evaluate("document.getElementById('line-input').value = 'nothing.pcx'");
     await page.press('Enter');
-    await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the key wait');
+    await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 'the key wait');
     check(await said('press-key') === 'Press a key to go on' && await said('status') === 'pixo waits for a key',
       `over the black screen: ${await said('press-key')}, the status ${await said('status')}`);
     const pixo = await meanings();
@@ -184,11 +184,11 @@ const cases = {
       'note nothing.pcx: there is no such file (open one with "Open a PCX..." or drop it on the page)'].join('\n'),
     `pixo's console ends ${pixo.slice(-3).join('\n')}`);
     await page.click('#press-key');
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end by the tap');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'pixo to end by the tap');
     check(await said('press-key') === null, '"press a key" stays after the end');
 
     await page.open(`${site()}?program=velmork&xms_kb=lots`);
-    await page.waitFor('(s => s && s.exitStatus === 2)(window.pcPage.state())', 20000, 'velmork to refuse the setting');
+    await page.waitFor('(s => s && s.exitStatus === 2)(window.pcPage.state())', 'velmork to refuse the setting');
     check(await said('ended-text') === 'velmork ended with exit status 2: the console says why.',
       `the end says ${await said('ended')}`);
   },
@@ -202,19 +202,19 @@ const cases = {
       const where = `${width} x ${height}`;
       await page.viewport(width, height, 2, true);
       await page.open(`${site()}?program=pixo`);
-      await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, `${where}: the prompt`);
+      await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, `${where}: the prompt`);
       check(await page.evaluate("document.activeElement.id !== 'line-input'"), `${where}: the line input took the focus`);
       const pictures = await page.box('#pictures'), console = await page.box('#console');
       check(pictures.bottom <= console.top, `${where}: the pictures are not before the console`);
       const sample = await page.box('.sample');
       await page.tap(sample.left + sample.width / 2, sample.top + sample.height / 2);
-      await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000,
+      await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`,
         `${where}: the sample`);
       const screen = await page.box('#screen');
       check(screen.top >= 0 && await page.evaluate('scrollY') === 0, `${where}: the screen moved to ${screen.top}`);
     }
     await page.open(`${site()}?program=pixo`);
-    await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+    await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 'the prompt');
     const input = await page.box('#line-input');
     await page.tap(input.left + input.width / 2, input.top + input.height / 2);
     check(await page.evaluate("document.activeElement.id === 'line-input'"), 'a tap on the line input does not focus it');
@@ -228,7 +228,7 @@ const cases = {
     const { KEY, LINE } = inputs();
     const atPrompt = async () => {
       await page.open(`${site()}?program=pixo`);
-      await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+      await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 'the prompt');
       await page.evaluate(`window.given = [];
         const give = current.give.bind(current);
         current.give = (input) => { given.push(input.kind); give(input); };
@@ -242,7 +242,7 @@ const cases = {
     await page.evaluate("document.getElementById('screen').focus()");
     for (const key of 'krajina.pcx') await page.press(key);
     await page.press('Enter');
-    await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the picture');
+    await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 'the picture');
     check(JSON.stringify(await page.evaluate('given')) === JSON.stringify([LINE]),
       `the line input handed the program ${JSON.stringify(await page.evaluate('given'))}`);
     check(await page.evaluate("window.pcPage.consoleText('note')") === '', 'a note follows a good picture');
@@ -252,7 +252,7 @@ const cases = {
     await page.tap(screen.left + 10, screen.top + 10);
     check(await page.evaluate("document.activeElement.id === 'screen'"), 'a tap on the screen left the focus elsewhere');
     await page.press('Escape');
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end by Esc after the tap');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'pixo to end by Esc after the tap');
 
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-inputs-'));
     try {
@@ -262,8 +262,8 @@ const cases = {
         fs.truncateSync(file, bytes);
         await atPrompt();
         await page.setFile('#file', file);
-        if (refused) await page.waitFor("!document.getElementById('errors').hidden", 10000, `${bytes} bytes refused`);
-        else await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 20000, `${bytes} bytes taken`);
+        if (refused) await page.waitFor("!document.getElementById('errors').hidden", `${bytes} bytes refused`);
+        else await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', `${bytes} bytes taken`);
         const reads = await page.evaluate('reads');
         check(reads === (refused ? 0 : 1), `${bytes} bytes: ${reads} reads`);
       }
@@ -287,7 +287,7 @@ const cases = {
 
     await page.viewport(844, 390, 3, true);
     await page.open(`${site()}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 'ringdemo to draw');
     const box = await page.box('#screen');
     const at = (x, y) => ({ x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480 });
     await page.tap(at(100, 100).x, at(100, 100).y);
@@ -299,14 +299,14 @@ const cases = {
     await page.touchEnd();
     check((await state(page)).exitStatus === null, 'a tap or a drag on the screen typed a key');
     await tapRowKey(page, { arg: 'space' });
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'ringdemo to end by its key');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'ringdemo to end by its key');
   },
 
   // Keys are the running program's wherever the focus is, but not the
   // browser's shortcuts; Tab leaves the screen once the program has ended.
   async focus(page) {
     await page.open(`${site()}?program=colortest`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest');
     // Started from a link, the screen has the keys without a focus frame.
     const frame = await page.evaluate(`(c => document.activeElement === c && getComputedStyle(c).outlineStyle)(
       document.getElementById('screen'))`);
@@ -316,7 +316,7 @@ const cases = {
     for (const [n, selector] of [[2, '#console'], [3, '#status'], [4, '#pictures .hint']]) {
       await page.click(selector);
       await page.press('a');
-      await page.waitFor(`(s => s.waits === ${n})(window.pcPage.state())`, 10000, `the key after a click on ${selector}`);
+      await page.waitFor(`(s => s.waits === ${n})(window.pcPage.state())`, `the key after a click on ${selector}`);
     }
     await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'F5', code: 'F5', windowsVirtualKeyCode: 116 });
     await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'r', code: 'KeyR', modifiers: 2,
@@ -326,7 +326,7 @@ const cases = {
       `keys kept from the browser: ${JSON.stringify(kept)}`);
     check((await state(page)).waits === 4, 'F5 or Ctrl+R reached the program');
     await page.press('Tab');  // the program's while it runs: its last key
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'colortest to end on Tab');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'colortest to end on Tab');
     await page.evaluate("document.getElementById('screen').focus()");
     await page.press('Tab');
     const focused = await page.evaluate('document.activeElement.id');
@@ -335,14 +335,14 @@ const cases = {
     // A page without the focus gets no keys: its screen asks for a tap or a
     // key while a program runs, until it has the focus again.
     await page.open(`${site()}?program=colortest`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'colortest');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'colortest');
     const overlay = "document.getElementById('overlay').hidden";
     check(await page.evaluate(overlay), 'the overlay is shown on a page with the focus');
     const other = await page.browser.newPage();
     await page.browser.send('Target.activateTarget', { targetId: other.targetId });
-    await page.waitFor(`!${overlay}`, 10000, 'the overlay on a page without the focus');
+    await page.waitFor(`!${overlay}`, 'the overlay on a page without the focus');
     await page.browser.send('Target.activateTarget', { targetId: page.targetId });
-    await page.waitFor(overlay, 10000, 'the overlay to go with the focus back');
+    await page.waitFor(overlay, 'the overlay to go with the focus back');
   },
 
   // Once visited, the page plays offline, and is installable; a new build
@@ -357,7 +357,7 @@ const cases = {
       const files = () => page.evaluate(`caches.keys().then((names) => Promise.all(names.map((name) =>
         caches.open(name).then((c) => c.keys()).then((k) => name + ' ' + k.length))))`);
       await page.open(url);
-      await page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)', 20000,
+      await page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)',
         'the worker to take the page');
       const { version, files: listed } = workerList(site2);
       const kept = `velmork http://127.0.0.1:${port}/ ${version}`;
@@ -391,9 +391,9 @@ const cases = {
       server = null;
       const host = hostRun('velmork', keys('space 3'));
       await page.open(url);
-      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro, offline');
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the intro, offline');
       await page.press(' ');
-      await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())', 20000,
+      await page.waitFor('(s => s.waits === 2 && s.waitingFor === 1)(window.pcPage.state())',
         'the first turn, offline');
       const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(2));
       check(diff === null, `the first turn offline is not the snapshot: ${diff}`);
@@ -405,7 +405,7 @@ const cases = {
       fs.writeFileSync(sw, fs.readFileSync(sw, 'latin1').replace(`'${version}'`, "'newbuild'"));
       server = serve(site2, port, () => {});
       await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
-      await page.waitFor(`caches.keys().then((names) => names.join() === '${kept.replace(version, 'newbuild')}')`, 20000,
+      await page.waitFor(`caches.keys().then((names) => names.join() === '${kept.replace(version, 'newbuild')}')`,
         'the new build\'s files only');
     } finally {
       if (server) server.close();

@@ -9,10 +9,10 @@ const { main, hostRun, differentPixels, check, playSession, keys, state, site, i
 async function startPixo(page) {
   const { KEY, LINE } = inputs();
   await page.open(`${site()}?program=pixo`);
-  await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 20000, 'the prompt');
+  await page.waitFor(`(s => s && s.waitingFor === ${LINE})(window.pcPage.state())`, 'the prompt');
   await page.evaluate("document.getElementById('line-input').value = 'krajina.pcx'");
   await page.press('Enter');
-  await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 20000, 'the picture');
+  await page.waitFor(`(s => s.waits === 2 && s.waitingFor === ${KEY})(window.pcPage.state())`, 'the picture');
 }
 
 const cursor = (page) => page.evaluate("getComputedStyle(document.getElementById('screen')).cursor");
@@ -28,7 +28,7 @@ const cases = {
       document.getElementById('screen').getBoundingClientRect())`);
     const frames = (await state(page)).frames;
     await page.mouseTo(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
-    await page.waitFor(`(s => s.inputs === 0 && s.frames > ${frames})(window.pcPage.state())`, 10000,
+    await page.waitFor(`(s => s.inputs === 0 && s.frames > ${frames})(window.pcPage.state())`,
       'the movement to be shown');
     check((await state(page)).waits === 2, 'pixo is still at its first key');
     const diff = differentPixels(await page.canvasRgb(), host.snapshots.get(2));
@@ -41,13 +41,13 @@ const cases = {
   async cursor(page) {
     for (const program of ['colortest', 'velmork']) {
       await page.open(`${site()}?program=${program}`);
-      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${program} to wait`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', `${program} to wait`);
       check(await cursor(page) !== 'none', `${program} draws no pointer, yet the cursor is ${await cursor(page)}`);
     }
     await startPixo(page);
     check(await cursor(page) === 'none', `over pixo's picture the cursor is ${await cursor(page)}`);
     await page.press('Escape');
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 20000, 'pixo to end');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'pixo to end');
     check(await cursor(page) !== 'none', `after pixo the cursor is ${await cursor(page)}`);
     check((await page.canvasRgb()).every((byte) => byte === 0), 'the canvas is not black after pixo');
   },
@@ -70,9 +70,9 @@ const cases = {
   // with Alt held they stay with the browser.
   async keys(page) {
     await page.open(`${site()}?program=velmork`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the intro');
     await page.press(' ');
-    await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 20000, 'the first turn');  // keys but 1 to 3 ignored
+    await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 'the first turn');  // keys but 1 to 3 ignored
     await page.evaluate(`window.given = [];
       const give = current.give.bind(current);
       current.give = (input) => { given.push([input.a, input.b]); give(input); };
@@ -99,7 +99,7 @@ const cases = {
   // painted again, and a movement brings the new picture at once.
   async unchanged(page) {
     await page.open(`${site()}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 10)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 10)(window.pcPage.state())', 'ringdemo to draw');
     await page.evaluate(`window.painted = 0;
       window.same = 0;
       const showFrame = current.showFrame.bind(current);
@@ -112,7 +112,7 @@ const cases = {
     check(painted === 0 && same >= 2, `at rest ${painted} frames were painted again, ${same} handed as the same`);
     const box = await page.box('#screen');
     await page.mouseTo(box.left + box.width / 4, box.top + box.height / 4);
-    await page.waitFor('painted > 0', 10000, 'the moved picture to be painted');
+    await page.waitFor('painted > 0', 'the moved picture to be painted');
   },
 
   // ringdemo polls for keys and draws the same picture while nothing
@@ -121,13 +121,13 @@ const cases = {
   // movement or a key wakes it from a rest at once.
   async rest(page) {
     await page.open(`${site()}?program=ringdemo`);
-    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 20000, 'ringdemo to draw');
+    await page.waitFor('(s => s && s.frames > 0)(window.pcPage.state())', 'ringdemo to draw');
     await page.evaluate(`window.turns = [];
       const rest = current.rest.bind(current), nextFrame = current.nextFrame.bind(current);
       window.restMs = null;  // a rest of this length instead, once set
       current.rest = (ms) => { turns.push(ms); return rest(restMs || ms); };
       current.nextFrame = () => { turns.push('frame'); return nextFrame(); };`);
-    await page.waitFor("(i => i >= 0 && turns.length >= i + 6)(turns.findIndex((t) => t !== 'frame'))", 20000,
+    await page.waitFor("(i => i >= 0 && turns.length >= i + 6)(turns.findIndex((t) => t !== 'frame'))",
       'six turns at rest');
     const turns = await page.evaluate("turns.slice(turns.findIndex((t) => t !== 'frame'))");
     check(turns.every((t) => t !== 'frame' && t > 100 && t <= 250), `the turns at rest: ${JSON.stringify(turns)}`);
@@ -136,17 +136,17 @@ const cases = {
     await page.evaluate('restMs = 1e9');
     const rested = async (what) => {
       const n = await page.evaluate('turns.length');
-      await page.waitFor(`turns.length > ${n} && turns[turns.length - 1] !== 'frame'`, 20000, `a rest before ${what}`);
+      await page.waitFor(`turns.length > ${n} && turns[turns.length - 1] !== 'frame'`, `a rest before ${what}`);
     };
     await rested('the movement');
     const frames = (await state(page)).frames;
     const box = await page.box('#screen');
     await page.mouseTo(box.left + box.width / 4, box.top + box.height / 4);
-    await page.waitFor(`(s => s.inputs === 0 && s.frames > ${frames})(window.pcPage.state())`, 10000,
+    await page.waitFor(`(s => s.inputs === 0 && s.frames > ${frames})(window.pcPage.state())`,
       'the movement to wake ringdemo');
     await rested('the key');
     await page.press('x');
-    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 10000, 'the key to wake ringdemo');
+    await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'the key to wake ringdemo');
   },
 
   // velmork and colortest have no mouse: a movement over them wakes
@@ -154,7 +154,7 @@ const cases = {
   async no_mouse(page) {
     for (const program of ['velmork', 'colortest']) {
       await page.open(`${site()}?program=${program}`);
-      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, `${program} to wait`);
+      await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', `${program} to wait`);
       const before = await state(page);
       const box = await page.box('#screen');
       for (let i = 0; i < 30; ++i) await page.mouseTo(box.left + 5 + i * 7, box.top + 5 + i * 5);
@@ -174,9 +174,9 @@ const cases = {
   // computer's turn screen too, while it thinks).
   async retrace(page) {
     await page.open(`${site()}?program=velmork`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 20000, 'the intro');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the intro');
     await page.press(' ');
-    await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 20000, 'the first turn');
+    await page.waitFor('(s => s.waits === 2)(window.pcPage.state())', 'the first turn');
     await page.evaluate(`window.turns = 0;
       window.events = [];
       const nextFrame = current.nextFrame.bind(current);
@@ -188,19 +188,28 @@ const cases = {
         if (rgba) events.push(sum(rgba));  // null: the canvas's picture again
         showFrame(rgba, ownPointer);
       };
+      // The page's clock, by which the machine finds the retrace and the time
+      // since the browser's last turn, moves only as it is read: each reading
+      // 50 us after the one before, however fast or loaded the machine is.
+      let clock = performance.now();
+      performance.now = () => (clock += 0.05);
+      window.pass = (ms) => { clock += ms; };
       const period = 1000 / 60;
       window.requestAnimationFrame = (show) =>
         setTimeout(() => show(performance.now()), period - (performance.now() % period));`);
     for (let wait = 3; wait <= 5; ++wait) {
       // Over a frame's time after the key wait showed its frame: the first
       // retrace read then gives the browser its turn.
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      await page.evaluate('pass(50)');
       await page.press('1');  // two screens presented: the computer's turn, then the player's
-      await page.waitFor(`(s => s.waits === ${wait})(window.pcPage.state())`, 20000, `turn ${wait}`);
+      await page.waitFor(`(s => s.waits === ${wait})(window.pcPage.state())`, `turn ${wait}`);
     }
     const turns = await page.evaluate('turns');
-    // One turn before each copy where a frame's time has passed, one after it.
-    check(turns >= 3 && turns <= 12, `six retrace waits gave the browser ${turns} turns`);
+    // One turn after each copy, and one before it where a frame's time has
+    // passed since the last turn: in each round the computer's screen comes
+    // over a frame's time after the key wait (a turn before and after), the
+    // player's a retrace after that (a turn after): 3 turns a round.
+    check(turns === 9, `six retrace waits gave the browser ${turns} turns, not 9`);
     const events = await page.evaluate('events');
     let shown = await page.evaluate('onCanvas'), painted = true, screens = 0;
     for (const event of events) {

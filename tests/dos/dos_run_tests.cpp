@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <thread>
 
 #include "tests/support/file_text.h"
+#include "tests/support/launched_program.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/x_display.h"
 
@@ -99,18 +99,13 @@ TEST(DosRun, CtrlCAndSigtermReachDosboxAndTheRunDiesByThem) {
       execl(runner.c_str(), runner.c_str(), "RINGDEMO", static_cast<char*>(nullptr));
       _exit(127);
     }
-    auto within = [](int seconds, const std::function<bool()>& condition) {
-      for (int i = 0; i < seconds * 10; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
-        if (condition()) return true;
-      return false;
-    };
-    ASSERT_TRUE(within(60, dosboxRunning));
+    ASSERT_TRUE(WaitUntil(dosboxRunning));
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the program is running in it
     kill(pid, number);
     int status = 0;
-    EXPECT_TRUE(within(10, [&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+    EXPECT_TRUE(WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
-    EXPECT_TRUE(within(5, [&] { return !dosboxRunning(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !dosboxRunning(); }));
     EXPECT_EQ(FileText(folder + "/err.txt"),
               std::string("pc: stopped by ") + (number == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
   }

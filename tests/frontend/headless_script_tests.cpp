@@ -59,6 +59,31 @@ TEST(HeadlessScript, MalformedScriptsAndSettingsAreRefused) {
   EXPECT_EQ(ext.err, "pc: script line 2: ext takes a code 0 to 255: ext 256\n");
 }
 
+// A script line quoted in a message shows every byte that is not plain
+// text as \xNN, by the settings' rule: an escape sequence cannot act on
+// the terminal, a NUL does not cut the line, a BOM is seen.
+TEST(HeadlessScript, ScriptLinesAreQuotedWithTheirBytesEscaped) {
+  const std::string keyRule = "a key is one printable character or a key name: ";
+  const struct {
+    std::string script, err;
+  } cases[] = {
+      {"key \x1b[2J\x1b]0;title\x07", "pc: script line 1: " + keyRule + "key \\x1B[2J\\x1B]0;title\\x07\n"},
+      {std::string("key a\0b\n", 8), "pc: script line 1: " + keyRule + "key a\\x00b\n"},
+      {"\xEF\xBB\xBFkey a\n", "pc: script line 1: unknown event: \\xEF\\xBB\\xBFkey a\n"},
+      {"key a\nkey \xFF\xC3\n", "pc: script line 2: " + keyRule + "key \\xFF\\xC3\n"},
+      {"mouse 1 \xE2\x80\xAE"
+       "2\n",
+       "pc: script line 1: mouse takes two whole numbers: mouse 1 \\xE2\\x80\\xAE2\n"},
+      {"line \x1b[31m\xC3\xA1\n",
+       "pc: script: the program asks for a key, but script line 1 is: line \\x1B[31m\xC3\xA1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.script));
+    ProgramRun run = RunProgram("colortest", c.script, RunOptions{{}, "", false});
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err);  // the first line: the one quoting
+  }
+}
+
 // Each setting's largest value is a machine that runs; one more is refused.
 TEST(HeadlessScript, TheTopValueOfEachSettingIsAccepted) {
   const struct {

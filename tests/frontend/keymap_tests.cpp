@@ -39,29 +39,139 @@ TEST(KeyMap, TypedTextIsPrintableAsciiOnly) {
   EXPECT_FALSE(emu::MapSdlText("\x7f", key));      // DEL comes as the Delete key, not as text
 }
 
-// Every sequence a terminal sends for the keys the programs know: the
-// arrows, Home and End in their three forms, the editing keys, F1 to F10.
-TEST(KeyMap, TerminalSequencesDecodeToExtendedKeys) {
+// Every form a terminal sends the keys in, read whole: xterm's and VT220's
+// CSI and SS3 (modifiers dropped: the key table has none), rxvt's, the
+// Linux console's; a sequence of no known key, or Alt and a key, is
+// dropped whole. Each is followed by "z", which must stay the next key.
+TEST(KeyMap, TerminalSequencesAreReadWhole) {
+  const int Dropped = -1;
   const struct {
     const char* bytes;
-    uint8_t ascii, scan;
-  } cases[] = {
-      {"\x1b[A", 0, 72},   {"\x1b[B", 0, 80},   {"\x1b[C", 0, 77},   {"\x1b[D", 0, 75},   {"\x1b[H", 0, 71},
-      {"\x1bOH", 0, 71},   {"\x1b[1~", 0, 71},  {"\x1b[F", 0, 79},   {"\x1bOF", 0, 79},   {"\x1b[4~", 0, 79},
-      {"\x1b[5~", 0, 73},  {"\x1b[6~", 0, 81},  {"\x1b[2~", 0, 82},  {"\x1b[3~", 0, 83},  {"\x1bOP", 0, 59},
-      {"\x1bOQ", 0, 60},   {"\x1bOR", 0, 61},   {"\x1bOS", 0, 62},   {"\x1b[15~", 0, 63}, {"\x1b[17~", 0, 64},
-      {"\x1b[18~", 0, 65}, {"\x1b[19~", 0, 66}, {"\x1b[20~", 0, 67}, {"\x1b[21~", 0, 68}, {"\r", 13, 0},
-      {"\n", 13, 0},       {"\x7f", 8, 0},      {"q", 'q', 0},       {"\x1b", 27, 0},     {"\x1bx", 27, 0}};
+    int ascii, scan;  // ascii Dropped: no key
+  } cases[] = {{"\x1b[A", 0, 72},
+               {"\x1b[B", 0, 80},
+               {"\x1b[C", 0, 77},
+               {"\x1b[D", 0, 75},
+               {"\x1bOA", 0, 72},
+               {"\x1bOD", 0, 75},
+               {"\x1b[1;5C", 0, 77},
+               {"\x1b[1;2A", 0, 72},
+               {"\x1b[1;3D", 0, 75},
+               {"\x1bO5C", 0, 77},
+               {"\x1b[a", 0, 72},
+               {"\x1bOc", 0, 77},
+               {"\x1b[H", 0, 71},
+               {"\x1bOH", 0, 71},
+               {"\x1b[1~", 0, 71},
+               {"\x1b[7~", 0, 71},
+               {"\x1b[F", 0, 79},
+               {"\x1bOF", 0, 79},
+               {"\x1b[4~", 0, 79},
+               {"\x1b[8~", 0, 79},
+               {"\x1b[5~", 0, 73},
+               {"\x1b[6~", 0, 81},
+               {"\x1b[2~", 0, 82},
+               {"\x1b[3~", 0, 83},
+               {"\x1b[3;5~", 0, 83},
+               {"\x1b[5^", 0, 73},
+               {"\x1b[2$", 0, 82},
+               {"\x1bOP", 0, 59},
+               {"\x1bOS", 0, 62},
+               {"\x1b[1;2P", 0, 59},
+               {"\x1b[11~", 0, 59},
+               {"\x1b[14~", 0, 62},
+               {"\x1b[[A", 0, 59},
+               {"\x1b[[E", 0, 63},
+               {"\x1b[15~", 0, 63},
+               {"\x1b[17~", 0, 64},
+               {"\x1b[18~", 0, 65},
+               {"\x1b[19~", 0, 66},
+               {"\x1b[20~", 0, 67},
+               {"\x1b[21~", 0, 68},
+               {"\x1b[21;2~", 0, 68},
+               {"\x1b\x1b[A", 0, 72},
+               {"\r", 13, 0},
+               {"\n", 13, 0},
+               {"\x7f", 8, 0},
+               {"\t", 9, 0},
+               {"q", 'q', 0},
+               {"\x1b[24~", Dropped, 0},
+               {"\x1b[23~", Dropped, 0},
+               {"\x1b[200~", Dropped, 0},
+               {"\x1b[1;5X", Dropped, 0},
+               {"\x1b[[Z", Dropped, 0},
+               {"\x1b[?1;2c", Dropped, 0},
+               {"\x1bx", Dropped, 0},
+               {"\x1bOx", Dropped, 0},
+               {"\x1b\x1bx", Dropped, 0}};
   for (const auto& c : cases) {
-    Key key;
     std::string bytes = c.bytes;
-    EXPECT_EQ(emu::DecodeTerminalKey(bytes + "z", false, key), c.ascii == 27 ? 1 : bytes.size())
-        << bytes.substr(1);
-    EXPECT_EQ(key.ascii, c.ascii) << bytes.substr(1);
-    EXPECT_EQ(key.scan, c.scan) << bytes.substr(1);
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    for (bool moreMayFollow : {false, true}) {
+      emu::TerminalKey decoded = emu::DecodeTerminalKey(bytes + "z", moreMayFollow);
+      EXPECT_EQ(decoded.used, bytes.size());
+      EXPECT_EQ(decoded.isKey, c.ascii != Dropped);
+      if (c.ascii != Dropped) {
+        EXPECT_EQ(decoded.key.ascii, c.ascii);
+        EXPECT_EQ(decoded.key.scan, c.scan);
+      }
+    }
   }
-  Key key;
-  EXPECT_EQ(emu::DecodeTerminalKey("\x1b[", true, key), 0u);  // wait for the rest
+}
+
+// The start of a sequence waits for the rest while more may follow; with
+// no more to come, a lone Esc is the Esc key and any other start is
+// dropped. A control byte inside one ends it: the byte starts afresh.
+TEST(KeyMap, TerminalSequencesCutShortWaitOrEnd) {
+  const struct {
+    const char* bytes;
+    size_t usedWithNoMore;
+    bool escKey;  // with no more: the Esc key (else dropped, or the cut's key)
+  } cases[] = {{"\x1b", 1, true},    {"\x1b[", 2, false},   {"\x1bO", 2, false},     {"\x1b[1;5", 5, false},
+               {"\x1b[[", 3, false}, {"\x1b\x1b", 1, true}, {"\x1b\x1b[", 3, false}, {"\x1b[24", 4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(emu::DecodeTerminalKey(c.bytes, true).used, 0u);
+    emu::TerminalKey ended = emu::DecodeTerminalKey(c.bytes, false);
+    EXPECT_EQ(ended.used, c.usedWithNoMore);
+    EXPECT_EQ(ended.isKey, c.escKey);
+    if (c.escKey) {
+      EXPECT_EQ(ended.key.ascii, 27);
+    }
+  }
+  emu::TerminalKey cut = emu::DecodeTerminalKey("\x1b[1\x1b[A", true);
+  EXPECT_EQ(cut.used, 3u);
+  EXPECT_FALSE(cut.isKey);
+  std::string long_junk = "\x1b[" + std::string(40, '1');
+  EXPECT_EQ(emu::DecodeTerminalKey(long_junk, true).used, 32u);
+}
+
+// The terminal's bytes as they arrive in pieces: a sequence split across
+// reads is one key; a lone Esc becomes a key only once EscWait has passed.
+TEST(KeyMap, TerminalKeysWaitForTheRestOfASequenceOnlySoLong) {
+  using Clock = emu::TerminalKeys::Clock;
+  const Clock::time_point start{std::chrono::hours(1)};
+  const Clock::duration wait = emu::TerminalKeys::EscWait, justBefore = wait - std::chrono::milliseconds(1);
+  emu::TerminalKeys terminal;
+  std::deque<Key> keys;
+  terminal.Add("\x1b", start, keys);
+  terminal.Add("[1;", start + justBefore, keys);
+  terminal.Add("5C", start + 2 * justBefore, keys);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].scan, 77);
+  keys.clear();
+  terminal.Add("\x1b", start, keys);
+  terminal.Add("", start + justBefore, keys);
+  EXPECT_TRUE(keys.empty());
+  terminal.Add("", start + wait, keys);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].ascii, 27);
+  keys.clear();
+  terminal.Add("ab\x1b[", start, keys);
+  EXPECT_EQ(keys.size(), 2u);
+  EXPECT_EQ(terminal.TakePending(), "\x1b[");
+  terminal.Add("", start + 2 * wait, keys);
+  EXPECT_EQ(keys.size(), 2u);
 }
 
 TEST(MouseMap, WindowPositionsScaleIntoTheDriversRanges) {

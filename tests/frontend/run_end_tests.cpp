@@ -33,10 +33,12 @@ TEST(RunEnd, AScriptMustBeARegularFileOfAtMostFourMegabytes) {
         Case{fifo, "pc: the script " + fifo + " is not a regular file\n"},
         Case{"/dev/zero", "pc: the script /dev/zero is not a regular file\n"},
         Case{big, "pc: the script " + big + " is larger than 4 MB\n"},
-        Case{"/nonexistent", "pc: cannot read the script /nonexistent\n"}, Case{justFits, ""}}) {
+        Case{"/nonexistent", "pc: cannot read the script /nonexistent\n"},
+        Case{"/nonexistent\x1b[2J\xFF", "pc: cannot read the script /nonexistent\\x1B[2J\\xFF\n"},
+        Case{justFits, ""}}) {
     SCOPED_TRACE(c.path);
     LaunchedProgram program("colortest", LaunchedProgram::Options{{"PC_SCRIPT=" + c.path}});
-    EXPECT_EQ(program.Wait(5000), c.path == justFits ? 0 : 2);
+    EXPECT_EQ(program.Wait(), c.path == justFits ? 0 : 2);
     EXPECT_EQ(program.Err(), c.line);
   }
   for (const std::string& path : {fifo, big, justFits}) std::remove(path.c_str());
@@ -50,7 +52,7 @@ TEST(RunEnd, AConsoleThatCannotBeWrittenIsAFailedRun) {
     options.stdoutPath = "/dev/full";
     options.stdoutClosed = closed;
     LaunchedProgram program("colortest", options);
-    EXPECT_EQ(program.Wait(5000), 4);
+    EXPECT_EQ(program.Wait(), 4);
     EXPECT_EQ(program.Err(), "pc: the console output could not be written\n");
   }
   std::remove(script.c_str());

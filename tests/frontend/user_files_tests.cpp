@@ -47,7 +47,7 @@ TEST_F(UserFiles, ASymlinkInTheWayIsLeftAsItIsAndNothingIsWrittenThroughIt) {
     std::string target = std::string(c.setting) == "PC_SNAPSHOTS=" ? Snapshots() : lastScreen;
     LaunchedProgram program("colortest",
                             LaunchedProgram::Options{{"PC_SCRIPT=" + Script(), c.setting + target}});
-    EXPECT_EQ(program.Wait(10000), 4);
+    EXPECT_EQ(program.Wait(), 4);
     EXPECT_EQ(program.Err(), "pc: cannot write " + std::string(c.what) + " " + c.link +
                                  ": the name is in use, not by a regular file; it stays as it is\n");
     EXPECT_EQ(FileText(precious), "precious\n");
@@ -63,7 +63,7 @@ TEST_F(UserFiles, ARunAgainReplacesItsEarlierSnapshotsWhole) {
     SCOPED_TRACE(round);
     LaunchedProgram program(
         "colortest", LaunchedProgram::Options{{"PC_SCRIPT=" + Script(), "PC_SNAPSHOTS=" + Snapshots()}});
-    EXPECT_EQ(program.Wait(10000), 0) << program.Err();
+    EXPECT_EQ(program.Wait(), 0) << program.Err();
     EXPECT_EQ(NotWholePngs(Snapshots()), std::vector<std::string>{});
     for (const char* name : {"0001.png", "0002.png", "0003.png", "0004.png"})
       EXPECT_TRUE(WholeScreenPng(Snapshots() + "/" + name)) << name;

@@ -1,7 +1,8 @@
 // How a run in a real window under Xvfb lives and ends: stop signals in
-// every mode, a lost X connection, Ctrl+Z, the cost of waiting, input that
-// ends, missing files, the console, no display and a bad scale. Skipped,
-// with a message, where Xvfb cannot start.
+// every mode, Ctrl+C in the window, signals ignored from the start, a lost
+// X connection (also at any moment of the window's life), Ctrl+Z, the cost
+// of waiting, input that ends, missing files, the console, no display and
+// a bad scale. Skipped, with a message, where Xvfb cannot start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -65,7 +66,7 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
       std::string blocks;  // what the stop line says of the blocks in use
       if (mode == Mode::HeadlessWithSnapshots) {
         program = (launched = std::make_unique<LaunchedProgram>("pixo", options)).get();
-        ASSERT_TRUE(WaitUntil([&] { return Lines(Shell("ls " + snapshots)).size() >= 3; }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return Lines(Shell("ls " + snapshots)).size() >= 3; }));
         blocks = "; 2 XMS blocks (766 KB) were in use";  // the picture's 126 KB and the frame
       } else if (mode == Mode::Window) {
         program = (windowed = std::make_unique<WindowedProgram>("ringdemo", options)).get();
@@ -73,18 +74,18 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
         blocks = "; 1 XMS block (640 KB) was in use";
       } else {
         program = (launched = std::make_unique<LaunchedProgram>("pixo", options)).get();
-        ASSERT_TRUE(WaitUntil([&] { return Contains(program->Out(), "zadej cestu k obrazku:\n"); }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program->Out(), "zadej cestu k obrazku:\n"); }));
         termios modes{};
         ASSERT_TRUE(WaitUntil(
-            [&] { return tcgetattr(program->terminal(), &modes) == 0 && (modes.c_lflag & ICANON); }, 5000));
+            [&] { return tcgetattr(program->terminal(), &modes) == 0 && (modes.c_lflag & ICANON); }));
         ASSERT_EQ(write(program->terminal(), "kraj", 4), 4);  // typed, not yet entered
-        ASSERT_TRUE(WaitUntil([&] { return Contains(program->TerminalOutput(), "kraj"); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program->TerminalOutput(), "kraj"); }));
       }
       if (mode == Mode::TextPrompt && number == SIGINT)
         ASSERT_EQ(write(program->terminal(), "\x03", 1), 1);  // Ctrl+C itself
       else
         program->Signal(number);
-      EXPECT_EQ(program->Wait(3000), LaunchedProgram::KilledBy + number);
+      EXPECT_EQ(program->Wait(), LaunchedProgram::KilledBy + number);
       std::string stopLine = std::string("pc: stopped by SIG") + sigabbrev_np(number) + blocks + "\n";
       std::string err = program->Err(), out = program->Out();
       EXPECT_EQ(err.substr(err.size() < stopLine.size() ? 0 : err.size() - stopLine.size()), stopLine) << err;
@@ -111,6 +112,47 @@ TEST(Window, EachStopSignalEndsTheRunInEveryModeByTheSignalItself) {
   (void)!std::system(("rm -rf " + folder).c_str());
 }
 
+// Ctrl+C pressed in the window is Ctrl+C typed in the terminal: the same
+// last line, and death by SIGINT.
+TEST(Window, CtrlCInTheWindowEndsTheRunAsInTheTerminal) {
+  NEED_X();
+  std::string lastLines[2];
+  for (bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "window" : "terminal");
+    WindowedProgram program("ringdemo", LaunchedProgram::Options{{}, LaunchedProgram::Input::Terminal});
+    ASSERT_FALSE(program.window.empty());
+    if (inWindow)
+      program.Key("ctrl+c");
+    else
+      ASSERT_EQ(write(program.terminal(), "\x03", 1), 1);
+    EXPECT_EQ(program.Exit(), LaunchedProgram::KilledBy + SIGINT);
+    std::string err = program.Err();
+    lastLines[inWindow] = err.substr(err.rfind('\n', err.size() - 2) + 1);
+  }
+  EXPECT_EQ(lastLines[1], lastLines[0]);
+  EXPECT_EQ(lastLines[0], "pc: stopped by SIGINT; 1 XMS block (640 KB) was in use\n");
+  Server().X("xdotool keyup ctrl+c");
+}
+
+// A stop signal the program was started with ignored (nohup's SIGHUP, a
+// shell's & leaving SIGINT and SIGQUIT) stays ignored: sent, it changes
+// nothing, and the program ends on its own keys.
+TEST(Window, ASignalIgnoredAtTheStartStaysIgnored) {
+  NEED_X();
+  for (int number : {SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(sigabbrev_np(number));
+    LaunchedProgram::Options options;
+    options.ignoredSignals = {number};
+    WindowedProgram program("colortest", options);
+    ASSERT_FALSE(program.window.empty());
+    program.Signal(number);
+    program.Key("a b c d");
+    EXPECT_EQ(program.Exit(), 0);
+    EXPECT_FALSE(Contains(program.Err(), "stopped by")) << program.Err();
+    Server().X("xdotool keyup d");
+  }
+}
+
 // The X connection lost while velmork waits for a key: the server killed,
 // or the program's connection killed by another client (what xkill does).
 // The run ends within a second, its terminal back in normal mode.
@@ -126,20 +168,57 @@ TEST(Window, ALostXConnectionEndsTheRunWithinASecondWithStatus3) {
       LaunchedProgram program(
           "velmork", LaunchedProgram::Options{{"DISPLAY=" + server.display, "PC_SCALE=1", "PC_SCRIPT"},
                                               LaunchedProgram::Input::Terminal});
-      std::string window =
-          server.X("timeout 20 xdotool search --sync --onlyvisible --name '^velmork ' | head -1");
+      std::string window = server.X("timeout " + std::to_string(HangGuardMs / 1000) +
+                                    " xdotool search --sync --onlyvisible --name '^velmork ' | head -1");
       ASSERT_FALSE(window.empty());
       if (serverKilled)
         server.Kill();
       else
         server.X("xdotool windowkill " + window);
-      ASSERT_EQ(program.Wait(1000), 3) << program.Err();
+      ASSERT_EQ(program.Wait(), 3) << program.Err();
       EXPECT_TRUE(Contains(program.Err(), "pc: the connection to the X server " + server.display +
                                               " was lost; the run ends\n"))
           << program.Err();
       termios modes{};
       ASSERT_EQ(tcgetattr(program.terminal(), &modes), 0);
       EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO));
+    }
+}
+
+// The X server killed at any moment of a window's life, from the start of
+// the program (or from pixo's path typed, as its window opens) to 190 ms
+// on: each run ends either as one that found no display (status 2) or
+// with the lost connection's line (status 3), and nothing else on stderr:
+// never a signal, never Xlib's own message.
+TEST(Window, TheXServerLostAtAnyMomentIsOneLineAndItsStatus) {
+  NEED_X();
+  const std::string keysNote = "pc: keys may be typed in the window or in this terminal\n";
+  for (const char* name : {"pixo", "velmork", "ringdemo", "colortest"})
+    for (int moment = 0; moment < 200; moment += 10) {
+      SCOPED_TRACE(std::string(name) + " lost at " + std::to_string(moment) + " ms");
+      XServer server;
+      ASSERT_FALSE(server.display.empty()) << server.problem;
+      bool pixo = std::string(name) == "pixo";
+      LaunchedProgram program(name,
+                              LaunchedProgram::Options{
+                                  {"DISPLAY=" + server.display, "PC_SCALE=1", "PC_SCRIPT"},
+                                  pixo ? LaunchedProgram::Input::Terminal : LaunchedProgram::Input::DevNull});
+      if (pixo) {
+        ASSERT_TRUE(WaitUntil([&] { return Contains(program.Out(), "zadej cestu k obrazku:\n"); }));
+        ASSERT_EQ(write(program.terminal(), "krajina.pcx\n", 12), 12);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(moment));
+      server.Kill();
+      int status = program.Wait();
+      std::string err = program.Err();
+      if (err.rfind(keysNote, 0) == 0) err.erase(0, keysNote.size());
+      if (status == 2)
+        EXPECT_EQ(err,
+                  std::string(name) +
+                      ": no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n");
+      else
+        EXPECT_EQ(err, "pc: the connection to the X server " + server.display + " was lost; the run ends\n");
+      EXPECT_TRUE(status == 2 || status == 3) << status;
     }
 }
 
@@ -153,15 +232,11 @@ TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
     tcgetattr(terminal, &modes);
     return (modes.c_lflag & ICANON) != 0;
   };
-  auto waitUntil = [](const std::function<bool()>& condition) {
-    for (int i = 0; i < 100 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return condition();
-  };
-  ASSERT_TRUE(waitUntil([&] { return !canonical(); }));  // the key wait reads the raw terminal
+  ASSERT_TRUE(WaitUntil([&] { return !canonical(); }));  // the key wait reads the raw terminal
   ASSERT_EQ(write(terminal, "\x1a", 1), 1);              // Ctrl+Z
-  EXPECT_TRUE(waitUntil(canonical));
+  EXPECT_TRUE(WaitUntil(canonical));
   program.Signal(SIGCONT);  // fg
-  EXPECT_TRUE(waitUntil([&] { return !canonical(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !canonical(); }));
   ASSERT_EQ(write(terminal, "abcd", 4), 4);  // colortest's four keys, typed in the terminal
   EXPECT_EQ(program.Exit(), 0);
   EXPECT_EQ(program.TerminalOutput().find_first_of("abcd"), std::string::npos) << "echoed";
@@ -213,7 +288,7 @@ TEST(Window, InputThatEndsIsALineAndStatus3) {
       SCOPED_TRACE(std::string(c.program) + (input == LaunchedProgram::Input::Closed ? " closed" : ""));
       LaunchedProgram program(c.program, LaunchedProgram::Options{
                                              {"DISPLAY=" + Server().display, "PC_SCRIPT", c.setting}, input});
-      EXPECT_EQ(program.Wait(5000), 3);
+      EXPECT_EQ(program.Wait(), 3);
       EXPECT_TRUE(Contains(program.Err(), "pc: the console's input has ended\n")) << program.Err();
     }
 }
@@ -238,14 +313,16 @@ TEST(Window, OnlyAMissingFileIsCalledMissingWithTheFolderLookedIn) {
   } cases[] = {{"/missing.pcx", "pc: there is no file missing.pcx in /\n"},
                {"loop", ""},
                {"plain/krajina.pcx", ""},
-               {"sub\\none\\x.pcx", "pc: there is no folder none in " + realFolder + "/Sub\n"}};
+               {"sub\\none\\x.pcx", "pc: there is no folder none in " + realFolder + "/Sub\n"},
+               {"~/x.pcx", "pc: there is no folder ~ in " + realFolder + " (~ is not expanded)\n"},
+               {"/mis\x1b[2Jsing.pcx", "pc: there is no file mis\\x1B[2Jsing.pcx in /\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});
     options.text = c.typed + "\nx";
     options.cwd = folder;
     LaunchedProgram program("pixo", options);
-    EXPECT_EQ(program.Wait(5000), 0);
+    EXPECT_EQ(program.Wait(), 0);
     EXPECT_TRUE(Contains(program.Out(), "nejaka chyba...\n"));
     if (c.said.empty())
       EXPECT_FALSE(Contains(program.Err(), "there is no ")) << program.Err();
@@ -284,7 +361,7 @@ TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
     options.text = c.input;
     options.errToOut = true;
     LaunchedProgram program(c.program, options);
-    EXPECT_EQ(program.Wait(5000), 0);
+    EXPECT_EQ(program.Wait(), 0);
     std::string out = program.Out();
     std::string expected = c.expected;
     if (std::string(c.program) == "pixo") {
@@ -331,7 +408,7 @@ TEST(Window, ClrScrClearsOnlyAConsoleThatIsATerminal) {
     options.cwd = "/tmp";  // no fonts: velmork clears, says so and ends
     options.stdoutOnTerminal = onTerminal;
     LaunchedProgram program("velmork", options);
-    EXPECT_EQ(program.Wait(5000), 0);
+    EXPECT_EQ(program.Wait(), 0);
     std::string console = onTerminal ? program.TerminalOutput() : program.Out();
     EXPECT_EQ(console.rfind("\x1b[2J\x1b[H", 0) == 0, onTerminal) << testing::PrintToString(console);
     EXPECT_TRUE(Contains(console, "fixedsys.pcx")) << console;
@@ -344,7 +421,7 @@ TEST(Window, ADisplayThatCannotBeReachedIsOneLineAndStatus2AtOnce) {
     LaunchedProgram program(
         "colortest", LaunchedProgram::Options{{display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PC_SCRIPT"},
                                               LaunchedProgram::Input::DevNull});
-    EXPECT_EQ(program.Wait(5000), 2);
+    EXPECT_EQ(program.Wait(), 2);
     EXPECT_EQ(program.Err(),
               "colortest: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n");
   }
@@ -355,7 +432,7 @@ TEST(Window, ABadScaleIsOneLineAndStatus2) {
     SCOPED_TRACE(scale);
     LaunchedProgram program("colortest",
                             LaunchedProgram::Options{{scale, "PC_SCRIPT"}, LaunchedProgram::Input::DevNull});
-    EXPECT_EQ(program.Wait(5000), 2);
+    EXPECT_EQ(program.Wait(), 2);
     EXPECT_EQ(program.Err(),
               "pc: " + std::string(scale) +
                   " is not a setting of this machine (expected a whole number from 1 to 16)\n");

@@ -4,6 +4,7 @@
 // where Xvfb cannot start. (How a windowed run ends: window_run_tests.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -145,7 +146,7 @@ TEST_P(WindowWithManager, AltEnterShowsTheWholePictureCentredWithTheMouseMappedT
   ASSERT_FALSE(program.window.empty());
   program.Key("alt+Return");
   int left, top, width, height;
-  ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1600; }));
   EXPECT_EQ(height, 1000);
   // Once SDL has seen the new size too (the server's comes first): a motion
   // mapped by the old size would put the arrow elsewhere.
@@ -192,9 +193,9 @@ TEST_P(WindowWithManager, AltEnterTwiceGivesTheWindowBackAsItWas) {
     ASSERT_TRUE(program.Geometry(left, top, width, height));
     program.Key("alt+Return");
     int l, t, w, h;
-    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == 1600; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == 1600; }));
     program.Key("alt+Return");
-    EXPECT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == width && h == height; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return program.Geometry(l, t, w, h) && w == width && h == height; }))
         << w << " x " << h;
     EXPECT_EQ(l, left);
     EXPECT_EQ(t, top);
@@ -230,10 +231,22 @@ TEST_P(WindowWithManager, OpensOnTheScreenAndKeepsItsMinimumSize) {
     EXPECT_EQ(left, 160);
     EXPECT_EQ(top, 20);
   }
-  Server().X("xdotool windowsize " + program.window + " 300 200");
-  EXPECT_TRUE(WaitUntil(
-      [&] { return program.Geometry(left, top, width, height) && width == 640 && height == 480; }, 5000))
-      << width << " x " << height;
+  // Narrowed in both directions or in one only, from 1280 x 960: each
+  // direction below the minimum comes back to it, the other stays.
+  const struct {
+    int width, height, keptWidth, keptHeight;
+  } narrowed[] = {{300, 960, 640, 960}, {1280, 200, 1280, 480}, {300, 200, 640, 480}};
+  for (const auto& n : narrowed) {
+    SCOPED_TRACE(std::to_string(n.width) + " x " + std::to_string(n.height));
+    Server().X("xdotool windowsize " + program.window + " 1280 960");
+    ASSERT_TRUE(WaitUntil([&] { return program.Geometry(left, top, width, height) && width == 1280; }));
+    Server().X("xdotool windowsize " + program.window + " " + std::to_string(n.width) + " " +
+               std::to_string(n.height));
+    EXPECT_TRUE(WaitUntil([&] {
+      return program.Geometry(left, top, width, height) && width == n.keptWidth && height == n.keptHeight;
+    })) << width
+        << " x " << height;
+  }
   EXPECT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
 }
 
@@ -269,9 +282,7 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   program.Key("F12");
   std::string line = "pc: screenshot " + folder + "/colortest-0002.png\n";
-  for (int i = 0; i < 50 && !Contains(program.Err(), line); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(Contains(program.Err(), line)) << program.Err();
+  EXPECT_TRUE(WaitUntil([&] { return Contains(program.Err(), line); })) << program.Err();
   std::vector<uint16_t> pixels;
   int width = 0, height = 0;
   EXPECT_NE(access((folder + "/elsewhere.png").c_str(), F_OK), 0);
@@ -287,9 +298,54 @@ TEST(Window, F12SavesTheScreenInTheNamedFolderAndPrintsItsPath) {
   ASSERT_TRUE(unsaved.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
   unsaved.Key("F12");
   line = "pc: cannot write the screenshot " + missing + "/colortest-0001.png: No such file or directory\n";
-  EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); }, 5000)) << unsaved.Err();
+  EXPECT_TRUE(WaitUntil([&] { return Contains(unsaved.Err(), line); })) << unsaved.Err();
   unsaved.Key("a b c d");
   EXPECT_EQ(unsaved.Exit(), 0);
+  (void)!system(("rm -rf " + folder).c_str());
+}
+
+// What another user could plant at the temporary name a screenshot is
+// made under, a symlink to a file of theirs or a file of their own, is
+// passed over: the symlink's target is not made, the file keeps its bytes.
+// A write that fails (a full disk, here a file size limit) names its cause.
+TEST(Window, F12WritesThroughNothingPlantedAndNamesWhyAWriteFailed) {
+  NEED_X();
+  char pattern[] = "/tmp/window_planted_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  WindowedProgram program("colortest", LaunchedProgram::Options{{"PC_SCREENSHOTS=" + folder}});
+  ASSERT_FALSE(program.window.empty());
+  std::string temporary = folder + "/.colortest-0001.png.new-" + std::to_string(program.pid()) + "-";
+  ASSERT_EQ(symlink((folder + "/target").c_str(), (temporary + "1").c_str()), 0);
+  std::ofstream(temporary + "2") << "planted";
+  ASSERT_TRUE(program.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  program.Key("F12");
+  std::string line = "pc: screenshot " + folder + "/colortest-0001.png\n";
+  EXPECT_TRUE(WaitUntil([&] { return Contains(program.Err(), line); })) << program.Err();
+  std::vector<uint16_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(emu::ReadPng(folder + "/colortest-0001.png", pixels, width, height));
+  EXPECT_TRUE(ShowsColortestPicture(pixels, 1));
+  EXPECT_NE(access((folder + "/target").c_str(), F_OK), 0);
+  struct stat planted1;
+  ASSERT_EQ(lstat((temporary + "1").c_str(), &planted1), 0);
+  EXPECT_TRUE(S_ISLNK(planted1.st_mode));
+  std::ifstream planted(temporary + "2");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
+  program.Key("a b c d");
+  EXPECT_EQ(program.Exit(), 0);
+
+  LaunchedProgram::Options limited({"PC_SCREENSHOTS=" + folder});
+  limited.fileSizeLimit = 16384;  // the picture's PNG is larger
+  WindowedProgram full("colortest", limited);
+  ASSERT_FALSE(full.window.empty());
+  ASSERT_TRUE(full.WaitFor([](const std::vector<uint16_t>& p) { return ShowsColortestPicture(p, 1); }));
+  full.Key("F12");
+  line = "pc: cannot write the screenshot " + folder + "/colortest-0001.png: File too large\n";
+  EXPECT_TRUE(WaitUntil([&] { return Contains(full.Err(), line); })) << full.Err();
+  full.Key("a b c d");
+  EXPECT_EQ(full.Exit(), 0);
+  EXPECT_EQ(Shell("ls -A " + folder + " | grep -c colortest-0002"), "0");
   (void)!system(("rm -rf " + folder).c_str());
 }
 

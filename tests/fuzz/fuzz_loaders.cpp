@@ -33,10 +33,10 @@ void RunOne(const uint8_t* data, size_t size, Load load) {
   static emu::NullFrontend frontend;
   emu::SwitchOn(machine, &frontend);
   emu::SetPowerOffHook(CatchStop);
-  emu::SetVirtualFile("input.pcx", std::vector<uint8_t>(data, data + size));
+  machine.dos().GiveFile("input.pcx", std::vector<uint8_t>(data, data + size));
   if (setjmp(stopped) == 0) {
     load();
-    if (emu::OpenFileCount() != 0) std::abort();
+    if (machine.dos().OpenFileCount() != 0) std::abort();
   } else if (stopStatus != 100) {
     std::abort();
   } else {

@@ -43,7 +43,7 @@ TEST_F(FontTest, LoadsEveryGlyphRowInStorageOrder) {
   EXPECT_EQ(font.GlyphWidth, 8);
   EXPECT_EQ(font.GlyphHeight, 16);
   for (uint32_t n = 0; n < rows.size(); ++n) ASSERT_EQ(font.GlyphRows[n], ReverseBits(rows[n])) << n;
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(FontTest, RefusalsLeaveTheRecordAndCloseTheFile) {
@@ -71,7 +71,7 @@ TEST_F(FontTest, RefusalsLeaveTheRecordAndCloseTheFile) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Load(c.file), c.code);
     EXPECT_EQ(std::memcmp(&font, &before, sizeof font), 0);
-    EXPECT_EQ(emu::OpenFileCount(), 0);
+    EXPECT_EQ(pc().dos().OpenFileCount(), 0);
   }
   EXPECT_EQ(LoadFont("no such font.pcx", font), 1);
 }

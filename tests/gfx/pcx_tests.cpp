@@ -1,5 +1,8 @@
 // PCX pictures: every result code with the fields it leaves, the decoder's
 // run and row cases, truncated files, and DrawImage's clipping.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -31,7 +34,7 @@ TEST_F(PcxTest, LoadsPixelsAsColoursRowAfterRow) {
   EXPECT_EQ(image.BitsPerPixel, 8);
   EXPECT_EQ(BlockPixel(0), Pack565(Palette(200)));
   EXPECT_EQ(BlockPixel(1), Pack565(Palette(3)));
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(PcxTest, BlocksAreSizedFromTheirPixels) {
@@ -66,7 +69,7 @@ TEST_F(PcxTest, RefusedHeadersGiveTwoWithTheNameOnly) {
     EXPECT_EQ(image.Width, 0);
     EXPECT_EQ(image.Handle, 0);
     EXPECT_TRUE(pc().XmsBlocks().empty());
-    EXPECT_EQ(emu::OpenFileCount(), 0);
+    EXPECT_EQ(pc().dos().OpenFileCount(), 0);
   }
   EXPECT_EQ(LoadPcx("missing.pcx", image), 1);
 }
@@ -107,7 +110,7 @@ TEST_F(PcxTest, MissingPaletteMarkerGivesFourAndGivesTheBlockBack) {
   EXPECT_EQ(image.Width, 0);
   EXPECT_EQ(image.Name, ShortString());
   EXPECT_TRUE(pc().XmsBlocks().empty());
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(PcxTest, WithoutDriverGivesFiveAfterReadingTheHeader) {
@@ -193,8 +196,10 @@ TEST_F(PcxTest, TheCommittedDataFilesLoad) {
 TEST_F(PcxTest, APictureWrittenByNetpbmDecodesToItsColours) {
   if (std::system("command -v ppmtopcx >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "netpbm's ppmtopcx is not installed";
-  const int w = 7, h = 5;  // odd: the writer pads every row
-  std::string ppm = "/tmp/netpbm_fixture.ppm", pcx = "/tmp/netpbm_fixture.pcx";
+  const int w = 7, h = 5;                        // odd: the writer pads every row
+  char folder[] = "/tmp/netpbm_fixture_XXXXXX";  // runs side by side each write their own
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string ppm = std::string(folder) + "/fixture.ppm", pcx = std::string(folder) + "/fixture.pcx";
   {
     std::ofstream out(ppm, std::ios::binary);
     out << "P6\n" << w << " " << h << "\n255\n";
@@ -210,6 +215,9 @@ TEST_F(PcxTest, APictureWrittenByNetpbmDecodesToItsColours) {
       Rgb8 c{static_cast<uint8_t>(x * 36), static_cast<uint8_t>(y * 60), static_cast<uint8_t>(200 - x * 20)};
       EXPECT_EQ(BlockPixel(static_cast<uint32_t>(y * w + x)), Pack565(c)) << x << "," << y;
     }
+  std::remove(ppm.c_str());
+  std::remove(pcx.c_str());
+  rmdir(folder);
 }
 
 class DrawImageTest : public GraphicsTest {

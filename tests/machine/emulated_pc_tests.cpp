@@ -3,10 +3,12 @@
 // the VESA window, the mouse ranges, DOS file handles and the stop signals.
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "gfx/xms.h"
 #include "pc/emu/machine/stop_signals.h"
@@ -86,6 +88,38 @@ TEST_F(EmulatedPcTest, AMoveWhoseDestinationHandleChangedIsCheckedAnew) {
   EXPECT_EQ(r.ax, 0);
   EXPECT_EQ(r.bl(), 0xA6);
   EXPECT_EQ(pc().XmsData(large)[1500], 0);
+}
+
+// A move of more than a word between a block and conventional memory is
+// answered from the last good one's lookups only while its handles stay:
+// a block of the other handle is looked up and checked afresh.
+TEST_F(EmulatedPcTest, ALongerMoveWhoseBlockHandleChangedIsCheckedAnew) {
+  XmsHandle large = XmsAlloc(2), small = XmsAlloc(1);
+  for (int i = 0; i < 64; ++i) bytes[i] = static_cast<uint8_t>(i + 1);
+  const uint32_t address = RealAddressOf(bytes);
+  const struct {
+    const char* what;
+    XmsMoveRecord good, changed;
+    uint8_t code;
+  } cases[] = {
+      {"into a block", {8, 0, address, large, 1500}, {8, 0, address, small, 1500}, 0xA6},
+      {"out of a block", {8, large, 1500, 0, address}, {8, small, 1500, 0, address}, 0xA4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    record = c.good;
+    ASSERT_EQ(DriverMove(record).ax, 1);
+    ASSERT_EQ(DriverMove(record).ax, 1);  // the second from the answer kept
+    std::memset(pc().XmsData(large) + 1500, 0xEE, 8);
+    std::memset(bytes, 0xCC, 8);
+    record = c.changed;  // 1500 is past the small block's end
+    Regs r = DriverMove(record);
+    EXPECT_EQ(r.ax, 0);
+    EXPECT_EQ(r.bl(), c.code);
+    EXPECT_EQ(pc().XmsData(large)[1500], 0xEE);
+    EXPECT_EQ(bytes[0], 0xCC);
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(i + 1);
+  }
 }
 
 // An object asked for with a larger size than before is mapped for all of it.
@@ -195,6 +229,67 @@ TEST_F(EmulatedPcTest, MouseRangesGivenHighToLowAreTakenInOrder) {
   }
 }
 
+// An event routine that notes every position it is called with.
+struct Seen {
+  uint16_t x, y;
+  bool operator==(const Seen& o) const { return x == o.x && y == o.y; }
+};
+std::vector<Seen> seen;
+void InstallNotingRoutine() {
+  seen.clear();
+  Regs r;
+  r.ax = 0x000C;
+  r.cx = 1;
+  uint32_t entry = MouseEntry([](uint16_t x, uint16_t y) { seen.push_back({x, y}); });
+  r.es = static_cast<uint16_t>(entry >> 16);
+  r.dx = static_cast<uint16_t>(entry);
+  Intr(0x33, r);
+}
+
+TEST_F(EmulatedPcTest, AMouseResetRemovesTheEventRoutine) {
+  Mouse(0);
+  InstallNotingRoutine();
+  ASSERT_TRUE(pc().HandlerInstalled());
+  Mouse(0);
+  EXPECT_FALSE(pc().HandlerInstalled());
+  pc().QueueMovement(10, 20);
+  pc().DeliverMovements();
+  KeyPressed();
+  EXPECT_TRUE(seen.empty());
+  Regs r = Mouse(3);
+  EXPECT_EQ(r.cx, 10);
+  EXPECT_EQ(r.dx, 20);
+}
+
+// Movements that wait are all delivered, in order, at the next call, also
+// at a call of the kinds that answer from what a device keeps.
+TEST_F(EmulatedPcTest, EveryMovementQueuedBeforeACallReachesTheEventRoutine) {
+  static uint16_t object;
+  static XmsMoveRecord wordMove;
+  XmsHandle h = XmsAlloc(1);
+  wordMove = {2, 0, RealAddressOf(object), h, 0};
+  const std::pair<const char*, void (*)()> calls[] = {
+      {"VideoPeek", [] { VideoPeek(100); }},          {"VideoPoke", [] { VideoPoke(100, 0x1234); }},
+      {"RealAddress", [] { RealAddressOf(object); }}, {"an XMS move", [] { DriverMove(wordMove); }},
+      {"KeyPressed", [] { KeyPressed(); }},
+  };
+  ASSERT_EQ(Video(0x4F02, 0x0111).ax, 0x004F);
+  Mouse(0);
+  Mouse(7, 0, 639);
+  Mouse(8, 0, 479);
+  InstallNotingRoutine();
+  for (auto [name, call] : calls) {
+    SCOPED_TRACE(name);
+    call();  // once before, so that any quick answer is in place
+    seen.clear();
+    pc().QueueMovement(1, 2);
+    pc().QueueMovement(3, 4);
+    pc().QueueMovement(5, 6);
+    call();
+    EXPECT_EQ(seen, (std::vector<Seen>{{1, 2}, {3, 4}, {5, 6}}));
+  }
+}
+
 // As DOS does: a closed file's handle is the first free one, given again.
 TEST_F(EmulatedPcTest, ClosedFileHandlesAreReused) {
   for (const char* name : {"a.dat", "b.dat", "c.dat"}) GiveFile(name, Bytes{static_cast<uint8_t>(name[0])});
@@ -259,21 +354,36 @@ TEST_F(EmulatedPcTest, AStopSignalEndsTheRunAtTheNextCallWithTheBlocksInOneLine)
   }
 }
 
+long clockMs = 0;
+long TestClock() { return clockMs; }
+
 // A program that makes no call into the PC never acts on a stop signal: one
 // that comes a second or more after it ends the program from the handler,
-// the terminal put back first, by that signal.
+// the terminal put back first, by that signal; one that comes sooner is
+// the same request.
 TEST_F(EmulatedPcTest, ASecondStopSignalEndsAStuckProgramAtOnce) {
-  const struct { int first, second; } cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGTERM}, {SIGINT, SIGQUIT}};
+  const struct {
+    int first, second;
+    long afterMs;
+  } cases[] = {
+      {SIGINT, SIGINT, 1000}, {SIGTERM, SIGTERM, 1000}, {SIGINT, SIGQUIT, 1000}, {SIGINT, SIGINT, 999}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.second);
+    SCOPED_TRACE(std::to_string(c.second) + " after " + std::to_string(c.afterMs) + " ms");
     ChildResult r = RunInChild([c] {
+      emu::SetStopSignalClock(TestClock);
       emu::InstallStopSignals(SayRestored);
       raise(c.first);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // sooner, it is the same request
+      clockMs += c.afterMs;
       raise(c.second);
+      std::_Exit(5);  // still running: the second was the same request
     });
-    EXPECT_EQ(r.signal, c.second);
-    EXPECT_EQ(r.output, "restored\n");
+    if (c.afterMs >= 1000) {
+      EXPECT_EQ(r.signal, c.second);
+      EXPECT_EQ(r.output, "restored\n");
+    } else {
+      EXPECT_EQ(r.exitCode, 5);
+      EXPECT_EQ(r.output, "");
+    }
   }
 }
 

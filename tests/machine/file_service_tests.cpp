@@ -67,7 +67,7 @@ TEST_F(FileServiceTest, OnlyRegularFilesOpenAndOthersFailAtOnce) {
     EXPECT_FALSE(file.open);
   }
   alarm(0);
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(FileServiceTest, AFifoIsRefusedWithoutBeingOpened) {
@@ -115,7 +115,7 @@ TEST_F(FileServiceTest, AHugeSparseFileIsReadWhereTheProgramReads) {
   EXPECT_EQ(tail[1], 0x99);
   FileClose(file);
   EXPECT_LT(MaxRssKb() - rssBefore, 16 * 1024);
-  EXPECT_EQ(emu::OpenFileCount(), 0);
+  EXPECT_EQ(pc().dos().OpenFileCount(), 0);
 }
 
 TEST_F(FileServiceTest, ReadsGiveTheFilesBytesWhereverTheyStartAndEnd) {
@@ -314,13 +314,23 @@ TEST_F(FileServiceTest, TheDataFolderServesBareNamesTheStartFolderLacks) {
 // Given files as disk files are named, the exact name first, else the
 // first in byte order.
 TEST_F(FileServiceTest, GivenFilesAreNamedAsOnDiskToo) {
-  emu::SetVirtualFile("given.pcx", {7});
-  emu::SetVirtualFile("twice.pcx", {1});
-  emu::SetVirtualFile("Twice.pcx", {2});
-  emu::SetVirtualFile("TWICE.PCX", {3});
+  pc().dos().GiveFile("given.pcx", {7});
+  pc().dos().GiveFile("twice.pcx", {1});
+  pc().dos().GiveFile("Twice.pcx", {2});
+  pc().dos().GiveFile("TWICE.PCX", {3});
   const std::pair<const char*, int> cases[] = {
       {"given.pcx", 7},    {"GIVEN.PCX", 7}, {"C:given.pcx", 7}, {"C:\\Given.Pcx", 7}, {"\\GIVEN.PCX", 7},
       {"A:given.pcx", -1}, {"twice.pcx", 1}, {"Twice.pcx", 2},   {"TWICE.PCX", 3},     {"tWICE.pcx", 3},
   };
   for (auto [name, first] : cases) EXPECT_EQ(FirstByte(name), first) << name;
+}
+
+// A given file is its machine's: the next machine starts with none.
+TEST_F(FileServiceTest, AGivenFileIsGoneWithItsMachine) {
+  InFolder(dir_, [this] {
+    pc().dos().GiveFile("given.pcx", {7});
+    ASSERT_EQ(FirstByte("given.pcx"), 7);
+    Start(emu::MachineConfig{});
+    EXPECT_EQ(FirstByte("given.pcx"), -1);
+  });
 }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -88,6 +89,12 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   dup2(options.errToOut ? out : err, 2);
   close(out);
   close(err);
+  for (int number : options.ignoredSignals) signal(number, SIG_IGN);
+  if (options.fileSizeLimit > 0) {
+    rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as one on a full disk fails
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
   if (options.input == Input::Closed) close(0);
   if (options.stdoutClosed) close(1);
   std::string path = std::string(PROGRAM_DIR) + "/" + program;

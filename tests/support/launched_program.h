@@ -1,6 +1,6 @@
 // A built program started as a user or a launcher would start it: its own
 // environment, stdin from text, /dev/null or a terminal, stdout and stderr
-// kept in files; stopped by signals, waited for with a bound.
+// kept in files; stopped by signals, waited for until they end.
 #pragma once
 #include <sys/types.h>
 
@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-// Whether condition became true within timeoutMs (looked at every 20 ms).
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+// The waits below end on their event, however busy the machine is; only a
+// program that hangs ends them after HangGuardMs, to fail the test.
+constexpr int HangGuardMs = 120000;
+// Whether condition became true (looked at every 20 ms).
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = HangGuardMs);
 
 // CPU seconds (user + system) a running process has used so far, from /proc.
 double ProcessCpuSeconds(pid_t pid);
@@ -27,18 +30,21 @@ class LaunchedProgram {
     std::string cwd = DATA_DIR;
     std::string stdoutPath;  // default: a file of the launch's own
     bool stdoutClosed = false;
-    bool stdoutOnTerminal = false;  // Input::Terminal: stdout is the terminal too
-    bool errToOut = false;          // stderr into stdout's file, for the order of the two
+    bool stdoutOnTerminal = false;    // Input::Terminal: stdout is the terminal too
+    bool errToOut = false;            // stderr into stdout's file, for the order of the two
+    std::vector<int> ignoredSignals;  // ignored when the program starts, as nohup or a shell's & leaves them
+    long fileSizeLimit = 0;           // bytes a file may grow to (RLIMIT_FSIZE, SIGXFSZ ignored): a full disk
   };
   LaunchedProgram(const std::string& program, const Options& options);
   ~LaunchedProgram();  // kills a program still running
   pid_t pid() const { return pid_; }
   // Sends a signal to the program (with a terminal: to its job).
   void Signal(int number) const;
-  // The exit status, KilledBy + n for a death by signal n (not an exit
-  // status of the program's own), -2 after timeoutMs.
+  // The exit status once the program has ended, KilledBy + n for a death
+  // by signal n (not an exit status of the program's own); -2 for a hang,
+  // or while it runs on after timeoutMs (0: whether it still runs).
   static constexpr int KilledBy = 1000;
-  int Wait(int timeoutMs);
+  int Wait(int timeoutMs = HangGuardMs);
   std::string Err() const;
   std::string Out() const;
   // CPU seconds (user + system) used so far, from /proc.

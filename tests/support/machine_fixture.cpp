@@ -25,8 +25,13 @@ emu::Frontend::Key TestFrontend::WaitKey() {
 }
 
 std::string TestFrontend::ReadLine() {
-  std::fprintf(stderr, "test: the program reads a line and none is queued\n");
-  emu::PowerOff(3);
+  if (lines.empty()) {
+    std::fprintf(stderr, "test: the program reads a line and none is queued\n");
+    emu::PowerOff(3);
+  }
+  std::string line = lines.front();
+  lines.pop_front();
+  return line;
 }
 
 void PcTest::Start(const emu::MachineConfig& config) {

@@ -1,5 +1,5 @@
 // Test fixture: a fresh emulated PC per test, with a frontend that records
-// the console and hands out queued keys.
+// the console and hands out queued keys and lines.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,8 +15,9 @@ class TestFrontend : public emu::Frontend {
  public:
   std::string console;
   std::deque<Key> keys;
-  bool echoToStdout = false;  // a child process shows its console this way, marking
-                              // text written while a graphics mode is set
+  std::deque<std::string> lines;  // the lines ReadLine hands out
+  bool echoToStdout = false;      // a child process shows its console this way, marking
+                                  // text written while a graphics mode is set
   uint64_t clock = 0;
   // The machine's bank switches as the clock was last read, and the clock
   // of the last read before switches that a later read saw: where the last

@@ -1,7 +1,7 @@
 // Small PCX files made in the tests.
 #include "tests/support/pcx_fixture.h"
 
-#include "pc/emu/machine/dos_runtime.h"
+#include "pc/emu/machine/machine.h"
 #include "tests/support/reference_screen.h"
 
 Bytes PcxHeader(uint16_t width, uint16_t height, uint8_t bits, uint8_t planes, uint16_t bytesPerLine) {
@@ -59,4 +59,6 @@ Bytes Picture(uint16_t width, uint16_t height) {
   return Concat({PcxHeader(width, height, 8), data, PaletteTail()});
 }
 
-void GiveFile(const std::string& name, const Bytes& bytes) { emu::SetVirtualFile(name, bytes); }
+void GiveFile(const std::string& name, const Bytes& bytes) {
+  emu::CurrentMachine()->dos().GiveFile(name, bytes);
+}

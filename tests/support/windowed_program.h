@@ -29,21 +29,18 @@ class WindowManager {
       execlp("openbox", "openbox", "--sm-disable", nullptr);
       _exit(127);
     }
-    for (int i = 0; i < 50 && !running; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      running = Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-    }
+    running = WaitUntil(Managed);
   }
   ~WindowManager() {
     if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
-    for (int i = 0;
-         i < 50 && Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-         ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntil([] { return !Managed(); });
   }
   bool running = false;
 
  private:
+  static bool Managed() {
+    return Server().X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+  }
   pid_t pid_ = -1;
 };
 
@@ -53,7 +50,8 @@ class WindowedProgram : public LaunchedProgram {
  public:
   WindowedProgram(const std::string& name, Options options = {})
       : LaunchedProgram(name, WithDisplay(options)) {
-    window = Server().X("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + " ' | head -1");
+    window = Server().X("timeout " + std::to_string(HangGuardMs / 1000) +
+                        " xdotool search --sync --onlyvisible --name '^" + name + " ' | head -1");
   }
   WindowedProgram(const std::string& name, const std::string& input)
       : WindowedProgram(name, TextInput(input)) {}
@@ -67,17 +65,15 @@ class WindowedProgram : public LaunchedProgram {
   bool Screenshot(std::vector<uint16_t>& pixels, int insetX = 0, int insetY = 0, int scale = 1) {
     return WindowScreenshot(window, pixels, insetX, insetY, scale);
   }
-  // Waits until the window shows what the test wants (or 10 seconds pass).
+  // Waits until the window shows what the test wants.
   bool WaitFor(const std::function<bool(const std::vector<uint16_t>&)>& wanted, int insetX = 0,
                int insetY = 0, int scale = 1) {
-    for (int i = 0; i < 100; ++i) {
+    return WaitUntil([&] {
       std::vector<uint16_t> pixels;
-      if (Screenshot(pixels, insetX, insetY, scale) && wanted(pixels)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+      return Screenshot(pixels, insetX, insetY, scale) && wanted(pixels);
+    });
   }
-  int Exit() { return Wait(10000); }
+  int Exit() { return Wait(); }
   std::string window;
 
  private:

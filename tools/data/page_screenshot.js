@@ -21,7 +21,7 @@ async function main() {
     const page = await browser.newPage();
     await page.viewport(...DEVICES[device]);
     await page.open(`http://127.0.0.1:${port}/?program=velmork`);
-    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 30000, 'the intro');
+    await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the intro');
     await page.evaluate('document.activeElement.blur()');  // no focus ring in the picture
     const shot = await page.send('Page.captureScreenshot', { format: 'png' });
     fs.writeFileSync(output, Buffer.from(shot.data, 'base64'));

@@ -6,6 +6,7 @@
 
 #include "pc/emu/frontend/snapshot.h"
 #include "pc/emu/machine/power.h"
+#include "pc/emu/machine/shown_bytes.h"
 
 namespace emu {
 
@@ -54,7 +55,7 @@ void HeadlessFrontend::Misfit(const char* asked, bool ended) {
     std::fprintf(stderr, "pc: script: the program asks for %s after the script has ended\n", asked);
   else
     std::fprintf(stderr, "pc: script: the program asks for %s, but script line %d is: %s\n", asked,
-                 events_[next_].sourceLine, events_[next_].source.c_str());
+                 events_[next_].sourceLine, ShownBytes(events_[next_].source).c_str());
   PowerOff(3);
 }
 
@@ -75,7 +76,7 @@ void HeadlessFrontend::Save(const std::string& path, const char* what) {
   std::string error = SaveScreenPng(path, video(), NewFile::InUse::ReplaceRegularFile);
   if (error.empty()) return;
   std::fflush(stdout);
-  std::fprintf(stderr, "pc: cannot write %s %s: %s\n", what, path.c_str(), error.c_str());
+  std::fprintf(stderr, "pc: cannot write %s %s: %s\n", what, ShownBytes(path).c_str(), error.c_str());
   failed_ = true;
   PowerOff(4, RunEnd::FrontendFailed);
 }

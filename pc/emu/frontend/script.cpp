@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "pc/emu/frontend/dos_keys.h"
+#include "pc/emu/machine/shown_bytes.h"
 
 namespace emu {
 namespace {
@@ -64,7 +65,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error
     e.sourceLine = lineNo;
     e.source = raw;
     auto bad = [&](const std::string& why) {
-      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + ShownBytes(raw);
       return std::vector<ScriptEvent>{};
     };
     if (command == "key") {
@@ -118,19 +119,20 @@ std::vector<ScriptEvent> ReadScript(const std::string& path, std::string& error)
   // what it is before a byte is read: only a regular file of bounded size.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat about;
+  const std::string shown = ShownBytes(path);
   if (fd < 0 || fstat(fd, &about) != 0) {
-    error = "cannot read the script " + path;
+    error = "cannot read the script " + shown;
   } else if (!S_ISREG(about.st_mode)) {
-    error = "the script " + path + " is not a regular file";
+    error = "the script " + shown + " is not a regular file";
   } else if (static_cast<size_t>(about.st_size) > MaxScriptBytes) {
-    error = "the script " + path + " is larger than 4 MB";
+    error = "the script " + shown + " is larger than 4 MB";
   }
   std::string text;
   char buffer[65536];
   ssize_t n;
   while (error.empty() && (n = read(fd, buffer, sizeof buffer)) != 0) {
     if (n < 0 || text.size() + static_cast<size_t>(n) > MaxScriptBytes)
-      error = n < 0 ? "cannot read the script " + path : "the script " + path + " is larger than 4 MB";
+      error = n < 0 ? "cannot read the script " + shown : "the script " + shown + " is larger than 4 MB";
     else
       text.append(buffer, static_cast<size_t>(n));
   }

@@ -49,13 +49,19 @@ bool WritePng(std::FILE* f, const std::vector<uint16_t>& pixels, int width, int 
   return !std::ferror(f);
 }
 
-std::string SaveScreenPng(const std::string& path, const VideoView& video, NewFile::InUse inUse) {
-  NewFile file(path);
+std::string WriteScreenPng(NewFile& file, const VideoView& video) {
   if (file.stream() == nullptr) return file.error();
   errno = 0;
   if (!WritePng(file.stream(), ScreenPixels(video), VideoView::Width, VideoView::Height))
     return errno != 0 ? std::strerror(errno) : "the PNG could not be written";
-  file.Finish(inUse);
+  return file.Close() ? "" : file.error();
+}
+
+std::string SaveScreenPng(const std::string& path, const VideoView& video, NewFile::InUse inUse) {
+  NewFile file(path);
+  std::string why = WriteScreenPng(file, video);
+  if (!why.empty()) return why;
+  file.Name(path, inUse);
   return file.error();
 }
 

@@ -25,6 +25,9 @@ inline void Widen565(uint16_t c, uint8_t rgb[3]) {
 std::vector<uint16_t> ScreenPixels(const VideoView& video);
 // Writes pixels (width x height, 5:6:5) as an RGB PNG to f; false on failure.
 bool WritePng(std::FILE* f, const std::vector<uint16_t>& pixels, int width, int height);
+// Writes the screen as a PNG into a new file and closes it, not yet named:
+// "" when it is whole, else why not (the system's words where it has them).
+std::string WriteScreenPng(NewFile& file, const VideoView& video);
 // Saves the screen as the PNG file path, whole or not at all (new_file.h):
 // "" when it is saved, else why not.
 std::string SaveScreenPng(const std::string& path, const VideoView& video, NewFile::InUse inUse);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/emu/frontend/key_pacing.h"
@@ -213,9 +214,22 @@ class WebFrontend : public Frontend {
 
 }  // namespace
 
-// The page hands over the data files and the user's pictures this way.
+// Files the page hands over before main has made its machine, which takes
+// them there.
+using GivenFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+GivenFiles& FilesBeforeTheMachine() {
+  static GivenFiles files;
+  return files;
+}
+
+// The page hands over the data files and the user's pictures this way: the
+// data before main starts the program, a picture for pixo also later.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebAddFile(const char* name, const uint8_t* bytes, int length) {
-  SetVirtualFile(name, std::vector<uint8_t>(bytes, bytes + length));
+  std::vector<uint8_t> file(bytes, bytes + length);
+  if (Machine* machine = CurrentMachine())
+    machine->dos().GiveFile(name, file);
+  else
+    FilesBeforeTheMachine().emplace_back(name, std::move(file));
 }
 
 }  // namespace emu
@@ -223,11 +237,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebAddFile(const char* name, const uint8_t*
 int PcProgramMain();  // the program's own main, renamed for the web build
 
 // The page's entry: the machine with the settings of the address (given as
-// the environment), this frontend, and the program on them. A page has no
-// terminal and no signals to look after.
+// the environment) and the files handed over, this frontend, and the
+// program on them. A page has no terminal and no signals to look after.
 int main() {
   emu::MachineConfig config = emu::ConfigFromEnvironment();
   static emu::Machine machine(config);
+  for (auto& [name, bytes] : emu::FilesBeforeTheMachine()) machine.dos().GiveFile(name, bytes);
+  emu::FilesBeforeTheMachine().clear();
   emu::SwitchOn(machine, new emu::WebFrontend());
   Halt(static_cast<uint8_t>(PcProgramMain()));
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -23,6 +24,7 @@
 #include "pc/emu/frontend/window_setup.h"
 #include "pc/emu/machine/dos_names.h"
 #include "pc/emu/machine/power.h"
+#include "pc/emu/machine/shown_bytes.h"
 #include "pc/emu/machine/stop_signals.h"
 
 namespace emu {
@@ -75,8 +77,7 @@ class WindowFrontend : public Frontend {
   }
   std::string ReadLine() override {
     Show();
-    terminal_.Unread(pending_);  // key bytes typed ahead belong to the line
-    pending_.clear();
+    terminal_.Unread(terminalKeys_.TakePending());  // key bytes typed ahead belong to the line
     std::string line;
     if (!terminal_.ReadLine(line)) InputEnded();
     return line;
@@ -96,13 +97,15 @@ class WindowFrontend : public Frontend {
   }
   // Said after the program's own line about it (the next line it ends).
   // A missing folder on the way is named itself, in the folder it was looked for in.
+  // A name starting with ~ was looked for in a folder called ~, not at home.
   void FileMissing(const std::string& name) override {
     MissingEntry missing = WhatIsMissing(name);
     if (missing.name.empty()) return;  // there by now
     char full[PATH_MAX];
     std::string folder = realpath(missing.folder.c_str(), full) != nullptr ? full : missing.folder;
-    missingFile_ = std::string("pc: there is no ") + (missing.isFolder ? "folder " : "file ") + missing.name +
-                   " in " + folder + "\n";
+    missingFile_ = std::string("pc: there is no ") + (missing.isFolder ? "folder " : "file ") +
+                   ShownBytes(missing.name) + " in " + ShownBytes(folder);
+    missingFile_ += name[0] == '~' ? " (~ is not expanded)\n" : "\n";
   }
   uint64_t ClockMicros() override {
     return static_cast<uint64_t>(
@@ -127,13 +130,12 @@ class WindowFrontend : public Frontend {
     std::string title = settings_.program + " (F12: screenshot, Alt+Enter: full screen)";
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenW * scale,
                                ScreenH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) {
-      std::fprintf(stderr, "pc: cannot open a window: %s\n", SDL_GetError());
-      PowerOff(2);
-    }
+    if (window_ == nullptr) CannotOpenWindow();
+    WatchWindow(window_);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) CannotOpenWindow();
     // Only now: a renderer may make its window anew, without these.
     SDL_SetWindowMinimumSize(window_, ScreenW, ScreenH);
     LeavePlacementToManager(window_);
@@ -142,6 +144,7 @@ class WindowFrontend : public Frontend {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
+    if (texture_ == nullptr) CannotOpenWindow();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the X server destroy the window
@@ -151,6 +154,14 @@ class WindowFrontend : public Frontend {
     }
     shown_.Forget();
     Show();
+  }
+
+  // A window, renderer or texture SDL could not make: the server may have
+  // gone meanwhile, which is its own line.
+  [[noreturn]] void CannotOpenWindow() {
+    EndIfXServerLost();
+    std::fprintf(stderr, "pc: cannot open a window: %s\n", SDL_GetError());
+    PowerOff(2);
   }
 
   void CloseWindow() {
@@ -190,13 +201,8 @@ class WindowFrontend : public Frontend {
       if (Clock::now() - lastShown_ >= FramePeriod || redraw_) Show();
     }
     terminal_.Raw();
-    pending_ += terminal_.ReadAvailable(keys_.empty() ? timeoutMs : 0);
-    Key key;
-    size_t used;
-    while ((used = DecodeTerminalKey(pending_, timeoutMs > 0 && pending_.size() < 6, key)) > 0) {
-      keys_.push_back(key);
-      pending_.erase(0, used);
-    }
+    std::string typed = terminal_.ReadAvailable(keys_.empty() ? timeoutMs : 0);
+    terminalKeys_.Add(typed, Clock::now(), keys_);
   }
 
   void PumpWindow() {
@@ -222,6 +228,8 @@ class WindowFrontend : public Frontend {
           ToggleFullScreen();
         else if (e.key.keysym.sym == SDLK_F12)
           SaveScreenshot();
+        else if (e.key.keysym.sym == SDLK_c && (e.key.keysym.mod & KMOD_CTRL))
+          raise(SIGINT);  // as the terminal's Ctrl+C: the run stops by the signal
         else if (MapSdlKey(e.key.keysym.sym, key))
           keys_.push_back(key);
         break;
@@ -288,18 +296,17 @@ class WindowFrontend : public Frontend {
     };
     std::string path = numbered(1);
     NewFile file(path);
-    if (file.stream() != nullptr && WritePng(file.stream(), ScreenPixels(video()), ScreenW, ScreenH) &&
-        file.Close())
-      for (int n = 1; n < 10000; ++n) {
-        path = numbered(n);
-        if (file.Name(path, NewFile::InUse::Keep)) {
-          std::fprintf(stderr, "pc: screenshot %s\n", path.c_str());
-          return;
-        }
-        if (!file.NameInUse()) break;
+    std::string why = WriteScreenPng(file, video());
+    for (int n = 1; why.empty() && n < 10000; ++n) {
+      path = numbered(n);
+      if (file.Name(path, NewFile::InUse::Keep)) {
+        std::fprintf(stderr, "pc: screenshot %s\n", ShownBytes(path).c_str());
+        return;
       }
-    std::string why = file.error().empty() ? "the PNG could not be written" : file.error();
-    std::fprintf(stderr, "pc: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
+      if (!file.NameInUse()) why = file.error();
+    }
+    if (why.empty()) why = file.error();  // every number is taken
+    std::fprintf(stderr, "pc: cannot write the screenshot %s: %s\n", ShownBytes(path).c_str(), why.c_str());
   }
 
   void TellMissingFile() {
@@ -327,7 +334,7 @@ class WindowFrontend : public Frontend {
   KeyPacing pacing_;
   Terminal terminal_;
   std::deque<Key> keys_;
-  std::string pending_;      // terminal bytes not yet decoded
+  TerminalKeys terminalKeys_;
   std::string missingFile_;  // the line about a missing file, not yet said
   ShownScreen shown_;        // the picture last uploaded
   SDL_Window* window_ = nullptr;
@@ -342,8 +349,11 @@ class WindowFrontend : public Frontend {
 
 Frontend* StartWindowFrontend(const char* programPath) {
   WindowSettings settings = WindowSettingsFromEnvironment(programPath);
+  // The frontend's terminal first: the display's fault net goes over the
+  // terminal's fault handlers and passes other faults on to them.
+  Frontend* frontend = new WindowFrontend(settings);
   OpenDisplay(settings.program);
-  return new WindowFrontend(settings);
+  return frontend;
 }
 
 }  // namespace emu

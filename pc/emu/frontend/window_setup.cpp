@@ -7,6 +7,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +22,7 @@
 #include "pc/emu/frontend/terminal.h"
 #include "pc/emu/machine/config.h"
 #include "pc/emu/machine/settings_table.h"
+#include "pc/emu/machine/shown_bytes.h"
 
 namespace emu {
 namespace {
@@ -32,18 +38,78 @@ int OnXError(Display*, XErrorEvent* error) {
   return 0;
 }
 
+// The X server's loss, from the first X call to the last. The line is made
+// when the display is first opened, so a signal handler can say it.
+char lostLine[160];
+size_t lostLineLength = 0;
+// The connections to look at when the run faults: the check's own,
+// opened before SDL's, and SDL's once its window is there.
+volatile int probeConnection = -1, windowConnection = -1;
+struct sigaction faultsBefore[5];
+constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+[[noreturn]] void EndForLostConnection() {
+  RestoreTerminalModes();
+  RemoveUnfinishedFile();
+  (void)!write(STDERR_FILENO, lostLine, lostLineLength);
+  _exit(3);
+}
+
+// The server's end of a connection is closed: end of file, or an error
+// (also behind events not yet read).
+bool Hung(int fd) {
+  if (fd < 0) return false;
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) != 1) return false;
+  if (p.revents & (POLLHUP | POLLRDHUP | POLLERR)) return true;
+  char c;
+  ssize_t n = recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTSOCK);  // at its end
+}
+
+bool ConnectionLost() { return Hung(probeConnection) || Hung(windowConnection); }
+
 // The connection to the X server is gone (the server ended, or a client
 // killed ours: xkill, xdotool windowkill). Xlib's own handler would exit()
 // and an exit handler would then wait on the dead connection; the run ends
-// here instead, the terminal and files in order, with the input's status.
-int OnXConnectionLost(Display* display) {
-  RestoreTerminalModes();
-  RemoveUnfinishedFile();
+// here instead, the terminal and files in order, with the documented status.
+int OnXConnectionLost(Display*) {
   std::fflush(stdout);
-  std::fprintf(stderr, "pc: the connection to the X server %s was lost; the run ends\n",
-               DisplayString(display));
-  std::fflush(stderr);
-  std::_Exit(3);
+  EndForLostConnection();
+}
+
+// The GL driver does not survive a lost server: inside SDL it may read a
+// reply that never came and fault. A fault while a connection is hung is
+// the lost server's; any other is passed on as it was.
+void OnFault(int number) {
+  if (ConnectionLost()) EndForLostConnection();
+  for (size_t i = 0; i < sizeof Faults / sizeof Faults[0]; ++i)
+    if (Faults[i] == number) sigaction(number, &faultsBefore[i], nullptr);
+  raise(number);  // at once (SA_NODEFER): the handler before, or the default action
+}
+
+// Catches a lost server from before the first X call: Xlib's handlers and
+// the fault net. A check connection of our own shows the server's end, and
+// tells a display that cannot be reached before SDL tries it.
+bool WatchXServer() {
+  // The line first: the server may go while the check connects.
+  const char* name = std::getenv("DISPLAY");
+  int length = std::snprintf(lostLine, sizeof lostLine,
+                             "pc: the connection to the X server %s was lost; the run ends\n",
+                             ShownBytes(name != nullptr ? name : "").c_str());
+  lostLineLength = std::min(static_cast<size_t>(std::max(length, 0)), sizeof lostLine - 1);
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXConnectionLost);
+  Display* probe = XOpenDisplay(nullptr);
+  if (probe == nullptr) return false;
+  probeConnection = ConnectionNumber(probe);
+  struct sigaction action {};
+  action.sa_handler = OnFault;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_NODEFER | SA_RESETHAND;
+  for (size_t i = 0; i < sizeof Faults / sizeof Faults[0]; ++i)
+    sigaction(Faults[i], &action, &faultsBefore[i]);
+  return true;
 }
 
 bool RealDisplayDriver(const char* driver) {
@@ -71,15 +137,19 @@ void OpenDisplay(const std::string& program) {
   bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
   if (!chosen && x11 != wayland)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");  // no probing the other
-  if ((!chosen && !x11 && !wayland) || SDL_Init(SDL_INIT_VIDEO) != 0 ||
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  bool onX = chosen ? std::strcmp(driver, "x11") == 0 : x11 && !wayland;
+  if ((!chosen && !x11 && !wayland) || (onX && !WatchXServer()) || SDL_Init(SDL_INIT_VIDEO) != 0 ||
       (!chosen && !RealDisplayDriver(SDL_GetCurrentVideoDriver()))) {
     std::fprintf(stderr,
                  "%s: no display to open a window on; set PC_SCRIPT=<script file> for a headless run\n",
-                 program.c_str());
+                 ShownBytes(program).c_str());
     std::exit(2);
   }
   std::atexit(SDL_Quit);
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+  // SDL chains its own error handler to ours; the server it chose on its
+  // own (both DISPLAY and WAYLAND_DISPLAY set) is watched from here.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && (probeConnection >= 0 || WatchXServer())) {
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXConnectionLost);
   }
@@ -101,6 +171,10 @@ int WindowScale(int requested) {
 
 bool WindowGone() { return windowGone; }
 
+void EndIfXServerLost() {
+  if (ConnectionLost()) EndForLostConnection();
+}
+
 namespace {
 // The window's X display and its own X window; false when not on X.
 bool X11Window(SDL_Window* window, Display*& display, Window& xwindow) {
@@ -112,6 +186,12 @@ bool X11Window(SDL_Window* window, Display*& display, Window& xwindow) {
   return true;
 }
 }  // namespace
+
+void WatchWindow(SDL_Window* window) {
+  Display* display;
+  Window xwindow;
+  if (X11Window(window, display, xwindow)) windowConnection = ConnectionNumber(display);
+}
 
 // A running EWMH window manager names its check window on the root window.
 bool WindowManaged(SDL_Window* window) {

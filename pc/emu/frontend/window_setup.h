@@ -26,6 +26,11 @@ void OpenDisplay(const std::string& program);
 int WindowScale(int requested);
 // The X server destroyed or lost the window (its errors are caught here).
 bool WindowGone();
+// A window's own X connection is watched for the server's loss too (a
+// client may kill it alone); ends the run with the lost connection's line
+// and status 3 when a connection to the X server is found closed.
+void WatchWindow(SDL_Window* window);
+void EndIfXServerLost();
 
 // Whether a window manager looks after the window's place, size and full
 // screen (on Wayland the compositor always does; on X only when one runs).

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 #include "pc/emu/machine/dos_names.h"
 #include "pc/emu/machine/machine.h"
@@ -23,11 +22,6 @@ namespace {
 using emu::OpenFile;
 constexpr uint32_t ReadChunkBytes = 8192;
 constexpr uint16_t FirstFileHandle = 5;  // 0 to 4 are the standard devices
-std::map<std::string, std::vector<uint8_t>> virtualFiles;
-
-std::vector<OpenFile>& Files() { return emu::Pc().dos().files; }
-KeySplit& Keys() { return emu::Pc().dos().keys; }
-emu::Frontend& Front() { return *emu::Pc().frontend(); }
 
 std::string Bytes(const ShortString& text) {
   return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
@@ -38,62 +32,39 @@ std::string Bytes(const ShortString& text) {
   emu::PowerOff(4);
 }
 
-inline OpenFile& Opened(DosFile& file) {
-  std::vector<OpenFile>& files = Files();
+inline OpenFile& Opened(emu::Machine& pc, DosFile& file) {
+  std::vector<OpenFile>& files = pc.dos().files;
   size_t slot = static_cast<size_t>(file.handle - FirstFileHandle);
   if (!file.open || file.handle < FirstFileHandle || slot >= files.size() || !files[slot].open) NotOpen();
   return files[slot];
 }
 }  // namespace
 
-namespace emu {
-void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  virtualFiles[name] = bytes;
-}
-int OpenFileCount() {
-  int count = 0;
-  for (const OpenFile& f : Files()) count += f.open;
-  return count;
-}
-}  // namespace emu
+void ClrScr() { emu::EnterPc().frontend()->ConsoleClear(); }
 
-void ClrScr() {
-  emu::Pc().Enter();
-  Front().ConsoleClear();
-}
+void Write(const ShortString& text) { emu::EnterPc().frontend()->ConsoleWrite(Bytes(text)); }
 
-void Write(const ShortString& text) {
-  emu::Pc().Enter();
-  Front().ConsoleWrite(Bytes(text));
-}
+void WriteLn(const ShortString& text) { emu::EnterPc().frontend()->ConsoleWrite(Bytes(text) + "\n"); }
 
-void WriteLn(const ShortString& text) {
-  emu::Pc().Enter();
-  Front().ConsoleWrite(Bytes(text) + "\n");
-}
-
-void WriteLn() {
-  emu::Pc().Enter();
-  Front().ConsoleWrite("\n");
-}
+void WriteLn() { emu::EnterPc().frontend()->ConsoleWrite("\n"); }
 
 void ReadLn(ShortString& line) {
-  emu::Pc().Enter();
-  std::string text = Front().ReadLine();
+  std::string text = emu::EnterPc().frontend()->ReadLine();
   line = ShortString();
   for (char c : text) line.AppendChar(static_cast<uint8_t>(c));
 }
 
 uint8_t ReadKey() {
-  emu::Pc().Enter();
-  if (Keys().Pending()) return Keys().TakeScan();
-  emu::Frontend::Key key = Front().WaitKey();
-  return Keys().Split(key.ascii, key.scan, key.ascii == 0);
+  emu::Machine& pc = emu::EnterPc();
+  KeySplit& keys = pc.dos().keys;
+  if (keys.Pending()) return keys.TakeScan();
+  emu::Frontend::Key key = pc.frontend()->WaitKey();
+  return keys.Split(key.ascii, key.scan, key.ascii == 0);
 }
 
 bool KeyPressed() {
-  emu::Pc().Enter();
-  return Keys().Pending() || Front().KeyWaiting();
+  emu::Machine& pc = emu::EnterPc();
+  return pc.dos().keys.Pending() || pc.frontend()->KeyWaiting();
 }
 
 namespace {
@@ -102,17 +73,17 @@ namespace {
 // A device or FIFO is refused before it is opened (opening one can act: a
 // FIFO's waiting writer would be let go); should one take the file's place
 // meanwhile, O_NONBLOCK keeps the open from waiting and fstat refuses it.
-bool OpenDiskFile(const std::string& path, OpenFile& opened) {
+bool OpenDiskFile(emu::Frontend& front, const std::string& path, OpenFile& opened) {
 #ifdef __EMSCRIPTEN__
   (void)opened;
-  Front().FileMissing(path);  // the web page's machine has no disk, only the given files
+  front.FileMissing(path);  // the web page's machine has no disk, only the given files
   return false;
 #else
   struct stat about;
   if (!path.empty() && stat(path.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) return false;
   int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) Front().FileMissing(path);
+    if (errno == ENOENT) front.FileMissing(path);
     return false;
   }
   if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || about.st_size > 0xFFFFFFFFll) {
@@ -140,36 +111,26 @@ bool Exists(const std::string& path) {
 // The host file a name opens: the start folder's; for a bare file name
 // missing there, the data folder's (an installed program's own files). A
 // name missing in both is the start folder's, as the missing-file line says.
-std::string DiskPath(const std::string& path) {
+std::string DiskPath(const std::string& data, const std::string& path) {
   std::string here = emu::FindIgnoringCase(path);
-  const std::string& data = emu::Pc().config().dataFolder;
   if (data.empty() || path.empty() || path.find('/') != std::string::npos || Exists(here)) return here;
   std::string there = emu::FindIgnoringCase(data + "/" + path);
   return Exists(there) ? there : here;
 }
-
-// The given file named as DOS would name it (an exact match first), or none.
-const std::vector<uint8_t>* GivenFile(const std::string& path) {
-  auto exact = virtualFiles.find(path);
-  if (exact != virtualFiles.end()) return &exact->second;
-  for (const auto& [name, bytes] : virtualFiles)
-    if (emu::SameDosName(name, path)) return &bytes;
-  return nullptr;
-}
 }  // namespace
 
 bool FileOpen(DosFile& file, const ShortString& name) {
-  emu::Pc().Enter();
+  emu::Machine& pc = emu::EnterPc();
   std::string path;
   if (!emu::DosNameToPath(Bytes(name), path)) return false;  // another drive: there is none
   OpenFile opened;
-  if (const std::vector<uint8_t>* given = GivenFile(path)) {
+  if (const std::vector<uint8_t>* given = pc.dos().GivenFile(path)) {
     opened.bytes = *given;
     opened.size = static_cast<uint32_t>(opened.bytes.size());
-  } else if (!OpenDiskFile(DiskPath(path), opened)) {
+  } else if (!OpenDiskFile(*pc.frontend(), DiskPath(pc.config().dataFolder, path), opened)) {
     return false;
   }
-  std::vector<OpenFile>& files = Files();
+  std::vector<OpenFile>& files = pc.dos().files;
   size_t slot = 0;
   while (slot < files.size() && files[slot].open) ++slot;  // DOS reuses closed handles
   if (slot == files.size()) files.emplace_back();
@@ -205,8 +166,7 @@ __attribute__((noinline)) void ReadFromDisk(OpenFile& f, uint8_t* into, uint16_t
 }  // namespace
 
 void FileRead(DosFile& file, void* buffer, uint16_t count) {
-  emu::Pc().Enter();
-  OpenFile& f = Opened(file);
+  OpenFile& f = Opened(emu::EnterPc(), file);
   if (f.position > f.size || f.size - f.position < count) RunError(100);
   uint8_t* into = static_cast<uint8_t*>(buffer);
   uint32_t at = f.position - f.chunkStart;
@@ -219,40 +179,34 @@ void FileRead(DosFile& file, void* buffer, uint16_t count) {
 }
 
 void FileSeek(DosFile& file, uint32_t position) {
-  emu::Pc().Enter();
-  OpenFile& f = Opened(file);
+  OpenFile& f = Opened(emu::EnterPc(), file);
   if (position > f.size) RunError(100);
   f.position = position;
 }
 
-uint32_t FileSize(DosFile& file) {
-  emu::Pc().Enter();
-  return Opened(file).size;
-}
+uint32_t FileSize(DosFile& file) { return Opened(emu::EnterPc(), file).size; }
 
 void FileClose(DosFile& file) {
-  emu::Pc().Enter();
-  if (file.open) CloseFile(Opened(file));
+  emu::Machine& pc = emu::EnterPc();
+  if (file.open) CloseFile(Opened(pc, file));
   file.open = false;
 }
 
 void* GetMem(uint16_t size) {
-  emu::Pc().Enter();
-  void* block = emu::Pc().memory().ArenaAlloc(size);
+  void* block = emu::EnterPc().memory().ArenaAlloc(size);
   if (block == nullptr) RunError(203);
   return block;
 }
 
 void FreeMem(void* block, uint16_t size) {
-  emu::Pc().Enter();
-  if (!emu::Pc().memory().ArenaFree(block, size)) {
+  if (!emu::EnterPc().memory().ArenaFree(block, size)) {
     std::fprintf(stderr, "pc: FreeMem of a block that GetMem did not give\n");
     emu::PowerOff(4);
   }
 }
 
 void Halt(uint8_t exitCode) {
-  emu::Pc().Enter();
+  emu::EnterPc();
   emu::PowerOff(exitCode);
 }
 
@@ -263,6 +217,25 @@ void RunError(uint8_t code) {
 }
 
 namespace emu {
+void DosRuntime::GiveFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  givenFiles_[name] = bytes;
+}
+
+int DosRuntime::OpenFileCount() const {
+  int count = 0;
+  for (const OpenFile& f : files) count += f.open;
+  return count;
+}
+
+// The given file named as DOS would name it (an exact match first), or none.
+const std::vector<uint8_t>* DosRuntime::GivenFile(const std::string& path) const {
+  auto exact = givenFiles_.find(path);
+  if (exact != givenFiles_.end()) return &exact->second;
+  for (const auto& [name, bytes] : givenFiles_)
+    if (SameDosName(name, path)) return &bytes;
+  return nullptr;
+}
+
 void DosRuntime::CloseAll() {
   for (OpenFile& f : files) CloseFile(f);
 }

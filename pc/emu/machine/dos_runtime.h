@@ -1,11 +1,12 @@
-// The DOS runtime's state on the emulated PC (the program's open files and
-// the extended key half read), and the hooks for tests and fuzzing.
+// The DOS runtime's state on the emulated PC: the program's open files, the
+// extended key half read and the files given by their bytes.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
 #include <stdint.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,20 @@ struct DosRuntime {
   ~DosRuntime() { CloseAll(); }
   // What DOS does when a program ends: its files are closed.
   void CloseAll();
+  // A file the program may open, given by its bytes instead of a disk file
+  // (tests, fuzzing and the web page hand files over this way); the given
+  // file of that name before is replaced.
+  void GiveFile(const std::string& name, const std::vector<uint8_t>& bytes);
+  // The given file that the DOS path names (an exact match first), or none.
+  const std::vector<uint8_t>* GivenFile(const std::string& path) const;
+  // Files open now, to check that every opened file was closed.
+  int OpenFileCount() const;
+
   std::vector<OpenFile> files;  // by handle - FirstFileHandle
   KeySplit keys;
-};
 
-// Files any machine's program may open, given by their bytes instead of a
-// disk file (tests, fuzzing and the web page hand files over this way).
-void SetVirtualFile(const std::string& name, const std::vector<uint8_t>& bytes);
-// Open files of the current machine's program, to check that every opened
-// file was closed.
-int OpenFileCount();
+ private:
+  std::map<std::string, std::vector<uint8_t>> givenFiles_;  // by name as given
+};
 
 }  // namespace emu

@@ -10,9 +10,9 @@ namespace emu {
 namespace {
 const WindowAnswer noWindow;
 const AddressAnswer noAddress;
-const MoveAnswer noMove;
+const WordMoveAnswer noMove;
 
-void Show(const WindowAnswer* window, const AddressAnswer* address, const MoveAnswer* move) {
+void Show(const WindowAnswer* window, const AddressAnswer* address, const WordMoveAnswer* move) {
   __atomic_store_n(&seam.window, window, __ATOMIC_RELAXED);
   __atomic_store_n(&seam.address, address, __ATOMIC_RELAXED);
   __atomic_store_n(&seam.move, move, __ATOMIC_RELAXED);
@@ -23,7 +23,8 @@ Seam seam = {&noWindow, &noAddress, &noMove};
 
 void CloseSeam() { Show(&noWindow, &noAddress, &noMove); }
 
-void EntryGate::Connect(const WindowAnswer& window, const AddressAnswer& address, const MoveAnswer& move) {
+void EntryGate::Connect(const WindowAnswer& window, const AddressAnswer& address,
+                        const WordMoveAnswer& move) {
   window_ = &window;
   address_ = &address;
   move_ = &move;

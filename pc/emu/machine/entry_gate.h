@@ -6,7 +6,7 @@
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
-#include "pc/emu/machine/quick_answers.h"
+#include "pc/emu/seam/pc_inline.h"
 
 namespace emu {
 
@@ -17,7 +17,7 @@ class EntryGate {
  public:
   // The machine's answers, shown through the seam from now while the gate
   // is open; Disconnect shows none again.
-  void Connect(const WindowAnswer& window, const AddressAnswer& address, const MoveAnswer& move);
+  void Connect(const WindowAnswer& window, const AddressAnswer& address, const WordMoveAnswer& move);
   void Disconnect();
   bool Connected() const { return window_ != nullptr; }
 
@@ -38,7 +38,7 @@ class EntryGate {
 
   const WindowAnswer* window_ = nullptr;
   const AddressAnswer* address_ = nullptr;
-  const MoveAnswer* move_ = nullptr;
+  const WordMoveAnswer* move_ = nullptr;
   bool pending_ = false, inRoutine_ = false, counting_ = false;
 };
 

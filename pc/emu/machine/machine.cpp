@@ -26,11 +26,12 @@ void Machine::Attach(Frontend* frontend) {
 
 Machine* CurrentMachine() { return current; }
 
-Machine& Pc() {
+Machine& EnterPc() {
   if (current == nullptr) {
     std::fprintf(stderr, "pc: a call into the PC while no machine is switched on\n");
     PowerOff(4);
   }
+  current->Enter();
   return *current;
 }
 
@@ -39,7 +40,7 @@ void SwitchOn(Machine& machine, Frontend* frontend) {
   current = &machine;
   SetErrorCleanup(nullptr);  // the library registers its own when it holds memory
   machine.Attach(frontend);
-  machine.gate_.Connect(machine.video_.Answer(), machine.memory_.Answer(), machine.xms_.Answer());
+  machine.gate_.Connect(machine.video_.Answer(), machine.memory_.Answer(), machine.xms_.WordAnswer());
 }
 
 void SwitchOff() {

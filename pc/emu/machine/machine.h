@@ -15,6 +15,7 @@
 #include "pc/emu/machine/entry_gate.h"
 #include "pc/emu/machine/memory.h"
 #include "pc/emu/machine/mouse_driver.h"
+#include "pc/emu/machine/retrace.h"
 #include "pc/emu/machine/stop_signals.h"
 #include "pc/emu/machine/user_side.h"
 #include "pc/emu/machine/video_bios.h"
@@ -35,23 +36,14 @@ class Machine : public MachineInput {
   VideoBios& video() { return video_; }
   MouseDriver& mouse() { return mouse_; }
   DosRuntime& dos() { return dos_; }
+  RetracePort& retrace() { return retrace_; }
 
   std::vector<XmsBlock> XmsBlocks() const { return xms_.Blocks(); }
   uint8_t* XmsData(uint16_t handle) { return xms_.Data(handle); }
   uint32_t ArenaBytesInUse() const { return memory_.ArenaBytesInUse(); }
   const VideoView& Video() const { return video_.View(); }
-  uint8_t RetraceStatus();
 
   // --- calls into the PC ---
-  // Every pc.h and runtime.h function that does not answer at once starts
-  // here: outside the event routine it counts the call and delivers the
-  // movements due.
-  void Enter() {
-    CheckStop();
-    if (mouse_.InRoutine()) return;
-    ++calls_;
-    mouse_.DeliverDue(calls_);
-  }
   // Calls counted while a movement was pending or counting was asked for;
   // the others answer at once and are not counted.
   uint64_t Calls() const { return calls_; }
@@ -74,7 +66,17 @@ class Machine : public MachineInput {
  private:
   friend void SwitchOn(Machine& machine, Frontend* frontend);
   friend void SwitchOff();
+  friend Machine& EnterPc();
   void Attach(Frontend* frontend);
+  // A call of pc.h or runtime.h coming in: a stop signal that came is acted on,
+  // and outside the event routine the call is counted and the movements
+  // due are delivered before it goes on.
+  void Enter() {
+    CheckStop();
+    if (mouse_.InRoutine()) return;
+    ++calls_;
+    mouse_.DeliverDue(calls_);
+  }
 
   MachineConfig config_;
   EntryGate gate_;
@@ -83,14 +85,16 @@ class Machine : public MachineInput {
   XmsDriver xms_;
   MouseDriver mouse_;
   DosRuntime dos_;
+  RetracePort retrace_;
   Frontend* frontend_ = nullptr;
   uint64_t calls_ = 0;
-  bool retraceSeen_ = false;  // the last retrace read saw the retrace
 };
 
-// The machine the calls of pc.h and runtime.h reach; a fault before SwitchOn.
-Machine& Pc();
-// The same, or nullptr when none is switched on.
+// The one way of a pc.h or runtime.h function into the machine switched on:
+// entered (see Machine::Enter) before the function does anything else; a
+// fault while none is switched on.
+Machine& EnterPc();
+// The machine switched on, or nullptr when none is.
 Machine* CurrentMachine();
 // The one way to start a machine (host main, web page, benchmarks, tests):
 // frontend (nullptr: none) becomes its user side, and the calls of pc.h and

@@ -11,9 +11,9 @@
 
 #include "pc/emu/machine/memory_map.h"
 #include "pc/emu/machine/page_bytes.h"
-#include "pc/emu/machine/quick_answers.h"
 #include "pc/emu/machine/remembered.h"
 #include "pc/emu/machine/video_bios.h"
+#include "pc/emu/seam/pc_inline.h"
 
 namespace emu {
 

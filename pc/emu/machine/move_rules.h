@@ -1,7 +1,8 @@
-// The XMS driver's rules for a move (function 0Bh), written once for its
-// full way and the quick one: the record's layout and the checks, in the
-// order a driver makes them, with the lookups of the two sides left to the
-// caller. The quick way may skip lookups, never a check.
+// The XMS driver's rules for a move (function 0Bh): the record's layout and
+// the checks, in the order a driver makes them, with the lookups of the two
+// sides left to the caller, which may take them from the last good move's.
+// (The seam's quick word move, pc_inline.h, repeats a good move and checks
+// only what can differ from it.)
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
@@ -9,12 +10,33 @@
 #include <stdint.h>
 
 #include "pc/emu/machine/memory_map.h"
-#include "pc/emu/machine/quick_answers.h"
 
 namespace emu {
 
 constexpr uint8_t BadSourceHandle = 0xA3, BadSourceOffset = 0xA4;
 constexpr uint8_t BadDestHandle = 0xA5, BadDestOffset = 0xA6, BadLength = 0xA7;
+
+// A block's bytes and size, as the driver's lookup of a handle finds it;
+// bytes nullptr: no block has that handle.
+struct BlockSpan {
+  uint8_t* bytes = nullptr;
+  uint32_t size = 0;
+};
+
+// The driver's last good move between conventional memory and a block,
+// with its lookups: where its record and conventional side lie (never in
+// the video window, which moves with the bank) and its block. A move
+// through the same record with the same length, handles and conventional
+// address has the same lookups; record nullptr: none.
+struct MoveAnswer {
+  uint32_t recordAt = 0;
+  const uint8_t* record = nullptr;
+  uint32_t length = 0;
+  uint16_t sourceHandle = 0, destHandle = 0;
+  uint32_t conventionalAt = 0;
+  uint8_t* conventional = nullptr;
+  BlockSpan block;
+};
 
 // A move record's fields, as the XMS standard lays them out. With handle 0
 // an offset is a real-mode address (segment * 65536 + offset).
@@ -43,24 +65,6 @@ inline void WriteMoveRecord(const MoveFields& m, uint8_t* record) {
   __builtin_memcpy(record + 6, &m.sourceOffset, 4);
   __builtin_memcpy(record + 10, &m.destHandle, 2);
   __builtin_memcpy(record + 12, &m.destOffset, 4);
-}
-
-inline RecordHead ReadRecordHead(const uint8_t* record) {
-  RecordHead head;
-  __builtin_memcpy(&head.first, record, 8);
-  __builtin_memcpy(&head.next, record + 8, 4);
-  return head;
-}
-
-// The fields of a record whose head is head, that of a word from
-// conventional memory into a block: only the offset in the block is read.
-inline MoveFields WordIntoBlock(const RecordHead& head, const uint8_t* record) {
-  MoveFields m;
-  m.length = 2;
-  m.sourceOffset = static_cast<uint32_t>(head.first >> 48) | (head.next << 16);
-  m.destHandle = static_cast<uint16_t>(head.next >> 16);
-  __builtin_memcpy(&m.destOffset, record + 12, 4);
-  return m;
 }
 
 // One side: conventional memory for handle 0, which may reach the end of
@@ -113,6 +117,21 @@ inline void CopyMoveBytes(uint8_t* to, const uint8_t* from, uint32_t length) {
   uint8_t low = from[0], high = from[1];
   to[0] = low;
   to[1] = high;
+}
+
+// The move of the record at recordAt if it has the answer's lookups, with
+// AX and BX as the driver leaves them; false for any other move.
+inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, uint16_t& ax, uint16_t& bx) {
+  if (recordAt != answer.recordAt || answer.record == nullptr) return false;
+  MoveFields m = ReadMoveRecord(answer.record);
+  if (!HasLookupsOf(answer, m)) return false;
+  RememberedSides sides{answer};
+  uint8_t *from = nullptr, *to = nullptr;
+  uint8_t error = CheckMove(sides, m, from, to);
+  ax = error == 0 ? 1 : 0;
+  bx = static_cast<uint16_t>((bx & 0xFF00) | error);
+  if (error == 0) CopyMoveBytes(to, from, m.length);
+  return true;
 }
 
 }  // namespace emu

@@ -1,6 +1,7 @@
 // pc.h on the emulated PC: software interrupts and far calls are dispatched
-// to the emulated BIOS and drivers; every call that takes the full way is a
-// point where a pending mouse movement may interrupt the program.
+// to the emulated BIOS and drivers; every call that takes the full way
+// enters the machine (EnterPc), a point where a pending mouse movement may
+// interrupt the program.
 #include <cstdio>
 
 #include "pc/emu/machine/machine.h"
@@ -18,8 +19,7 @@ using emu::XmsEntryAddress;
 }  // namespace
 
 void Intr(uint8_t vector, Regs& r) {
-  emu::Machine& pc = emu::Pc();
-  pc.Enter();
+  emu::Machine& pc = emu::EnterPc();
   switch (vector) {
     case 0x10: {
       uint8_t* block =
@@ -52,28 +52,24 @@ void Intr(uint8_t vector, Regs& r) {
 }
 
 void emu::FullFarCall(uint32_t entry, Regs& r) {
-  emu::Machine& pc = emu::Pc();
-  pc.Enter();
+  emu::Machine& pc = emu::EnterPc();
   if (entry != XmsEntryAddress || !pc.config().xms) Fault("far call to nothing at", entry >> 16);
   pc.xms().Call(r);
 }
 
 uint8_t PortIn(uint16_t port) {
-  emu::Machine& pc = emu::Pc();
-  pc.Enter();
-  if (port == 0x3DA) return pc.RetraceStatus();
+  emu::Machine& pc = emu::EnterPc();
+  if (port == 0x3DA) return pc.retrace().Read(pc.frontend());
   return 0xFF;
 }
 
 uint16_t emu::FullVideoPeek(uint16_t offset) {
-  emu::Machine& pc = emu::Pc();
-  pc.Enter();
+  emu::Machine& pc = emu::EnterPc();
   return pc.video().Peek(offset);
 }
 
 void emu::FullVideoPoke(uint16_t offset, uint16_t value) {
-  emu::Machine& pc = emu::Pc();
-  pc.Enter();
+  emu::Machine& pc = emu::EnterPc();
   pc.video().Poke(offset, value);
 }
 
@@ -88,13 +84,11 @@ void emu::FullVideoWriteRun(uint16_t offset, const uint16_t* from, uint16_t coun
 }
 
 uint32_t emu::FullRealAddress(const volatile void* object, uint32_t size) {
-  emu::Machine& pc = emu::Pc();
-  pc.Enter();
+  emu::Machine& pc = emu::EnterPc();
   return pc.memory().MapProgramObject(object, size);
 }
 
 uint32_t MouseEntry(void (*body)(uint16_t x, uint16_t y)) {
-  emu::Machine& pc = emu::Pc();
-  pc.Enter();
+  emu::Machine& pc = emu::EnterPc();
   return pc.mouse().RegisterBody(body);
 }

@@ -9,7 +9,10 @@
 namespace emu {
 
 // The bytes of text with printable ASCII and UTF-8 printable characters kept
-// and every other byte (controls, DEL, C1 controls, malformed UTF-8) as \xNN.
-std::string ShownBytes(const char* text);
+// and every other byte (controls, NUL too, DEL, C1 controls, malformed
+// UTF-8, and the characters that show nothing: a BOM, zero-width spaces,
+// direction marks and overrides) as \xNN. The one form every message
+// quoting outside text (settings, script lines, file names, paths) uses.
+std::string ShownBytes(const std::string& text);
 
 }  // namespace emu

@@ -24,22 +24,23 @@ constexpr StopSignal StopSignals[] = {{SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}
                                       {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}};
 constexpr long PatienceMs = 1000;  // two Ctrl+C in a row are one request, not a stuck program
 void (*restoreAtOnce)() = nullptr;
-timespec firstSignalAt;
 
-long MillisecondsSince(const timespec& then) {
+long MonotonicMilliseconds() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - then.tv_sec) * 1000 + (now.tv_nsec - then.tv_nsec) / 1000000;
+  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
+StopSignalClock clockMs = MonotonicMilliseconds;
+long firstSignalAtMs = 0;
 
 void OnStopSignal(int number) {
   if (stopSignal == 0) {
-    clock_gettime(CLOCK_MONOTONIC, &firstSignalAt);
+    firstSignalAtMs = clockMs();
     stopSignal = number;
     CloseSeam();  // the quick answers do not look at the signal
     return;
   }
-  if (MillisecondsSince(firstSignalAt) < PatienceMs) return;  // the first is being acted on
+  if (clockMs() - firstSignalAtMs < PatienceMs) return;  // the first is being acted on
   if (restoreAtOnce != nullptr) restoreAtOnce();
   DieBySignal(number);
 }
@@ -64,6 +65,8 @@ void InstallStopSignals(void (*restore)()) {
     sigaction(s.number, &action, nullptr);
   }
 }
+
+void SetStopSignalClock(StopSignalClock clock) { clockMs = clock; }
 
 // The way out is not cut short by further signals: they wait, blocked.
 void StopForSignal() {

@@ -18,6 +18,11 @@ extern volatile sig_atomic_t stopSignal;
 // one that came a second or more before was not acted on (a program stuck
 // where it does not call the PC).
 void InstallStopSignals(void (*restore)());
+// The clock, in milliseconds, by which a second signal is found to come a
+// second or more after the first: the monotonic clock unless a test sets
+// its own (which must be async-signal-safe).
+using StopSignalClock = long (*)();
+void SetStopSignalClock(StopSignalClock clock);
 [[noreturn]] void StopForSignal();
 // Stops the run when a signal has arrived.
 inline void CheckStop() {

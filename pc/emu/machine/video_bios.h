@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "pc/emu/machine/config.h"
+#include "pc/emu/machine/memory_map.h"
 #include "pc/emu/machine/page_bytes.h"
-#include "pc/emu/machine/quick_answers.h"
 #include "pc/emu/machine/remembered.h"
 #include "pc/emu/machine/user_side.h"
+#include "pc/emu/seam/pc_inline.h"
 #include "pc/pc.h"
 
 namespace emu {

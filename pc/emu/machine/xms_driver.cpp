@@ -139,14 +139,14 @@ uint8_t* XmsDriver::FullLookup::Conventional(uint32_t address, uint32_t length) 
 // looked up in full, and remembered when good.
 void XmsDriver::Move(Regs& r) {
   uint32_t recordAt = (static_cast<uint32_t>(r.ds) << 16) | r.si;
-  if (QuickMove(Answer(), recordAt, r.ax, r.bx)) return;
+  ++moves_;
+  if (QuickMove(blocks_.answers().move, recordAt, r.ax, r.bx)) return;
   uint8_t* record = memory_.Translate(recordAt, 16);
   if (record == nullptr) {
     std::fprintf(stderr, "pc: XMS move record at unmapped %04X:%04X\n", r.ds, r.si);
     PowerOff(4);
   }
   MoveFields m = ReadMoveRecord(record);
-  ++moves_;
   FullLookup lookup{*this};
   uint8_t *from = nullptr, *to = nullptr;
   if (uint8_t error = CheckMove(lookup, m, from, to)) {
@@ -178,12 +178,25 @@ void XmsDriver::RememberMove(uint32_t recordAt, const MoveFields& m) {
   a.sourceHandle = m.sourceHandle;
   a.destHandle = m.destHandle;
   a.block = FindBlock(toBlock ? m.destHandle : m.sourceHandle);
-  a.moves = &moves_;
-  a.wordIntoBlock = toBlock && m.length == 2;
+  blocks_.answers().move = a;
+  if (toBlock && m.length == 2) RememberWordMove(a, m);
+}
+
+// The same move for the seam: a move through the record whose first 12
+// bytes are these moves the same word into the same block.
+void XmsDriver::RememberWordMove(const MoveAnswer& a, const MoveFields& m) {
+  WordMoveAnswer& word = blocks_.answers().word;
   uint8_t fields[16];
   WriteMoveRecord(m, fields);
-  a.head = ReadRecordHead(fields);
-  blocks_.answers().move = a;
+  word.entry = XmsEntryAddress;
+  word.recordAt = a.recordAt;
+  word.record = a.record;
+  __builtin_memcpy(&word.first, fields, 8);
+  __builtin_memcpy(&word.next, fields + 8, 4);
+  word.source = a.conventional;
+  word.block = a.block.bytes;
+  word.blockSize = a.block.size;
+  word.moves = &moves_;
 }
 
 std::vector<std::string> XmsDriver::LeakReport() const {

@@ -14,8 +14,8 @@
 #include "pc/emu/machine/memory.h"
 #include "pc/emu/machine/move_rules.h"
 #include "pc/emu/machine/page_bytes.h"
-#include "pc/emu/machine/quick_answers.h"
 #include "pc/emu/machine/remembered.h"
+#include "pc/emu/seam/pc_inline.h"
 #include "pc/pc.h"
 
 namespace emu {
@@ -37,16 +37,19 @@ class XmsDriver {
   uint32_t Moves() const { return moves_; }
   // Lines "pc: XMS handle <n> (<k> KB) still allocated at exit".
   std::vector<std::string> LeakReport() const;
-  const MoveAnswer& Answer() const { return blocks_.answers().move; }
+  // The last good word move into a block, for the seam's quick calls.
+  const WordMoveAnswer& WordAnswer() const { return blocks_.answers().word; }
 
  private:
   struct Table {
     std::vector<XmsBlock> list;
     uint16_t nextHandle = 1;
   };
-  // The last good move's lookups, and the index of the block found last.
+  // The last good move's lookups, the same for the seam if it was a word
+  // into a block, and the index of the block found last.
   struct Answers {
     MoveAnswer move;
+    WordMoveAnswer word;
     size_t lastBlock = SIZE_MAX;
   };
   // The lookups of the full way: blocks by handle, conventional memory
@@ -62,6 +65,7 @@ class XmsDriver {
   void Query(Regs& r) const;
   void Move(Regs& r);
   void RememberMove(uint32_t recordAt, const MoveFields& m);
+  void RememberWordMove(const MoveAnswer& a, const MoveFields& m);
 
   const MachineConfig& config_;
   Memory& memory_;

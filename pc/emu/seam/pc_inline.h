@@ -1,20 +1,83 @@
-// The calls made for every pixel, inline on the emulated PC. Each answers
-// from what the current machine's device keeps for it (the selected bank's
-// window, the object looked up last, the lookups of the last good move)
-// while the machine's gate is open, and takes the full way through the
-// machine otherwise.
+// The calls made for every pixel, inline on the emulated PC, and the whole
+// of their quick path.
+//
+// A call into the emulated PC normally enters the machine (pc_calls.cpp,
+// dos_runtime.cpp): the stop signal is checked, the call counted, the
+// movements due delivered, and then the device answers. Done for every
+// pixel, that costs more than the pixel, so the calls below answer without
+// entering when they can:
+//
+//  1. Each device keeps the answer of its last call of the kind, derived
+//     from its state and forgotten at every change of that state
+//     (`Remembered`): the video BIOS the selected bank's bytes, the memory
+//     map the program object mapped last, the XMS driver its last good
+//     move of a word from conventional memory into a block.
+//  2. The machine's entry gate shows those answers through `emu::seam`
+//     while a call would have nothing to do on entry: no movement pending,
+//     no count of calls asked for, no stop signal. Otherwise `seam` shows
+//     empty answers, which every call below finds wanting; a stop signal's
+//     handler empties it itself.
+//  3. A call below answers from the answer shown when that answer holds for
+//     it, and otherwise takes the full way (the Full functions), which
+//     enters the machine and asks the device, and the device may keep a new
+//     answer.
+//
+// A quick move checks only what can differ from the good move it repeats:
+// the same record whose first 12 bytes are the same has the same length,
+// source and destination handle, so only the offset in the block is new.
+// Every rule of the driver is on its full way, as are all other moves.
 #pragma once
 #ifdef PC_REAL_MODE
 #error "pc/emu is the host build's PC; real mode uses pc/dos"
 #endif
 #include <stdint.h>
 
-#include "pc/emu/machine/memory_map.h"
-#include "pc/emu/machine/move_rules.h"
-#include "pc/emu/machine/quick_answers.h"
 #include "pc/pc.h"
 
 namespace emu {
+
+// The video BIOS's selected bank: its 64 KB of video memory; nullptr: none.
+struct WindowAnswer {
+  uint8_t* bytes = nullptr;
+};
+
+// The memory map's last lookup of a program object; size 0: none.
+struct AddressAnswer {
+  const volatile void* object = nullptr;
+  uint32_t size = 0;
+  uint32_t address = 0;
+};
+
+// The XMS driver's last good move of one word from conventional memory
+// into a block: the driver's entry, the record's address and bytes, the
+// record's first 12 bytes as they were, the word's bytes and the block's.
+// record nullptr: none.
+struct WordMoveAnswer {
+  uint32_t entry = 0;
+  uint32_t recordAt = 0;
+  const uint8_t* record = nullptr;
+  uint64_t first = 0;  // the record's first 8 bytes and the 4 after them:
+  uint32_t next = 0;   // two compares
+  const uint8_t* source = nullptr;
+  uint8_t* block = nullptr;
+  uint32_t blockSize = 0;
+  uint32_t* moves = nullptr;  // the driver's count of moves
+};
+
+// The answers shown now; written by the machine's entry gate and, to empty
+// them, by a stop signal's handler; read with relaxed atomic loads.
+struct Seam {
+  const WindowAnswer* window;
+  const AddressAnswer* address;
+  const WordMoveAnswer* move;
+};
+extern Seam seam;
+
+template <class Answer>
+inline const Answer& Quick(const Answer* const& slot) {
+  return *__atomic_load_n(&slot, __ATOMIC_RELAXED);
+}
+
 uint16_t FullVideoPeek(uint16_t offset);
 void FullVideoPoke(uint16_t offset, uint16_t value);
 void FullVideoReadRun(uint16_t offset, uint16_t* to, uint16_t count);
@@ -33,53 +96,34 @@ inline void CopyWords(void* to, const void* from, uint16_t count) {
     __builtin_memcpy(to, from, 2u * count);
 }
 
-// The answer the seam shows now (a stop signal's handler may change it).
-template <class Answer>
-inline const Answer& Quick(const Answer* const& slot) {
-  return *__atomic_load_n(&slot, __ATOMIC_RELAXED);
-}
-
-// A move with the fields m and the lookups of the answer's: checked and
-// copied as the driver does, without looking its sides up.
-__attribute__((always_inline)) inline void AnsweredMove(const MoveAnswer& answer, const MoveFields& m,
-                                                        uint16_t& ax, uint16_t& bx) {
-  RememberedSides sides{answer};
-  uint8_t *from = nullptr, *to = nullptr;
-  uint8_t error = CheckMove(sides, m, from, to);
-  // The answer registers first: nothing the copy stores can change them.
-  ax = error == 0 ? 1 : 0;
-  bx = static_cast<uint16_t>((bx & 0xFF00) | error);
-  if (error == 0) CopyMoveBytes(to, from, m.length);
-  ++*answer.moves;
-}
-
-// The same for the record at recordAt (DS:SI) if it has the answer's
-// lookups, with AX and BX as the driver leaves them; false for any other
-// move. A word into a block, as LoadPcx moves each pixel, is known by its
-// record's head, and the compiler applies the rules knowing its length and
-// its source's kind.
-__attribute__((always_inline)) inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt,
-                                                     uint16_t& ax, uint16_t& bx) {
-  if (recordAt != answer.recordAt) return false;
-  if (answer.wordIntoBlock) {  // never without a record
-    RecordHead head = ReadRecordHead(answer.record);
-    if (!(head == answer.head)) return false;
-    AnsweredMove(answer, WordIntoBlock(head, answer.record), ax, bx);
-    return true;
-  }
-  if (answer.record == nullptr) return false;
-  MoveFields m = ReadMoveRecord(answer.record);
-  if (!HasLookupsOf(answer, m)) return false;
-  AnsweredMove(answer, m, ax, bx);
-  return true;
-}
-
-// A far call with AX and DS:SI that the current machine's move answer
-// answers (an XMS move, AH = 0Bh), with AX and BX as it leaves them; false
+// A far call with AX and DS:SI that repeats the shown word move (AH = 0Bh,
+// the record at DS:SI with its first 12 bytes unchanged) into a place
+// inside the block, made with AX and BX as the driver leaves them; false
 // for any other call, which takes the full way.
 __attribute__((always_inline)) inline bool QuickFarCall(uint32_t entry, uint16_t ax, uint32_t dsSi,
                                                         uint16_t& answerAx, uint16_t& bx) {
-  return entry == XmsEntryAddress && (ax >> 8) == 0x0B && QuickMove(Quick(seam.move), dsSi, answerAx, bx);
+  const WordMoveAnswer& answer = Quick(seam.move);
+  if (dsSi != answer.recordAt || answer.record == nullptr || entry != answer.entry || (ax >> 8) != 0x0B)
+    return false;
+  uint64_t first;
+  uint32_t next, offset;
+  __builtin_memcpy(&first, answer.record, 8);
+  __builtin_memcpy(&next, answer.record + 8, 4);
+  if (first != answer.first || next != answer.next) return false;
+  __builtin_memcpy(&offset, answer.record + 12, 4);
+  if (static_cast<uint64_t>(offset) + 2 > answer.blockSize) return false;
+  // The answer registers first: nothing the copy stores can change them;
+  // the copy's places are taken before it, as its stores might change the
+  // answer for all the compiler knows, and it is one word.
+  answerAx = 1;
+  bx = static_cast<uint16_t>(bx & 0xFF00);
+  uint8_t* to = answer.block + offset;
+  const uint8_t* from = answer.source;
+  uint8_t low = from[0], high = from[1];
+  to[0] = low;
+  to[1] = high;
+  ++*answer.moves;
+  return true;
 }
 }  // namespace emu
 
