@@ -7,7 +7,7 @@
 # which carry flags of their own.
 set(BENCH_FLAGS ${PORTABLE_FLAGS})
 add_executable(benchmarks bench/main.cpp bench/evaluate_bench.cpp bench/library_bench.cpp
-  ${EVALUATION_SOURCES} ${GFX_SOURCES} gfx/form_common.cpp ${PC_SHARED_SOURCES} ${PC_MACHINE_SOURCES})
+  demos/gradients.cpp demos/ring_frame.cpp ${EVALUATION_SOURCES} ${GFX_SOURCES} gfx/form_common.cpp ${PC_SHARED_SOURCES} ${PC_MACHINE_SOURCES})
 target_compile_options(benchmarks PRIVATE ${BENCH_FLAGS})
 target_link_libraries(benchmarks PRIVATE benchmark::benchmark)
 

@@ -19,6 +19,7 @@ struct DoubleArithmetic {
   static Counts Add(Counts a, Counts b) { return a + b; }
   static Share ShareOf(Counts c) { return c[1] / c[0]; }
   static bool Greater(Share a, Share b) { return a > b; }
+  static void Invoked() {}  // counts nothing, as the game's walk
 };
 
 void Real6Walk(benchmark::State& state) {
@@ -39,9 +40,8 @@ const bool registered = [] {
   RegisterRatio("evaluate_real6_vs_double", Real6Walk, DoubleWalk);
   RegisterTiming("move23_native", Move23);
   RegisterFigure("evaluate_24_calls", [] {
-    EvaluationCalls = 0;
-    ChooseComputerMove(24);
-    return std::to_string(EvaluationCalls);
+    Real6 share[4];
+    return std::to_string(CountedComputerShares(24, share));
   });
   return true;
 }();

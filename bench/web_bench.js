@@ -1,13 +1,15 @@
 // The page in headless Chromium: the kilobytes (1024 bytes) fetched to run
 // velmork and the time from opening the page to its first console line
-// (median of three fresh browsers); ringdemo's frames a second at rest and
-// while the mouse moves, and the share of a core its page's main thread
-// takes at rest; and the computer's move at 23 matches in the page's build
-// (in Chromium) against the same move native.
+// (median of three fresh browsers); ringdemo's frames painted a second at
+// rest and while the mouse moves, and the share of a core the whole
+// browser (every process of it) and its page's main thread take then; and
+// the computer's move at 23 matches in the page's build (in Chromium)
+// against the same move native.
 // node bench/web_bench.js <site folder> <move timer folder> <benchmarks program>
 'use strict';
 const { Browser, findChromium } = require('../tests/browser/cdp');
 const { execFileSync } = require('child_process');
+const fs = require('fs');
 const { serve } = require('../tools/web/serve_web');
 
 async function once(chromium, url) {
@@ -32,21 +34,44 @@ async function once(chromium, url) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Frames shown a second over seconds, with move(t) called every 8 ms when
-// given; and the page's main-thread busy time over the wall time.
-async function ringdemoRun(page, seconds, move) {
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+
+// CPU seconds used so far by every process of a process group (the
+// browser, its renderers, its GPU and utility processes), from /proc.
+function groupCpuSeconds(group) {
+  let ticks = 0;
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+    } catch {
+      continue;  // ended meanwhile
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');  // from the state, field 3, on
+    if (Number(fields[5 - 3]) === group) ticks += Number(fields[14 - 3]) + Number(fields[15 - 3]);  // utime, stime
+  }
+  return ticks / ticksPerSecond;
+}
+
+// Frames painted a second over seconds, with move(t) called every 8 ms
+// when given; the share of a core the whole browser takes (its process
+// group's CPU time over the wall time) and the page's main thread (its
+// busy time).
+async function ringdemoRun(browser, page, seconds, move) {
   const metrics = async () => Object.fromEntries((await page.send('Performance.getMetrics')).metrics
     .map((m) => [m.name, m.value]));
   const before = await metrics();
-  const frames = (await page.evaluate('window.pcPage.state()')).frames;
-  const start = Date.now();
+  const painted = (await page.evaluate('window.pcPage.state()')).painted;
+  const cpuBefore = groupCpuSeconds(browser.child.pid), start = Date.now();
   while (Date.now() - start < seconds * 1000) {
     if (move) await move(Date.now() - start);
     await sleep(8);
   }
+  const cpuAll = (groupCpuSeconds(browser.child.pid) - cpuBefore) / ((Date.now() - start) / 1000);
   const after = await metrics();
-  const shown = (await page.evaluate('window.pcPage.state()')).frames - frames;
-  return { fps: shown / (after.Timestamp - before.Timestamp),
+  const shown = (await page.evaluate('window.pcPage.state()')).painted - painted;
+  return { fps: shown / (after.Timestamp - before.Timestamp), cpuAll,
     cpu: (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp) };
 }
 
@@ -60,9 +85,9 @@ async function ringdemo(chromium, url) {
     const box = await page.evaluate(`(r => ({ left: r.left, top: r.top, width: r.width, height: r.height }))(
       document.getElementById('screen').getBoundingClientRect())`);
     await sleep(500);
-    const rest = await ringdemoRun(page, 3);
+    const rest = await ringdemoRun(browser, page, 3);
     // Round and round the screen's middle, a new position every 8 ms.
-    const moving = await ringdemoRun(page, 3, (t) => page.mouseTo(
+    const moving = await ringdemoRun(browser, page, 3, (t) => page.mouseTo(
       box.left + box.width * (0.5 + 0.3 * Math.cos(t / 300)), box.top + box.height * (0.5 + 0.3 * Math.sin(t / 300))));
     return { rest, moving };
   } finally {
@@ -113,6 +138,8 @@ async function main() {
     console.log(`web_ringdemo_fps_rest: ${ring.rest.fps.toFixed(1)}`);
     console.log(`web_ringdemo_fps_moving: ${ring.moving.fps.toFixed(1)}`);
     console.log(`web_ringdemo_cpu: ${ring.rest.cpu.toFixed(2)}`);
+    console.log(`web_ringdemo_cpu_all_rest: ${ring.rest.cpuAll.toFixed(3)}`);
+    console.log(`web_ringdemo_cpu_all_moving: ${ring.moving.cpuAll.toFixed(3)}`);
     const web = await webMove(chromium, process.argv[3]), native = nativeMove(process.argv[4]);
     console.log(`web_move23_vs_native: ${(web / native).toFixed(2)}`);
     console.log(`web_move23_vs_native_work_us: ${web}\nweb_move23_vs_native_limit_us: ${native.toFixed(0)}`);

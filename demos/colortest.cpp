@@ -2,29 +2,10 @@
 // frame's window cache, one picture per key press.
 #include <stdint.h>
 
+#include "demos/gradients.h"
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
 #include "pc/runtime.h"
-
-namespace {
-// The three channel arguments of Rgb for pixel (x, y) of a picture.
-Color GradientPixel(uint8_t picture, uint16_t x, uint16_t y) {
-  uint16_t red = static_cast<uint16_t>((x / 10) * 4);
-  uint16_t blue = static_cast<uint16_t>(y / 2);
-  switch (picture) {
-    case 1: {
-      uint32_t product = static_cast<uint32_t>(x) * y;
-      return Rgb(red, static_cast<uint16_t>((product / 4800) * 4), blue);
-    }
-    case 2:
-      return Rgb(red, 0, blue);
-    case 3:
-      return Rgb(0, red, blue);
-    default:
-      return Rgb(red, blue, 0);
-  }
-}
-}  // namespace
 
 int main() {
   bool useMouse = false;
@@ -33,8 +14,7 @@ int main() {
     return 0;
   }
   for (uint8_t picture = 1; picture <= 4; ++picture) {
-    for (uint16_t y = 0; y < ScreenHeight; ++y)
-      for (uint16_t x = 0; x < ScreenWidth; ++x) PutPixel(x, y, GradientPixel(picture, x, y));
+    DrawGradient(picture);
     Present();
     ReadKey();
   }

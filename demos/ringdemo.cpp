@@ -3,8 +3,8 @@
 #include <stdint.h>
 
 #include "demos/exponent_text.h"
+#include "demos/ring_frame.h"
 #include "demos/ring_radius.h"
-#include "gfx/circle.h"
 #include "gfx/font.h"
 #include "gfx/frame.h"
 #include "gfx/gfxinit.h"
@@ -15,13 +15,10 @@ namespace {
 FontRecord Font;
 
 void DrawFrame() {
-  FillRect(0, 0, 639, 479, 0);
   int64_t dx = static_cast<int64_t>(static_cast<uint16_t>(PointerX)) - 319;
   int64_t dy = static_cast<int64_t>(static_cast<uint16_t>(PointerY)) - 239;
   uint64_t a = static_cast<uint64_t>(dx * dx), b = static_cast<uint64_t>(dy * dy);
-  DrawText(0, 0, ShortString("r=").AppendDecimal(RingRadius(a, b)), Font, 0xFFFF);
-  Circle(319, 239, RingRadius(a, b), 0xFFFF);
-  Present();
+  DrawRingFrame(RingRadius(a, b), Font);
 }
 }  // namespace
 

@@ -7,8 +7,6 @@
 #include "game/evaluate_walk.h"
 #include "pc/runtime.h"
 
-uint32_t EvaluationCalls;
-
 void EvaluationFailed() {
   Write("error na 29r");
   Halt(0);
@@ -42,10 +40,25 @@ struct WholeCounts {
                        Real6FromWhole(static_cast<uint32_t>(c)));
   }
   static bool Greater(const Share& a, const Share& b) { return Real6Compare(a, b) > 0; }
+  static void Invoked() {}
 };
 
-// Whether the leaves below a position with left matches number below 2^32;
-// every count in its tree is at most that (from left 39 on they do not).
+template <class Arithmetic>
+using Uncounted = Arithmetic;
+
+// The shares in whole counts where they fit, else in Real6 sums; Walk is
+// Uncounted for the game, or Counted.
+template <template <class> class Walk>
+void SharesFor(int16_t count, Real6 share[4]) {
+  if (LeavesFitWholeCounts(static_cast<int16_t>(count - 1)))
+    SharesWith<Walk<WholeCounts>>(count, share);
+  else
+    SharesWith<Walk<Real6Sums>>(count, share);
+}
+}  // namespace
+
+// Every count in a position's tree is at most its leaves (from left 39 on
+// they do not fit 32 bits).
 bool LeavesFitWholeCounts(int16_t left) {
   uint64_t third = 1, second = 1, first = 1;  // leaves at left - 3, - 2, - 1
   for (int16_t n = 4; n <= left; ++n) {
@@ -57,7 +70,6 @@ bool LeavesFitWholeCounts(int16_t left) {
   }
   return true;
 }
-}  // namespace
 
 void CountOutcomes(int16_t turn, int16_t left, Real6& total, Real6& wins) {
   Real6Counts counts = CountOutcomesWith<Real6Sums>(turn, left, {total, wins});
@@ -67,11 +79,13 @@ void CountOutcomes(int16_t turn, int16_t left, Real6& total, Real6& wins) {
 
 Real6 Ratio(const Real6& x, const Real6& y) { return Real6Divide(x, y); }
 
-void ComputerShares(int16_t count, Real6 share[4]) {
-  if (LeavesFitWholeCounts(static_cast<int16_t>(count - 1)))
-    SharesWith<WholeCounts>(count, share);
-  else
-    SharesWith<Real6Sums>(count, share);
+void ComputerShares(int16_t count, Real6 share[4]) { SharesFor<Uncounted>(count, share); }
+
+uint32_t CountedComputerShares(int16_t count, Real6 share[4]) {
+  Counted<WholeCounts>::Calls = 0;
+  Counted<Real6Sums>::Calls = 0;
+  SharesFor<Counted>(count, share);
+  return Counted<WholeCounts>::Calls + Counted<Real6Sums>::Calls;
 }
 
 uint8_t ChooseComputerMove(int16_t count) {

@@ -4,20 +4,28 @@
 // position's leaves and computer wins, as one value) and Share (their
 // quotient) with NoCounts, LeafCounts (of a leaf the computer wins or not),
 // Add (of two Counts: totals to totals, wins to wins), ShareOf (the wins
-// over the total), Greater (of two Shares), and LeavesInPlace and
-// ChildrenInPlace (how much of the tree one call counts, as CountHere).
+// over the total), Greater (of two Shares), LeavesInPlace and
+// ChildrenInPlace (how much of the tree one call counts, as CountHere),
+// and Invoked, called once for each position walked: empty in the game's
+// arithmetics, which count nothing, and counting in Counted's.
 #pragma once
 #include <stdint.h>
 
-// Invocations of the walk since the last reset; the evaluation's cost.
-extern uint32_t EvaluationCalls;
+// Arithmetic that counts the walk's invocations in Calls, the evaluation's
+// cost, for the tests and the benchmark; the game walks uncounted.
+template <class Arithmetic>
+struct Counted : Arithmetic {
+  static inline uint32_t Calls = 0;
+  static void Invoked() { ++Calls; }
+};
+
 // The stop for a leaf with no valid side to move: "error na 29r", exit 0.
 [[noreturn]] void EvaluationFailed();
 
 // A leaf's counts; at a turn of neither side the evaluation stops.
 template <class Arithmetic>
 __attribute__((always_inline)) inline typename Arithmetic::Counts CountLeaf(int16_t turn, int16_t left) {
-  ++EvaluationCalls;
+  Arithmetic::Invoked();
   if (turn == 0) return Arithmetic::LeafCounts(left == 0);
   if (turn == 1) return Arithmetic::LeafCounts(left != 0);
   EvaluationFailed();
@@ -37,7 +45,7 @@ template <class Arithmetic, bool Children>
 __attribute__((always_inline)) inline typename Arithmetic::Counts CountHere(
     int16_t turn, int16_t left, typename Arithmetic::Counts entry) {
   if (left < 4) return CountLeaf<Arithmetic>(turn, left);
-  ++EvaluationCalls;
+  Arithmetic::Invoked();
   turn = turn == 0 ? 1 : 0;
   for (int16_t take = 3; take >= 1; --take) {
     int16_t below = static_cast<int16_t>(left - take);

@@ -264,4 +264,5 @@ struct Real6Arithmetic {
   }
   static Share ShareOf(const Counts& c) { return Real6Divide(c.wins, c.total); }
   static bool Greater(const Share& a, const Share& b) { return Real6Compare(a, b) > 0; }
+  static void Invoked() {}
 };

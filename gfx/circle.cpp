@@ -13,18 +13,70 @@ int32_t CeilSqrt(int32_t value) {
   return static_cast<int32_t>(rest == 0 ? root : root + 1);
 }
 
-void Circle(int32_t cx, int32_t cy, int32_t r, Color colour) {
+namespace {
+// The root of row offset j, CeilSqrt(r * r - j * j), the smallest d with
+// d * d + j * j >= r * r, from row to row: the next row's root is found
+// from this one's a column at a time, r steps for all the rows of a half
+// where a root of its own takes up to 16. The sums stay below 2^32.
+struct RowRoot {
+  uint32_t square;  // r * r
+  int32_t j, root;
+  RowRoot(int32_t r, int32_t row)
+      : square(static_cast<uint32_t>(r * r)), j(row), root(CeilSqrt(r * r - row * row)) {}
+  uint32_t Reach(int32_t d) const { return static_cast<uint32_t>(d * d) + static_cast<uint32_t>(j * j); }
+  // Row j - 1, whose root is no smaller.
+  void Up() {
+    --j;
+    while (Reach(root) < square) ++root;
+  }
+  // Row j + 1, whose root is no larger.
+  void Down() {
+    ++j;
+    while (root > 0 && Reach(root - 1) >= square) --root;
+  }
+};
+
+// Row y of the circle: the column offsets from inner to outer on both
+// sides of cx, left to right.
+inline void PlotRow(int32_t cx, int32_t y, int32_t inner, int32_t outer, Color colour) {
+  for (int32_t i = outer; i >= inner; --i) PutPixel(cx - i, y, colour);
+  for (int32_t i = inner; i <= outer; ++i) PutPixel(cx + i, y, colour);
+}
+}  // namespace
+
+// Row offset j (above or below the centre) holds the column offsets from
+// the root of row j - 1 (r for row 0) down to its own root,
+// CeilSqrt(r * r - j * j). The rows are drawn from the top of the screen
+// down and each from left to right, the frame's own order: each page of
+// the frame the circle touches is loaded once. Rows off the screen are
+// skipped. Flattened: PutPixel and the rows inline, also where the
+// compiler would make them calls (the DOS build, for size), so that a
+// row's offset is made once and each pixel costs its own tests only.
+__attribute__((flatten)) void Circle(int32_t cx, int32_t cy, int32_t r, Color colour) {
   if (r < 0) r = -r;
-  int32_t i = CeilSqrt(r * r);
-  for (int32_t j = 0; j <= r; ++j) {
-    int32_t next = CeilSqrt(r * r - j * j);
-    do {
-      PutPixel(cx + i, cy + j, colour);
-      PutPixel(cx - i, cy + j, colour);
-      PutPixel(cx - i, cy - j, colour);
-      PutPixel(cx + i, cy - j, colour);
-      --i;
-    } while (i >= next);
-    i = next;
+  int32_t y = cy - r < 0 ? 0 : cy - r;
+  const int32_t last = cy + r > ScreenHeight - 1 ? ScreenHeight - 1 : cy + r;
+  if (y > last) return;
+  // Above the centre, going down: j falls, from a row's root out to the
+  // root of the row below it.
+  if (y < cy) {
+    RowRoot roots(r, cy - y);
+    for (; y < cy && y <= last; ++y) {
+      int32_t inner = roots.root;
+      roots.Up();
+      PlotRow(cx, y, inner, roots.root, colour);
+    }
+    if (y > last) return;
+  }
+  // From the centre's row down: j rises, from a row's root out to the root
+  // of the row above it.
+  int32_t j = y - cy;
+  RowRoot roots(r, j);
+  int32_t outer = j == 0 ? r : CeilSqrt(r * r - (j - 1) * (j - 1));
+  for (;;) {
+    PlotRow(cx, y, roots.root, outer, colour);
+    if (++y > last) return;
+    outer = roots.root;
+    roots.Down();
   }
 }

@@ -191,6 +191,7 @@ class Run {
     this.wake = null;
     this.alive = true;
     this.frames = 0;      // frames shown
+    this.painted = 0;     // of them, those whose pixels were painted (a changed picture)
     this.wakes = 0;       // times the program was resumed after a wait, a frame or a rest
     this.rests = 0;       // times a program polling for keys rested between answers
     this.graphics = false;  // the screen shows graphics (else the console has the program's text)
@@ -367,6 +368,7 @@ class Run {
     this.graphics = true;
     this.ownPointer = ownPointer;
     if (rgba) {
+      ++this.painted;
       frame.data.set(rgba);
       context.putImageData(frame, 0, 0);
     }
@@ -776,7 +778,8 @@ new ResizeObserver(fitScreen).observe(document.documentElement);
 window.pcPage = {
   state: () => current && {
     program: current.program, waits: current.waits, waitingFor: current.waitingFor,
-    frames: current.frames, inputs: current.inputs.length, wakes: current.wakes, rests: current.rests,
+    frames: current.frames, painted: current.painted, inputs: current.inputs.length, wakes: current.wakes,
+    rests: current.rests,
     exitStatus: current.exitStatus, firstLineMs: current.firstLineMs,
   },
   consoleText: (kinds) => Array.from(consolePanel.children)  // kinds: one, several or all

@@ -79,8 +79,10 @@ foreach(test DOSTEST XMSFREE KEYLEFT)
 endforeach()
 dos_program(HARNKEYS ${DOS_FOLDER}/harness ${DOS_PLATFORM} ${DOS_SCRIPT_INPUT} ${GFX_SOURCES} gfx/form_common.cpp
   tests/dos/harnkeys.cpp)
-dos_program(DOSBENCH ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_game.cpp
-  ${EVALUATION_SOURCES} bench/dos/dosbench.cpp)
+# The common form, ringdemo's: its frames are timed without the game's
+# retrace waits.
+dos_program(DOSBENCH ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_common.cpp
+  ${EVALUATION_SOURCES} demos/ring_frame.cpp bench/dos/dosbench.cpp)
 dos_program(TICKS ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} bench/dos/ticks.cpp)
 # Made only by their tests: programs the link must refuse.
 foreach(refused needs_helper too_big uses_x87)

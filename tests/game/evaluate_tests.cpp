@@ -88,9 +88,9 @@ TEST(ChooseComputerMove, FollowsTheWorkedSharesTakesAndCalls) {
       CountOutcomes(0, static_cast<int16_t>(c.count - take), total, w);
       EXPECT_TRUE(Same(Ratio(w, total), Real6Divide(Whole(wins[take]), Whole(totals[take])))) << take;
     }
-    EvaluationCalls = 0;
     EXPECT_EQ(ChooseComputerMove(c.count), c.take);
-    EXPECT_EQ(EvaluationCalls, c.calls);
+    Real6 share[4];
+    EXPECT_EQ(CountedComputerShares(c.count, share), c.calls);
   }
 }
 
@@ -169,9 +169,39 @@ TEST(ChooseComputerMove, SharesAtEveryPileUpTo24AreTheReferenceWalksBitForBit) {
 }
 
 TEST(ChooseComputerMove, At24MatchesCosts798237Calls) {
-  EvaluationCalls = 0;
+  Real6 share[4];
+  EXPECT_EQ(CountedComputerShares(24, share), 798237u);
   EXPECT_EQ(ChooseComputerMove(24), 1);
-  EXPECT_EQ(EvaluationCalls, 798237u);
+}
+
+// The walk the game takes counts nothing; the one that counts must give
+// the same shares, or its counts would not be the game's cost.
+TEST(ChooseComputerMove, TheCountingWalksSharesAreTheGamesBitForBitAtEveryPileUpTo24) {
+  for (int16_t count = 1; count <= 24; ++count) {
+    Real6 shipped[4], counted[4];
+    ComputerShares(count, shipped);
+    uint32_t calls = CountedComputerShares(count, counted);
+    for (int16_t take = 1; take <= 3; ++take)
+      ASSERT_EQ(std::memcmp(&shipped[take], &counted[take], 6), 0) << count << " take " << take;
+    // 1 for a leaf, else 1 and the calls of its three children; the
+    // choice is the calls of its three top positions.
+    uint32_t below[64] = {};
+    auto callsAt = [&below](int left) { return left < 4 ? 1u : below[left]; };
+    for (int left = 4; left < count; ++left)
+      below[left] = 1 + callsAt(left - 1) + callsAt(left - 2) + callsAt(left - 3);
+    EXPECT_EQ(calls, callsAt(count - 1) + callsAt(count - 2) + callsAt(count - 3)) << count;
+  }
+}
+
+// The leaves below left 38 are 2,698,569,577, below 39 4,963,443,281:
+// whole 32-bit counts serve up to 38 and Real6 sums take over at 39.
+TEST(ChooseComputerMove, WholeCountsServeWhileTheLeavesStayBelowTwoToThe32) {
+  EXPECT_TRUE(LeavesFitWholeCounts(3));
+  EXPECT_TRUE(LeavesFitWholeCounts(15));
+  EXPECT_TRUE(LeavesFitWholeCounts(38));
+  EXPECT_FALSE(LeavesFitWholeCounts(39));
+  EXPECT_FALSE(LeavesFitWholeCounts(40));
+  EXPECT_FALSE(LeavesFitWholeCounts(53));
 }
 
 TEST(ChooseComputerMove, EveryTieForTheLargestShareGivesOne) {

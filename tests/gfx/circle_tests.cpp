@@ -1,5 +1,8 @@
 // Circles: the integer square root and the outline's pixels row by row.
+#include <cmath>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "gfx/circle.h"
 #include "tests/support/graphics_fixture.h"
@@ -96,6 +99,84 @@ TEST_F(CircleTest, RadiusZeroNegativeRadiiAndOffScreenCentres) {
   EXPECT_FALSE(Drawn().empty());
   Draw(-100, -100, 20);
   EXPECT_TRUE(Drawn().empty());
+}
+
+// The outline in the order the circle was first drawn in: each row offset
+// j from 0 to r, the column offsets from the previous row's down to its
+// own, each point plotted in the four quadrants in turn. Points off the
+// screen are dropped, as PutPixel drops them.
+std::vector<uint16_t> ReferenceCircle(int32_t cx, int32_t cy, int32_t r, uint16_t colour,
+                                      uint16_t background) {
+  std::vector<uint16_t> picture(640 * 480, background);
+  auto plot = [&](int64_t x, int64_t y) {
+    if (x >= 0 && x < 640 && y >= 0 && y < 480) picture[y * 640 + x] = colour;
+  };
+  auto ceilRoot = [](int64_t value) {
+    int64_t d = value <= 0 ? 0 : static_cast<int64_t>(std::sqrt(static_cast<double>(value)));
+    while (d * d < value) ++d;
+    while (d > 0 && (d - 1) * (d - 1) >= value) --d;
+    return d;
+  };
+  r = std::abs(r);
+  int64_t i = r;
+  for (int64_t j = 0; j <= r; ++j) {
+    int64_t next = ceilRoot(int64_t{r} * r - j * j);
+    do {
+      plot(cx + i, cy + j), plot(cx - i, cy + j), plot(cx - i, cy - j), plot(cx + i, cy - j);
+      --i;
+    } while (i >= next);
+    i = next;
+  }
+  return picture;
+}
+
+// The frame's pages that hold a pixel of the picture other than background.
+int PagesTouched(const std::vector<uint16_t>& picture, uint16_t background) {
+  std::set<size_t> pages;
+  for (size_t at = 0; at < picture.size(); ++at)
+    if (picture[at] != background) pages.insert(at * 2 / PageBytes);
+  return static_cast<int>(pages.size());
+}
+
+class CircleOrderTest : public CircleTest {
+ protected:
+  static constexpr uint16_t Background = 0x0841, Colour = 0xF81F;
+  // Draws the circle on the background; the picture must be the
+  // reference's, and the pages changed no more than the pages it touches
+  // (each loaded once; ringdemo's goal is at most 40 a frame).
+  void Check(int32_t cx, int32_t cy, int32_t r) {
+    SCOPED_TRACE(testing::Message() << "centre (" << cx << ", " << cy << "), r " << r);
+    FillRect(0, 0, 639, 479, Background);
+    uint32_t moves = pc().xms().Moves(), bankSets = pc().video().WindowSets();
+    Circle(cx, cy, r, Colour);
+    uint32_t pageChanges = (pc().xms().Moves() - moves) / 2;
+    EXPECT_EQ(pc().video().WindowSets(), bankSets);
+    std::vector<uint16_t> expected = ReferenceCircle(cx, cy, r, Colour, Background);
+    FlushWindow();
+    const uint8_t* frame = pc().XmsData(FrameHandle);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(std::memcmp(frame, expected.data(), expected.size() * 2), 0) << "the picture differs";
+    EXPECT_LE(pageChanges, static_cast<uint32_t>(PagesTouched(expected, Background)));
+  }
+};
+
+TEST_F(CircleOrderTest, EveryRadiusUpTo400AboutTheCentreDrawsTheSamePictureAPageAtATime) {
+  for (int32_t r = 0; r <= 400; ++r) {
+    Check(319, 239, r);
+    if (HasFailure()) break;
+  }
+}
+
+TEST_F(CircleOrderTest, OffCentreAndOffScreenCirclesDrawTheSamePictureAPageAtATime) {
+  const struct {
+    int32_t cx, cy, r;
+  } cases[] = {
+      {0, 0, 100},         {639, 479, 50},       {-5, 240, 10},        {320, -30, 100},
+      {700, 240, 100},     {320, 600, 150},      {-100, -100, 20},     {320, 700, 100},
+      {320, 240, -57},     {320, 10, 300},       {100, 470, 200},      {319, 239, 46340},
+      {320, 46440, 46340}, {-46000, 240, 46300}, {320, -46000, 46300}, {639, 0, 1},
+  };
+  for (const auto& c : cases) Check(c.cx, c.cy, c.r);
 }
 
 }  // namespace

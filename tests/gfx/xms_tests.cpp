@@ -154,7 +154,12 @@ TEST_F(XmsTest, AMoveThatDiffersFromTheLastGoodOneIsCheckedAndCopiedAsItSays) {
     ASSERT_EQ(move(c.toBlock, 2, h, 10, address).ax, 1);  // the good move to follow
     std::vector<uint8_t> block(pc().XmsData(h), pc().XmsData(h) + 1024);
     std::vector<uint8_t> memory(conventional, conventional + 64);
+    uint32_t moves = pc().xms().Moves();
+    uint64_t bytes = pc().xms().BytesMoved();
     Regs r = move(c.toBlock, c.length, c.badHandle ? 999 : h, c.blockOffset, address + c.conventionalShift);
+    // The tally the benchmarks print: every move, the bytes of good ones.
+    EXPECT_EQ(pc().xms().Moves(), moves + 1);
+    EXPECT_EQ(pc().xms().BytesMoved(), bytes + (c.code == 0 ? c.length : 0));
     if (c.code == 0) {
       EXPECT_EQ(r.ax, 1);
       uint8_t* to = c.toBlock ? block.data() + c.blockOffset : memory.data() + c.conventionalShift;

@@ -5,13 +5,15 @@
 # VELMORK.COM (its scripted build, with no events) to its intro, where it
 # asks for the first key and the script's end stops it. Skipped, status 77,
 # without DOSBox. The programs are those of RUN_BUILD_DIR, as for ./run
-# (default build/).
+# (default build/). tools/dos/bench_dos.sh [<worst radius> <best radius>]:
+# the radii of ringdemo's frame that the host's benchmarks found slowest
+# and fastest, for the same pair on DOS.
 root=$(cd "$(dirname "$0")/../.." && pwd)
 command -v dosbox >/dev/null || { echo "DOS figures skipped: dosbox is not installed"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export DOSBOX_CYCLES="fixed 10000"
-"$root/tools/dos/run_dos.sh" DOSBENCH --headless "$work/bench.txt" || exit 1
+DOS_ARGS="$*" "$root/tools/dos/run_dos.sh" DOSBENCH --headless "$work/bench.txt" || exit 1
 grep -E '^dos_[a-z0-9_]+: ' "$work/bench.txt" || { cat "$work/bench.txt"; echo "bench_dos: no figures"; exit 1; }
 : > "$work/none.script"
 DOS_TIMED=1 PC_SCRIPT="$work/none.script" "$root/tools/dos/run_dos.sh" VELMORK >/dev/null 2>"$work/start.txt"

@@ -14,6 +14,8 @@
 # (tools/dos/dos_settings.cpp: the emulated PC's own rules and messages).
 # DOS_EVENTS=<file>: a scripted run of the harness build with these events
 # as the harness reads them (for tests of the harness itself).
+# DOS_ARGS=<numbers>: the program's command line, decimal numbers and
+# spaces only (it is written into DOSBox's start-up commands).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
 # RUN_BUILD_DIR names the build folder, as for ./run (default build/).
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
@@ -68,7 +70,9 @@ else
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
 fi
-run="D:\\$name.COM"
+args=${DOS_ARGS:-}
+case "$args" in *[!0-9\ ]*) echo "run_dos: DOS_ARGS takes decimal numbers and spaces only"; exit 2 ;; esac
+run="D:\\$name.COM${args:+ $args}"
 drive="c:"
 floppy=""
 if [ -n "${DOS_FLOPPY:-}" ]; then

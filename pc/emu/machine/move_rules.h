@@ -120,8 +120,10 @@ inline void CopyMoveBytes(uint8_t* to, const uint8_t* from, uint32_t length) {
 }
 
 // The move of the record at recordAt if it has the answer's lookups, with
-// AX and BX as the driver leaves them; false for any other move.
-inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, uint16_t& ax, uint16_t& bx) {
+// AX and BX as the driver leaves them and the bytes it copied added to
+// bytes; false for any other move.
+inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, uint16_t& ax, uint16_t& bx,
+                      uint64_t& bytes) {
   if (recordAt != answer.recordAt || answer.record == nullptr) return false;
   MoveFields m = ReadMoveRecord(answer.record);
   if (!HasLookupsOf(answer, m)) return false;
@@ -130,7 +132,10 @@ inline bool QuickMove(const MoveAnswer& answer, uint32_t recordAt, uint16_t& ax,
   uint8_t error = CheckMove(sides, m, from, to);
   ax = error == 0 ? 1 : 0;
   bx = static_cast<uint16_t>((bx & 0xFF00) | error);
-  if (error == 0) CopyMoveBytes(to, from, m.length);
+  if (error == 0) {
+    CopyMoveBytes(to, from, m.length);
+    bytes += m.length;
+  }
   return true;
 }
 

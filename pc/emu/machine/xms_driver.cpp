@@ -139,8 +139,8 @@ uint8_t* XmsDriver::FullLookup::Conventional(uint32_t address, uint32_t length) 
 // looked up in full, and remembered when good.
 void XmsDriver::Move(Regs& r) {
   uint32_t recordAt = (static_cast<uint32_t>(r.ds) << 16) | r.si;
-  ++moves_;
-  if (QuickMove(blocks_.answers().move, recordAt, r.ax, r.bx)) return;
+  ++tally_.moves;
+  if (QuickMove(blocks_.answers().move, recordAt, r.ax, r.bx, tally_.bytes)) return;
   uint8_t* record = memory_.Translate(recordAt, 16);
   if (record == nullptr) {
     std::fprintf(stderr, "pc: XMS move record at unmapped %04X:%04X\n", r.ds, r.si);
@@ -155,6 +155,7 @@ void XmsDriver::Move(Regs& r) {
     return;
   }
   CopyMoveBytes(to, from, m.length);
+  tally_.bytes += m.length;
   r.ax = 1;
   r.SetBl(0);
   RememberMove(recordAt, m);
@@ -196,7 +197,7 @@ void XmsDriver::RememberWordMove(const MoveAnswer& a, const MoveFields& m) {
   word.source = a.conventional;
   word.block = a.block.bytes;
   word.blockSize = a.block.size;
-  word.moves = &moves_;
+  word.tally = &tally_;
 }
 
 std::vector<std::string> XmsDriver::LeakReport() const {

@@ -34,7 +34,8 @@ class XmsDriver {
   void Call(Regs& r);
   const std::vector<XmsBlock>& Blocks() const { return blocks_->list; }
   uint8_t* Data(uint16_t handle);  // block bytes, nullptr if not allocated
-  uint32_t Moves() const { return moves_; }
+  uint32_t Moves() const { return tally_.moves; }
+  uint64_t BytesMoved() const { return tally_.bytes; }
   // Lines "pc: XMS handle <n> (<k> KB) still allocated at exit".
   std::vector<std::string> LeakReport() const;
   // The last good word move into a block, for the seam's quick calls.
@@ -71,7 +72,7 @@ class XmsDriver {
   Memory& memory_;
   PageBytes bytes_;
   Remembered<Table, Answers> blocks_;
-  uint32_t moves_ = 0;
+  MoveTally tally_;
 };
 
 }  // namespace emu

@@ -48,6 +48,13 @@ struct AddressAnswer {
   uint32_t address = 0;
 };
 
+// The moves the XMS driver has made, refused ones included, and the bytes
+// the good ones copied.
+struct MoveTally {
+  uint32_t moves = 0;
+  uint64_t bytes = 0;
+};
+
 // The XMS driver's last good move of one word from conventional memory
 // into a block: the driver's entry, the record's address and bytes, the
 // record's first 12 bytes as they were, the word's bytes and the block's.
@@ -61,7 +68,7 @@ struct WordMoveAnswer {
   const uint8_t* source = nullptr;
   uint8_t* block = nullptr;
   uint32_t blockSize = 0;
-  uint32_t* moves = nullptr;  // the driver's count of moves
+  MoveTally* tally = nullptr;  // the driver's
 };
 
 // The answers shown now; written by the machine's entry gate and, to empty
@@ -122,7 +129,8 @@ __attribute__((always_inline)) inline bool QuickFarCall(uint32_t entry, uint16_t
   uint8_t low = from[0], high = from[1];
   to[0] = low;
   to[1] = high;
-  ++*answer.moves;
+  ++answer.tally->moves;
+  answer.tally->bytes += 2;
   return true;
 }
 }  // namespace emu
