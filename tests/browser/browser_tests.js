@@ -88,6 +88,13 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// The service worker's version and its list of the site's files.
+function workerList(folder) {
+  const text = fs.readFileSync(path.join(folder, 'sw.js'), 'latin1');
+  return { version: /const VERSION = '(\w+)'/.exec(text)[1],
+    files: Array.from(text.matchAll(/\['([^']+)', '[0-9a-f]{64}'\]/g), (m) => m[1]) };
+}
+
 const state = (page) => page.evaluate('window.pcPage.state()');
 const stdoutText = (page) => page.evaluate("window.pcPage.consoleText('out')");
 const stderrText = (page) => page.evaluate("window.pcPage.consoleText('stderr')");
@@ -460,6 +467,14 @@ const sessionCases = {
       check(error.startsWith(`${query}: not a program of this page`), `${query}: the page says: ${error}`);
       check(await page.evaluate('window.pcPage.state() === null'), `${query}: a program started`);
     }
+    // A value longer than any setting (500,000 characters) is refused with
+    // one line; the page goes on.
+    await page.open(`${baseUrl}?program=velmork&xms_kb=${'9'.repeat(500000)}`);
+    const refused = await page.evaluate("document.getElementById('errors').textContent");
+    check(refused === 'xms_kb: a value of 500000 characters is longer than any setting (at most 64); nothing is started',
+      `the page says: ${refused.slice(0, 200)}`);
+    check(await page.evaluate('window.pcPage.state() === null') && page.errors.length === 0,
+      `a value of 500000 characters: a program started or the page failed: ${page.errors.join('; ')}`);
     await page.click('#start');
     await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the run after the error');
     check(await page.evaluate("document.getElementById('errors').hidden"), 'the error stays after the next run');
@@ -522,7 +537,8 @@ async function main(cases = sessionCases) {
 }
 
 module.exports = {
-  main, hostRun, differentPixels, differentShown, check, playSession, keys, state, tapRowKey, ringdemoAtRest,
-  site: () => baseUrl, siteFolder: site, dataFolder: dataDir, inputs: () => ({ KEY, LINE }), pageTables,
+  main, hostRun, differentPixels, differentShown, check, workerList, playSession, keys, state, tapRowKey,
+  ringdemoAtRest, site: () => baseUrl, siteFolder: site, dataFolder: dataDir, inputs: () => ({ KEY, LINE }),
+  pageTables,
 };
 if (require.main === module) main();
