@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 
+#include "tests/support/data_folder.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_runner.h"
 
@@ -60,24 +61,6 @@ std::vector<Entry> Table() {
   return table;
 }
 
-// A data folder with some files changed: absent (empty contents) or replaced.
-std::string DataWith(const std::map<std::string, std::vector<char>>& changed) {
-  char pattern[] = "/tmp/messages_data.XXXXXX";
-  std::string folder = mkdtemp(pattern);
-  std::filesystem::copy(DATA_DIR, folder);
-  for (const auto& [file, bytes] : changed) {
-    std::filesystem::remove(folder + "/" + file);
-    if (!bytes.empty())
-      std::ofstream(folder + "/" + file, std::ios::binary).write(bytes.data(), bytes.size());
-  }
-  return folder;
-}
-
-std::vector<char> Bytes(const std::string& file) {
-  std::string text = FileText(std::string(DATA_DIR "/") + file);
-  return std::vector<char>(text.begin(), text.end());
-}
-
 // Lines a program prints that are no Czech message: empty lines, what the
 // user typed, the font's file name, and the English lines of the library
 // and the runtime.
@@ -89,13 +72,16 @@ bool NotCzech(const std::string& line) {
 }
 
 TEST(Messages, TheTableHoldsEveryCzechLineEachProgramPrintsAndNoOther) {
-  std::vector<char> badHeader = Bytes("pozadi.pcx"), noMarker = Bytes("pozadi.pcx");
+  std::vector<uint8_t> badHeader = DataFileBytes("pozadi.pcx"), noMarker = DataFileBytes("pozadi.pcx");
   badHeader[1] = 3;
   noMarker[noMarker.size() - 769] = 0;
-  const std::string noFonts = DataWith({{"fixedsys.pcx", {}}, {"arial.pcx", {}}});
-  const std::string noPictures = DataWith({{"pozadi.pcx", {}}});
-  const std::string badPicture = DataWith({{"pozadi.pcx", badHeader}});
-  const std::string noPalette = DataWith({{"pozadi.pcx", noMarker}});
+  using Changes = DataFolderWith::Changes;
+  const DataFolderWith noFontsFolder(Changes{{"fixedsys.pcx", {}}, {"arial.pcx", {}}});
+  const DataFolderWith noPicturesFolder(Changes{{"pozadi.pcx", {}}});
+  const DataFolderWith badPictureFolder(Changes{{"pozadi.pcx", badHeader}});
+  const DataFolderWith noPaletteFolder(Changes{{"pozadi.pcx", noMarker}});
+  const std::string &noFonts = noFontsFolder.path(), &noPictures = noPicturesFolder.path(),
+                    &badPicture = badPictureFolder.path(), &noPalette = noPaletteFolder.path();
   const std::string game = "key x\nkey 3\nkey 3\nkey 3\nkey 3\nkey n\n";
   struct Run {
     const char* program;
@@ -160,8 +146,6 @@ TEST(Messages, TheTableHoldsEveryCzechLineEachProgramPrintsAndNoOther) {
     for (const std::string& program : e.programs)
       if (unreached.count(e.line) == 0)
         EXPECT_EQ(printed.count({program, e.line}), 1u) << program << " never printed: " << e.line;
-  for (const std::string& folder : {noFonts, noPictures, badPicture, noPalette})
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <optional>
 
+#include "tests/support/data_folder.h"
 #include "tests/support/pcx_fixture.h"
 #include "tests/support/program_runner.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/velmork_model.h"
 
 namespace {
@@ -56,32 +56,13 @@ TEST(VelmorkProgram, AnyKeyLeavesTheIntro) {
   EXPECT_EQ(run.snapshots.size(), s.screens.size());
 }
 
-// A copy of the data folder with one file changed (contents) or removed
-// (nullptr).
-struct DataFolderWith : TempFolder {
-  DataFolderWith(const std::string& file, const std::vector<uint8_t>* contents)
-      : TempFolder("velmork_data.") {
-    (void)!std::system(("cp " DATA_DIR "/*.pcx " + path()).c_str());
-    std::remove((*this / file).c_str());
-    if (contents)
-      std::ofstream(*this / file, std::ios::binary)
-          .write(reinterpret_cast<const char*>(contents->data()),
-                 static_cast<std::streamsize>(contents->size()));
-  }
-};
-
-std::vector<uint8_t> FileBytes(const std::string& name) {
-  std::ifstream in(std::string(DATA_DIR "/") + name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
   const std::string font = "Soubor s grafickym fontem nebyl nalezen, ci ma nespravnou velikost.";
-  std::vector<uint8_t> badHeader = FileBytes("pozadi.pcx");
+  std::vector<uint8_t> badHeader = DataFileBytes("pozadi.pcx");
   badHeader[1] = 3;
-  std::vector<uint8_t> noMarker = FileBytes("pozadi.pcx");
+  std::vector<uint8_t> noMarker = DataFileBytes("pozadi.pcx");
   noMarker[noMarker.size() - 769] = 0;
-  std::vector<uint8_t> badFont = FileBytes("arial.pcx");
+  std::vector<uint8_t> badFont = DataFileBytes("arial.pcx");
   badFont[8] = 20;  // 21 pixels wide
   struct Case {
     const char* what;
@@ -135,8 +116,10 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
     SCOPED_TRACE(c.what);
     RunOptions options;
     if (!c.env.empty()) options.env.push_back(c.env);
-    std::optional<DataFolderWith> data;
-    if (!c.file.empty()) options.cwd = data.emplace(c.file, c.contents).path();
+    std::optional<DataFolderWith> data;  // the file removed (no contents) or replaced
+    if (!c.file.empty())
+      options.cwd =
+          data.emplace(DataFolderWith::Changes{{c.file, c.contents ? *c.contents : Bytes()}}).path();
     ProgramRun run = RunProgram("velmork", "", options);  // no key: graphics never waits
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");  // and nothing is left allocated
@@ -153,7 +136,7 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
 TEST(VelmorkProgram, AWideMatchStopsThePileWhereTheRowNoLongerFits) {
   Bytes wide = Picture(28, 100);
   RunOptions options;
-  DataFolderWith data("sirka.pcx", &wide);
+  DataFolderWith data(DataFolderWith::Changes{{"sirka.pcx", wide}});
   options.cwd = data.path();
   Session s;
   s.match = reference::LoadPicture(options.cwd + "/sirka.pcx");
@@ -170,10 +153,10 @@ TEST(VelmorkProgram, AWideMatchStopsThePileWhereTheRowNoLongerFits) {
 }
 
 TEST(VelmorkProgram, ATruncatedPictureEndsWithError100AndReleasesTheFirst) {
-  std::vector<uint8_t> match = FileBytes("sirka.pcx");
+  std::vector<uint8_t> match = DataFileBytes("sirka.pcx");
   std::vector<uint8_t> cut(match.begin(), match.begin() + 300);
   RunOptions options;
-  DataFolderWith data("sirka.pcx", &cut);
+  DataFolderWith data(DataFolderWith::Changes{{"sirka.pcx", cut}});
   options.cwd = data.path();
   ProgramRun run = RunProgram("velmork", "", options);
   EXPECT_EQ(run.exitCode, 100);
