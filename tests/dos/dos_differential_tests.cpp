@@ -18,6 +18,7 @@
 #include "tests/support/pcx_fixture.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/screen_compare.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -259,8 +260,8 @@ TEST(OnDosToo, AScriptMeansTheSameOnBothPcs) {
 // wait for the keyboard), on the host too, though the folder holds a
 // picture of that name.
 TEST(OnDosToo, DeviceNamesAreRefusedBeforeAnyRead) {
-  char pattern[] = "/tmp/pcdevices.XXXXXX";
-  const std::string folder = mkdtemp(pattern);
+  TempFolder temp("pcdevices.");
+  const std::string& folder = temp.path();
   std::filesystem::create_directory(folder + "/SUB");
   const char* names[] = {"CON",  "AUX",  "PRN",  "NUL",    "COM1",    "COM2",        "COM3",        "COM4",
                          "LPT1", "LPT2", "LPT3", "CLOCK$", "con.pcx", "C:\\NUL.PCX", "SUB\\prn.pcx"};
@@ -297,15 +298,14 @@ TEST(OnDosToo, DeviceNamesAreRefusedBeforeAnyRead) {
       EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), refused);
     }
   }
-  std::filesystem::remove_all(folder);
 }
 
 // A picture whose data ends before its last row: the read past the end of
 // the file ends the program with run-time error 100 on DOS too.
 TEST(OnDosToo, AShortPictureEndsWithRunTimeError100) {
   if (std::system("command -v dosbox >/dev/null 2>&1") != 0) GTEST_SKIP() << "dosbox is not installed";
-  char pattern[] = "/tmp/pcshort.XXXXXX";
-  const std::string folder = mkdtemp(pattern);
+  TempFolder temp("pcshort.");
+  const std::string& folder = temp.path();
   Bytes rows(100);  // of the 640 x 480 the header promises
   for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i);
   Bytes file = Concat({PcxHeader(640, 480, 8), Literal(rows), PaletteTail()});
@@ -317,7 +317,6 @@ TEST(OnDosToo, AShortPictureEndsWithRunTimeError100) {
   ProgramRun onHost = RunProgram("pixo", "line short.pcx\n", host);
   EXPECT_EQ(onHost.exitCode, 100);
   ExpectSameRun(RunProgram("pixo", "line short.pcx\n", dos), onHost);
-  std::filesystem::remove_all(folder);
 }
 
 // --- the disk that carries the programs ---
@@ -328,8 +327,6 @@ class Distribution : public testing::Test {
     if (Shell("for c in dosbox zip unzip mcopy fsck.fat; do PATH=$PATH:/usr/sbin command -v $c; done | wc "
               "-l") != "5")
       GTEST_SKIP() << "dosbox, zip, unzip, mtools or dosfstools is not installed";
-    char pattern[] = "/tmp/dist.XXXXXX";
-    dir = mkdtemp(pattern);
     const std::string root = std::string(DATA_DIR) + "/..", build = std::string(PROGRAM_DIR) + "/..";
     ASSERT_EQ(
         std::system(
@@ -337,10 +334,9 @@ class Distribution : public testing::Test {
         0);
     image = dir + "/velmork-dos.img";
   }
-  void TearDown() override {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-  std::string dir, image;
+  TempFolder work_{"dist."};
+  const std::string dir = work_.path();
+  std::string image;
 };
 
 // Each file, its source, and whether it is text (README.TXT, CRLF lines).
