@@ -25,6 +25,7 @@
 #include "tests/support/demos_model.h"
 #include "tests/support/file_text.h"
 #include "tests/support/reference_screen.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -104,8 +105,6 @@ class DosboxWindow : public DosSession {
       problem_ = "dosbox is not installed";
       return;
     }
-    char pattern[] = "/tmp/dosboxmouse.XXXXXX";
-    work_ = mkdtemp(pattern);
     if (!input.empty()) std::ofstream(work_ + "/IN.TXT", std::ios::binary) << input << "\r\n";
     pid_ = fork();
     if (pid_ == 0) {
@@ -124,7 +123,6 @@ class DosboxWindow : public DosSession {
   }
   ~DosboxWindow() override {
     if (pid_ > 0 && !ended_) kill(-pid_, SIGTERM), waitpid(pid_, nullptr, 0);
-    if (!work_.empty()) std::filesystem::remove_all(work_);
   }
   std::string Problem() const override { return problem_; }
   bool Screenshot(Pixels& pixels) override { return WindowScreenshot(window_, pixels); }
@@ -166,7 +164,9 @@ class DosboxWindow : public DosSession {
   std::string File(const std::string& name) const override { return FileText(work_ + "/" + name); }
 
  private:
-  std::string problem_, work_, window_;
+  TempFolder folder_{"dosboxmouse."};
+  const std::string work_ = folder_.path();
+  std::string problem_, window_;
   pid_t pid_ = -1;
   bool ended_ = false;
 };
@@ -179,8 +179,6 @@ class DosboxX : public DosSession {
       problem_ = "DOSBox-X's npm package is not installed (./run build)";
       return;
     }
-    char pattern[] = "/tmp/dosxmouse.XXXXXX";
-    work_ = mkdtemp(pattern);
     if (!input.empty()) std::ofstream(work_ + "/IN.TXT", std::ios::binary) << input << "\r\n";
     int toSession[2], fromSession[2];
     if (pipe(toSession) != 0 || pipe(fromSession) != 0) {
@@ -206,7 +204,6 @@ class DosboxX : public DosSession {
     if (to_) fclose(to_);
     if (from_) fclose(from_);
     if (pid_ > 0 && !ended_) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
-    if (!work_.empty()) std::filesystem::remove_all(work_);
   }
   std::string Problem() const override { return problem_; }
   bool Screenshot(Pixels& pixels) override {
@@ -261,7 +258,9 @@ class DosboxX : public DosSession {
     if (!answer.empty() && answer.back() == '\n') answer.pop_back();
     return answer;
   }
-  std::string problem_, work_;
+  TempFolder folder_{"dosxmouse."};
+  const std::string work_ = folder_.path();
+  std::string problem_;
   FILE* to_ = nullptr;
   FILE* from_ = nullptr;
   pid_t pid_ = -1;
