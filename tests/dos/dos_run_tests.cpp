@@ -16,6 +16,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/launched_program.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -29,14 +30,12 @@ namespace {
 
 // A program run headless by tools/dos/run_dos.sh: its status and its console.
 std::pair<int, std::string> RunHeadless(const std::string& name, const std::string& env) {
-  char pattern[] = "/tmp/dos_headless_XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return {-1, ""};
-  std::string folder = pattern;
+  TempFolder temp("dos_headless_");
+  const std::string& folder = temp.path();
   std::string command = env + " " DATA_DIR "/../tools/dos/run_dos.sh " + name + " --headless " + folder +
                         "/out.txt >/dev/null 2>&1";
   int status = std::system(command.c_str());
   std::string out = FileText(folder + "/out.txt");
-  (void)!std::system(("rm -rf " + folder).c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
@@ -125,9 +124,8 @@ TEST(DosRun, ASnapshotFolderThatCannotBeWrittenIsStatus4AndTheHostsLine) {
 // reaches DOSBox, which ends, and the run dies by the same signal.
 TEST(DosRun, CtrlCAndSigtermReachDosboxAndTheRunDiesByThem) {
   NEED_DOSBOX();
-  char pattern[] = "/tmp/dos_run_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string folder = pattern;  // also DOSBox's TMPDIR: its processes are found by it
+  TempFolder temp("dos_run_");
+  const std::string& folder = temp.path();  // also DOSBox's TMPDIR: its processes are found by it
   std::ofstream idle(folder + "/idle.txt");
   for (int i = 0; i < 2000; ++i) idle << "idle 65535\n";  // far longer than the test waits
   idle.close();
@@ -156,7 +154,7 @@ TEST(DosRun, CtrlCAndSigtermReachDosboxAndTheRunDiesByThem) {
     EXPECT_EQ(FileText(folder + "/err.txt"),
               std::string("pc: stopped by ") + (number == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
   }
-  (void)!std::system(("pkill -KILL -f '^dosbox -conf " + folder + "/'; rm -rf " + folder).c_str());
+  (void)!std::system(("pkill -KILL -f '^dosbox -conf " + folder + "/'").c_str());
 }
 
 // DOSBox's memory is whole megabytes, of which its XMS driver leaves 1216 KB
