@@ -143,9 +143,11 @@ TEST(Messages, TheTableHoldsEveryCzechLineEachProgramPrintsAndNoOther) {
   // Lines no run here reaches: a refused XMS move and the evaluation's count check.
   const std::set<std::string> unreached = {"doslo h chybe XMS (<n>)", "error na 29r"};
   for (const Entry& e : table)
-    for (const std::string& program : e.programs)
-      if (unreached.count(e.line) == 0)
+    for (const std::string& program : e.programs) {
+      if (unreached.count(e.line) == 0) {
         EXPECT_EQ(printed.count({program, e.line}), 1u) << program << " never printed: " << e.line;
+      }
+    }
 }
 
 }  // namespace
