@@ -36,11 +36,20 @@ struct RowRoot {
   }
 };
 
+// Columns first to last of row y, left to right, those off the screen
+// skipped: the loop steps the column itself and knows it on the screen,
+// so that each point costs PutPixel's page test and store.
+inline void PlotRun(int32_t first, int32_t last, int32_t y, Color colour) {
+  if (first < 0) first = 0;
+  if (last > ScreenWidth - 1) last = ScreenWidth - 1;
+  for (int32_t x = first; x <= last; ++x) PutPixel(x, y, colour);
+}
+
 // Row y of the circle: the column offsets from inner to outer on both
 // sides of cx, left to right.
 inline void PlotRow(int32_t cx, int32_t y, int32_t inner, int32_t outer, Color colour) {
-  for (int32_t i = outer; i >= inner; --i) PutPixel(cx - i, y, colour);
-  for (int32_t i = inner; i <= outer; ++i) PutPixel(cx + i, y, colour);
+  PlotRun(cx - outer, cx - inner, y, colour);
+  PlotRun(cx + inner, cx + outer, y, colour);
 }
 }  // namespace
 
