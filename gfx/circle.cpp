@@ -17,22 +17,28 @@ namespace {
 // The root of row offset j, CeilSqrt(r * r - j * j), the smallest d with
 // d * d + j * j >= r * r, from row to row: the next row's root is found
 // from this one's a column at a time, r steps for all the rows of a half
-// where a root of its own takes up to 16. The sums stay below 2^32.
+// where a root of its own takes up to 16. Each step adds to the excess,
+// root * root + j * j - r * r, what the step changes of it (an odd
+// number), instead of multiplying again; the excess of a row's root is
+// under 2 * root + 1, so it needs no more than 32 bits.
 struct RowRoot {
-  uint32_t square;  // r * r
   int32_t j, root;
-  RowRoot(int32_t r, int32_t row)
-      : square(static_cast<uint32_t>(r * r)), j(row), root(CeilSqrt(r * r - row * row)) {}
-  uint32_t Reach(int32_t d) const { return static_cast<uint32_t>(d * d) + static_cast<uint32_t>(j * j); }
+  int32_t excess;  // root * root + j * j - r * r, >= 0 at the row's root
+  RowRoot(int32_t r, int32_t row) : j(row), root(CeilSqrt(r * r - row * row)) {
+    excess = static_cast<int32_t>(static_cast<uint32_t>(root * root) + static_cast<uint32_t>(j * j) -
+                                  static_cast<uint32_t>(r * r));
+  }
   // Row j - 1, whose root is no smaller.
   void Up() {
     --j;
-    while (Reach(root) < square) ++root;
+    excess -= 2 * j + 1;
+    while (excess < 0) excess += 2 * root++ + 1;
   }
   // Row j + 1, whose root is no larger.
   void Down() {
     ++j;
-    while (root > 0 && Reach(root - 1) >= square) --root;
+    excess += 2 * j - 1;
+    while (root > 0 && excess >= 2 * root - 1) excess -= 2 * root-- - 1;
   }
 };
 
