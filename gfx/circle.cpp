@@ -63,10 +63,11 @@ inline void PlotRow(int32_t cx, int32_t y, int32_t inner, int32_t outer, Color c
 // the root of row j - 1 (r for row 0) down to its own root,
 // CeilSqrt(r * r - j * j). The rows are drawn from the top of the screen
 // down and each from left to right, the frame's own order: each page of
-// the frame the circle touches is loaded once. Rows off the screen are
-// skipped. Flattened: PutPixel and the rows inline, also where the
-// compiler would make them calls (the DOS build, for size), so that a
-// row's offset is made once and each pixel costs its own tests only.
+// the frame the circle touches is loaded once. Rows and columns off the
+// screen are skipped. Flattened: PutPixel and the rows inline, also where
+// the compiler would make them calls (the DOS build compiles most code for
+// size), so that a row's offset is made once and each pixel costs its own
+// tests only.
 __attribute__((flatten)) void Circle(int32_t cx, int32_t cy, int32_t r, Color colour) {
   if (r < 0) r = -r;
   int32_t y = cy - r < 0 ? 0 : cy - r;
