@@ -98,7 +98,10 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   if (options.input == Input::Closed) close(0);
   if (options.stdoutClosed) close(1);
   std::string path = std::string(PROGRAM_DIR) + "/" + program;
-  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+  for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
   _exit(127);
 }
 

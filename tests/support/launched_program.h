@@ -24,7 +24,8 @@ class LaunchedProgram {
     Options() = default;
     Options(std::vector<std::string> setEnv, Input from = Input::Text)
         : env(std::move(setEnv)), input(from) {}
-    std::vector<std::string> env;  // "NAME=value" set, "NAME" removed
+    std::vector<std::string> env;   // "NAME=value" set, "NAME" removed
+    std::vector<std::string> args;  // the command line after the program's path
     Input input = Input::Text;
     std::string text;  // Input::Text: written to a pipe that is then closed
     std::string cwd = DATA_DIR;
