@@ -6,7 +6,8 @@
 set(PORTABLE_FLAGS -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-math-errno)
 
 # Freestanding code built into the host and DOS ports.
-set(PC_SHARED_SOURCES pc/shared/run_error.cpp pc/shared/key_split.cpp pc/shared/script_rules.cpp)
+set(PC_SHARED_SOURCES pc/shared/run_error.cpp pc/shared/key_split.cpp pc/shared/script_rules.cpp
+  pc/shared/device_names.cpp)
 
 # The emulated PC without a frontend.
 set(PC_MACHINE_SOURCES

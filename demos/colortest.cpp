@@ -7,10 +7,14 @@
 #include "gfx/gfxinit.h"
 #include "pc/runtime.h"
 
+// The line of a failed start; on DOS the start-up writes it too when the
+// processor is not a 386.
+extern "C" const char ProgramFailureLine[] = "doslo k chybe pri inicializaci grafiky...";
+
 int main() {
   bool useMouse = false;
   if (GfxInit(useMouse) != 0) {
-    WriteLn("doslo k chybe pri inicializaci grafiky...");
+    WriteLn(ProgramFailureLine);
     return 0;
   }
   for (uint8_t picture = 1; picture <= 4; ++picture) {

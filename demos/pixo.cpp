@@ -8,6 +8,10 @@
 #include "gfx/pcx.h"
 #include "pc/runtime.h"
 
+// The line of every failure; on DOS the start-up writes it too when the
+// processor is not a 386.
+extern "C" const char ProgramFailureLine[] = "nejaka chyba...";
+
 namespace {
 ImageRecord Picture;
 
@@ -21,7 +25,7 @@ void DrawFrame(int16_t left, int16_t top) {
 
 // Every failure ends the same way: the line, a key read and dropped, exit 0.
 int Failed() {
-  WriteLn("nejaka chyba...");
+  WriteLn(ProgramFailureLine);
   ReadKey();
   return 0;
 }
@@ -39,7 +43,11 @@ int main() {
   WriteLn("zadej cestu k obrazku:");
   ShortString path;
   ReadLn(path);
-  if (LoadPcx(path, Picture) != 0) return Failed();
+  uint8_t loaded = LoadPcx(path, Picture);
+  if (loaded != 0) {
+    WriteLn(PcxRefusal(loaded, path, Picture));
+    return Failed();
+  }
   WriteLn("OK");
   bool useMouse = true;
   if (GfxInit(useMouse) != 0) {

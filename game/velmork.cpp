@@ -23,13 +23,10 @@ void LoadFontOrStop(const char* file, FontRecord& font, const char* success) {
   WriteLn(success);
 }
 
-// The report of a picture's load on the line that announced it.
-void ReportPicture(uint8_t result, const char* file) {
+// The Czech line of a picture that failed to load.
+void ReportFailure(uint8_t result, const char* file) {
   ShortString soubor = ShortString("Soubor ").Append(file);
   switch (result) {
-    case 0:
-      WriteLn("OK");
-      break;
     case 1:
       WriteLn(soubor.Append(" nebyl nalezen."));
       break;
@@ -48,6 +45,17 @@ void ReportPicture(uint8_t result, const char* file) {
     default:
       break;
   }
+}
+
+// The report of a picture's load on the line that announced it, and after
+// a failure its reason in English.
+void ReportPicture(uint8_t result, const char* file, const ImageRecord& image) {
+  if (result == 0) {
+    WriteLn("OK");
+    return;
+  }
+  ReportFailure(result, file);
+  WriteLn(PcxRefusal(result, file, image));
 }
 
 void DrawIntro() {
@@ -84,11 +92,11 @@ void LoadResources() {
   LoadFontOrStop("arial.pcx", ArialFont, "Graficky font 2 byl nahran do pameti...");
   Write("Nacitam grafiku (1/2) .... ");
   uint8_t result = LoadPcx("pozadi.pcx", BackgroundPicture);
-  ReportPicture(result, "pozadi.pcx");
+  ReportPicture(result, "pozadi.pcx", BackgroundPicture);
   if (result != 0) Halt(0);
   Write("Nacitam grafiku (2/2) .... ");
   result = LoadPcx("sirka.pcx", MatchPicture);
-  ReportPicture(result, "sirka.pcx");
+  ReportPicture(result, "sirka.pcx", MatchPicture);
   if (result != 0) {
     FreeImage(BackgroundPicture);  // no block may outlive the program
     Halt(0);

@@ -24,6 +24,7 @@ uint8_t StartFrame(const char* largestLabel) {
   if (XmsDetect() == 1) {
     WriteLn("Ovladac rozsirene pameti XMS neni zaveden!");
     WriteLn("Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)");
+    WriteLn(XmsMissingReason);
     return 1;
   }
   WindowBuffer = static_cast<uint8_t*>(GetMem(PageBytes));
@@ -39,6 +40,9 @@ uint8_t StartFrame(const char* largestLabel) {
   FrameHandle = XmsAlloc(640);
   if (XmsError != 0) {
     WriteLn("chyba pri alokaci XMS");
+    WriteLn(ShortString("XMS: the screen needs 640 KB in one block; the largest free block is ")
+                .AppendDecimal(FreeLargestKb)
+                .Append(" KB"));
     FreeMem(WindowBuffer, PageBytes);  // nothing is left behind on this path
     return 2;
   }
@@ -76,21 +80,31 @@ const char* ModeRefusal() {
   return "";
 }
 
-LIBRARY_STATE const char* Refusal;  // why the mode set last is refused, or an empty text
+LIBRARY_STATE const char* Refusal;  // why the mode set last is set but unusable, or an empty text
+LIBRARY_STATE const char* Reason;   // why the mode set last failed, in English, or an empty text
 
 // Sets the mode: the Czech line of a failure, or an empty text. A mode set
 // but refused is a failure too, with Refusal as the reason.
 const char* SetMode() {
   uint16_t ax = VesaSetMode(VesaMode);
   Refusal = "";
-  if ((ax & 0xFF) != 0x4F) return "funkce nastaveni grafickeho modu neni podporovana..";
-  if ((ax >> 8) == 0) Refusal = ModeRefusal();
-  return (ax >> 8) != 0 || Refusal[0] != 0 ? "nepovedlo se inicializovat grafiku.." : "";
+  Reason = "";
+  if ((ax & 0xFF) != 0x4F) {
+    Reason = "VESA: the video BIOS has no VESA functions, so no mode 0111h";
+    return "funkce nastaveni grafickeho modu neni podporovana..";
+  }
+  if ((ax >> 8) != 0) {
+    Reason = "VESA: the video BIOS refused mode 0111h (640 x 480, 65536 colours)";
+    return "nepovedlo se inicializovat grafiku..";
+  }
+  Refusal = Reason = ModeRefusal();
+  return Refusal[0] != 0 ? "nepovedlo se inicializovat grafiku.." : "";
 }
 
+// The Czech line and, after it, the reason in English.
 void WriteFailure(const char* failure) {
   WriteLn(failure);
-  if (Refusal[0] != 0) WriteLn(Refusal);
+  WriteLn(Reason);
 }
 
 void StartPointer() {

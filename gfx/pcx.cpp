@@ -52,6 +52,11 @@ uint8_t Closed(DosFile& file, uint8_t code) {
   FileClose(file);
   return code;
 }
+// The size of a picture's block: its colours, rounded up to whole KB.
+uint32_t BlockKb(const ImageRecord& image) {
+  uint32_t pixels = static_cast<uint32_t>(image.Width) * image.Height;
+  return static_cast<uint32_t>((static_cast<uint64_t>(pixels) * 2) >> 10) + 1;
+}
 }  // namespace
 
 uint8_t LoadPcx(const ShortString& name, ImageRecord& image) {
@@ -69,7 +74,7 @@ uint8_t LoadPcx(const ShortString& name, ImageRecord& image) {
   uint16_t totalKb, largestKb;
   XmsQueryFree(totalKb, largestKb);
   uint32_t pixels = static_cast<uint32_t>(image.Width) * image.Height;
-  uint32_t neededKb = static_cast<uint32_t>((static_cast<uint64_t>(pixels) * 2) >> 10) + 1;
+  uint32_t neededKb = BlockKb(image);
   if (largestKb < neededKb) return Closed(file, 3);
   image.Handle = XmsAlloc(static_cast<uint16_t>(neededKb));
   if (XmsError != 0) {  // e.g. no free handle left: as short of memory
@@ -95,6 +100,24 @@ uint8_t LoadPcx(const ShortString& name, ImageRecord& image) {
   PcxByteReader read{file, fileSize - 128};
   DecodePcxRuns(read, sink);
   return Closed(file, 0);
+}
+
+ShortString PcxRefusal(uint8_t code, const ShortString& name, const ImageRecord& image) {
+  if (code == 5) return XmsMissingReason;
+  ShortString line = code == 3 ? "XMS: " : "PCX: ";
+  line.Append(name);
+  switch (code) {
+    case 1:
+      return line.Append(" cannot be opened as a file");
+    case 2:
+      return line.Append(" is not a 256-colour PCX picture");
+    case 3:
+      return line.Append(" needs ")
+          .AppendDecimal(BlockKb(image))
+          .Append(" KB in one block, more than is free");
+    default:
+      return line.Append(" ends without its palette");
+  }
 }
 
 void DrawImage(int16_t x, int16_t y, ImageRecord image) {

@@ -20,5 +20,8 @@ struct ImageRecord {
 // for the largest free block, 4 no palette marker (block given back), 5 no
 // XMS driver.
 uint8_t LoadPcx(const ShortString& name, ImageRecord& image);
+// Why LoadPcx refused name with a non-zero code, in English: the line a
+// program writes with its own.
+ShortString PcxRefusal(uint8_t code, const ShortString& name, const ImageRecord& image);
 void DrawImage(int16_t x, int16_t y, ImageRecord image);
 void FreeImage(ImageRecord& image);

@@ -37,6 +37,8 @@ Regs DriverCall(uint8_t function) {
 }
 }  // namespace
 
+const char XmsMissingReason[] = "XMS: no XMS driver is loaded (DEVICE=HIMEM.SYS in CONFIG.SYS)";
+
 uint16_t XmsDetect() {
   Regs r;
   r.ax = 0x4300;

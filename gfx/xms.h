@@ -31,6 +31,8 @@ constexpr uint8_t MaxHeldBlocks = 16;
 extern XmsHandle HeldBlocks[MaxHeldBlocks];
 
 uint16_t XmsDetect();  // 0: driver present, 1: none
+// The English line a program writes when XmsDetect finds no driver.
+extern const char XmsMissingReason[];
 void XmsQueryFree(uint16_t& totalKb, uint16_t& largestKb);
 XmsHandle XmsAlloc(uint16_t sizeKb);
 void XmsFree(XmsHandle handle);

@@ -13,6 +13,11 @@ const KEY_ROWS = Object.fromEntries(PAGE_TABLES.programs.map((p) => [p.name,
   p.keys.map((key) => [Object.hasOwn(KEY_LABELS, key) ? KEY_LABELS[key] : key, key === 'any' ? ' ' : key])]));
 // Address parameters and the machine settings they stand for.
 const SETTINGS = PAGE_TABLES.settings;
+// No setting's value is longer: a longer one in the address is refused
+// before it reaches the machine (its bytes, as many as a call's arguments,
+// would overflow the call that makes them text; shown whole, it would
+// bury the page).
+const MAX_SETTING_CHARS = 64;
 // A picture larger than the emulated PC's whole memory (1 MB and 15 MB of
 // extended memory) cannot be shown; it is refused before it is read.
 const MAX_PICTURE_BYTES = 16 * 1024 * 1024;
@@ -54,6 +59,9 @@ function readAddress(search) {
       const program = value.toLowerCase();
       if (Object.hasOwn(PROGRAMS, program)) result.program = program;
       else result.errors.push(`program=${value}: not a program of this page (${Object.keys(PROGRAMS).join(', ')})`);
+    } else if (Object.hasOwn(SETTINGS, name) && value.length > MAX_SETTING_CHARS) {
+      result.errors.push(`${name}: a value of ${value.length} characters is longer than any setting ` +
+        `(at most ${MAX_SETTING_CHARS}); nothing is started`);
     } else if (Object.hasOwn(SETTINGS, name)) {
       result.settings.push([name, value]);
     } else {
@@ -112,25 +120,39 @@ function once(cache, key, load) {
 }
 
 const fileCache = new Map();
-function fetchData(name) {
-  return once(fileCache, name, () => fetch(name).then((r) => {
-    if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
-    return r.arrayBuffer();
-  }).then((b) => new Uint8Array(b)));
+const fetchData = (name) => once(fileCache, name, () => pageFiles.load(name));
+
+// pixo's sample pictures: fetched onto its disk once chosen or named at its
+// prompt, not before.
+const SAMPLES = new Set(Array.from(document.querySelectorAll('.sample'), (b) => b.dataset.name));
+
+// A program's module: its script's factory and its wasm, compiled once for
+// every run of it.
+const factories = new Map();
+// The programs whose module and files are all here: they run again with
+// nothing fetched, also once the page is outdated.
+const inMemory = new Set();
+function loadModule(program) {
+  return once(factories, program, () => Promise.all([loadScript(program),
+    pageFiles.load(`${program}.wasm`).then((bytes) => WebAssembly.compile(bytes))])
+    .then(([factory, wasm]) => ({ factory, wasm })));
 }
 
-const factories = new Map();
-function loadModule(program) {
-  return once(factories, program, () => new Promise((resolve, reject) => {
+function loadScript(program) {
+  return new Promise((resolve, reject) => {
+    if (!pageFiles.current()) throw new Error(`${program}.js: not loaded, the page is outdated`);
     const script = document.createElement('script');
-    script.src = `${program}.js`;
-    script.onload = () => resolve(window[`Program_${program}`]);
+    script.src = pageFiles.address(`${program}.js`);
+    script.onload = () => {
+      pageFiles.arrivedWhole(`${program}.js`);
+      resolve(window[`Program_${program}`]);
+    };
     script.onerror = () => {
       script.remove();
       reject(new Error(`${program}.js could not be loaded`));
     };
     document.head.appendChild(script);
-  }));
+  });
 }
 
 // --- the English of the programs' Czech console lines (messages.txt, which
@@ -181,13 +203,24 @@ class Run {
     this.note = '';       // shown below the program's next console line
     this.partLine = '';   // the console line written so far
     this.module = null;
+    this.loading = [];    // the files still to come, shown with their bytes
+    this.disk = new Set();     // the names on its disk, in lower case as DOS matches them
+    this.initialized = false;  // the module's runtime, which takes the disk's files
+    this.arriving = new Map();  // samples being fetched onto the disk
   }
 
   async start() {
-    const [factory, ...data] = await Promise.all(
-      [loadModule(this.program), ...PROGRAMS[this.program].map(fetchData)]);
+    const names = PROGRAMS[this.program].filter((name) => !SAMPLES.has(name));
+    this.loadingAlso(`${this.program}.js`, `${this.program}.wasm`, ...names);
+    const [{ factory, wasm }, ...data] = await Promise.all([loadModule(this.program), ...names.map(fetchData)])
+      .catch((e) => {
+        this.loading = [];  // the line says why it could not start, no longer what is loading
+        throw e;
+      });
     if (!this.alive) return;
-    const disk = PROGRAMS[this.program].map((name, i) => [name, data[i]]).concat(this.files);
+    this.loaded(`${this.program}.js`, `${this.program}.wasm`, ...names);
+    inMemory.add(this.program);
+    const disk = names.map((name, i) => [name, data[i]]);
     // The factory makes this object the instance's Module.
     this.module = {
       page: this,
@@ -196,13 +229,67 @@ class Run {
       onExit: (status) => this.ended(status),
       onAbort: (what) => this.stopped(what),
       preRun: [(m) => Object.assign(m.ENV, this.env)],
-      onRuntimeInitialized: () => { for (const [name, bytes] of disk) this.addFile(name, bytes); },
+      onRuntimeInitialized: () => {
+        this.initialized = true;
+        for (const [name, bytes] of disk.concat(this.files)) this.addFile(name, bytes);
+      },
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm),
+          (e) => this.stopped(e.message));
+        return {};
+      },
     };
     await factory(this.module);
   }
 
+  // The files of the run still to come: the progress line shows their
+  // bytes until they are all here.
+  loadingAlso(...names) {
+    this.loading.push(...names);
+    this.showProgress();
+  }
+  loaded(...names) {
+    this.loading = this.loading.filter((name) => !names.includes(name));
+    if (this.loading.length) this.showProgress();
+    else if (this.running && current === this) showStatus(`${this.program} is running`, false);
+  }
+  showProgress() {
+    if (!this.running || current !== this || !this.loading.length) return;
+    const { done, total } = pageFiles.progress(this.loading);
+    const kb = (bytes) => Math.round(bytes / 1024);
+    showStatus(`${this.program} is loading: ${kb(done)} of ${kb(total)} KB`, false);
+  }
+
+  // A line for the program. One naming a sample not yet on the disk (in
+  // any case, as DOS finds it) waits until the sample is fetched onto it.
+  giveLine(text) {
+    const line = { kind: LINE, bytes: bytesOf(text) };
+    const sample = text.toLowerCase();
+    if (!SAMPLES.has(sample) || this.disk.has(sample) || this.files.some(([name]) => name.toLowerCase() === sample)) {
+      this.give(line);
+      return;
+    }
+    if (!this.arriving.has(sample)) this.arriving.set(sample, this.fetchSample(sample));
+    this.arriving.get(sample).then(() => this.give(line));
+  }
+  fetchSample(sample) {
+    this.loadingAlso(sample);
+    return fetchData(sample).then((bytes) => {
+      if (!this.alive) return;
+      if (this.initialized) this.addFile(sample, bytes);
+      else this.files.push([sample, bytes]);
+    }, (e) => {
+      if (!pageFiles.current()) pageFiles.refused(`open ${sample}`);
+      else if (this.alive) appendConsole(`${e.message}\n`, 'stderr');
+    }).finally(() => {
+      this.arriving.delete(sample);
+      this.loaded(sample);
+    });
+  }
+
   // A file on the emulated disk, by its name and bytes.
   addFile(name, bytes) {
+    this.disk.add(name.toLowerCase());
     const m = this.module;
     const text = bytesOf(name + '\0');
     const at = m._malloc(text.length + bytes.length);
@@ -364,6 +451,7 @@ window.addEventListener('unhandledrejection', (e) => {
 let current = null;
 const address = readAddress(location.search);
 const running = () => current !== null && current.running;
+pageFiles.whenBytesArrive(() => current && current.showProgress());
 
 function appendConsole(text, kind) {
   const span = document.createElement('span');
@@ -423,6 +511,10 @@ function showPressKey(shown) {
 }
 
 function start(program, files = []) {
+  if (!pageFiles.current() && !inMemory.has(program)) {
+    pageFiles.refused(`run ${program}`);
+    return null;
+  }
   if (current) current.abandon();
   else if (TOUCH_SCREEN) setKeyRowShown(true);  // the first run: now its keys do something
   showErrors([]);
@@ -457,15 +549,15 @@ function choose(program) {
 function typeLine(text) {
   $('line-input').value = '';
   setLineInput(false);
-  current.give({ kind: LINE, bytes: bytesOf(text) });
+  current.giveLine(text);
 }
 
 // A picture for pixo: onto the emulated disk, its name typed at the prompt.
 // A pixo that is past its prompt (or another program) is started afresh.
 function openPicture(name, bytes) {
   const atPrompt = current && current.program === 'pixo' && current.alive && current.waitingFor === LINE;
-  if (!atPrompt) start('pixo', bytes ? [[name, bytes]] : []);
-  else if (bytes) current.addFile(name, bytes);
+  if (!atPrompt && !start('pixo', bytes ? [[name, bytes]] : [])) return;
+  if (atPrompt && bytes) current.addFile(name, bytes);
   typeLine(name);
 }
 
@@ -693,11 +785,6 @@ window.pcPage = {
   consoleText: (kinds) => Array.from(consolePanel.children)  // kinds: one, several or all
     .filter((s) => !kinds || [].concat(kinds).includes(s.className)).map((s) => s.textContent).join(''),
 };
-
-// Once visited, the page plays offline: its files are kept by the worker.
-if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
-}
 
 document.body.classList.toggle('touch', TOUCH_SCREEN);
 showKeyRow(address.program || $('program').value);

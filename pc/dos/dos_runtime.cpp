@@ -7,6 +7,7 @@
 #include "pc/dos/input.h"
 #include "pc/pc.h"
 #include "pc/runtime.h"
+#include "pc/shared/device_names.h"
 #include "pc/shared/key_split.h"
 #include "pc/shared/run_error.h"
 
@@ -23,6 +24,13 @@ uint32_t DosSeek(uint16_t handle, uint8_t how, uint32_t position) {
   r.dx = static_cast<uint16_t>(position);
   if (!dos::Call(r)) RunError(100);
   return (static_cast<uint32_t>(r.dx) << 16) | r.ax;
+}
+// Whether DOS opened a device for the handle (IOCTL 4400h: DX bit 7).
+bool IsDevice(uint16_t handle) {
+  Regs r;
+  r.ax = 0x4400;
+  r.bx = handle;
+  return dos::Call(r) && (r.dx & 0x80) != 0;
 }
 }  // namespace
 
@@ -59,8 +67,14 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   char path[256];
   for (uint8_t i = 0; i < name.length; ++i) path[i] = static_cast<char>(name.bytes[i]);
   path[name.length] = 0;
-  uint16_t handle = name.length == 0 ? dos::Refused : dos::Open(path);
+  // A device would be read instead (CON waits for the keyboard): refused
+  // by its name, and by DOS's word for the names a DOS has beyond these.
+  uint16_t handle = name.length == 0 || IsDeviceName(name) ? dos::Refused : dos::Open(path);
   if (handle == dos::Refused) return false;
+  if (IsDevice(handle)) {
+    dos::Close(handle);
+    return false;
+  }
   file.handle = handle;
   file.open = true;
   return true;

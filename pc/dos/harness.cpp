@@ -1,6 +1,6 @@
-// The harness of scripted runs on DOS: events from E:\EVENTS.TXT, one a
-// line ("K ascii scan number", "L number text", "M x y", "I count"),
-// mouse events through INT 33h function 04h, snapshots through the VESA
+// The harness of scripted runs on DOS: events from E:\EVENTS.TXT, any
+// number of them, one a line ("K ascii scan number", "L number text",
+// "M x y", "I count"), mouse events through INT 33h function 04h, snapshots through the VESA
 // window, the exit code in E:\EXIT.TXT. Without events, the keyboard.
 #ifndef PC_REAL_MODE
 #error "pc/dos is the real-mode platform; the host build uses pc/emu"
@@ -14,29 +14,50 @@
 extern "C" uint16_t pc_write_far(uint32_t handle, uint32_t segment, uint32_t offset, uint32_t count);
 
 namespace {
-char events[8192];
-uint16_t length, at;  // the events and the start of the next one
+// The events are read from the file one line at a time, through a chunk of
+// it, so that a script of any length runs; the current event is one line.
+uint16_t eventsFile;
+char chunk[512];
+uint16_t chunkLength, chunkAt;
+char event[300];  // the longest, "L <number> <255 bytes>", fits
+uint16_t length;  // of the current event; 0 once the events have ended
 bool loaded, active;
+
+// The next byte of the file, or -1 at its end.
+int16_t NextByte() {
+  if (chunkAt == chunkLength) {
+    uint16_t n = dos::Read(eventsFile, chunk, sizeof chunk);
+    chunkLength = n == dos::Refused ? 0 : n;
+    chunkAt = 0;
+    if (chunkLength == 0) return -1;
+  }
+  return static_cast<uint8_t>(chunk[chunkAt++]);
+}
+
+// Makes the file's next line the current event (length 0 at the end).
+void ReadEvent() {
+  length = 0;
+  for (int16_t c; (c = NextByte()) >= 0 && c != '\n';)
+    if (length < sizeof event) event[length++] = static_cast<char>(c);
+}
 
 void Load() {
   if (loaded) return;
   loaded = true;
-  uint16_t handle = dos::Open("E:\\EVENTS.TXT");
-  if (handle == dos::Refused) return;
-  uint16_t n = dos::Read(handle, events, sizeof events - 1);
-  length = n == dos::Refused ? 0 : n;
-  dos::Close(handle);
+  eventsFile = dos::Open("E:\\EVENTS.TXT");
+  if (eventsFile == dos::Refused) return;
   active = true;
+  ReadEvent();
 }
 
 // The i-th number of the current event (after its letter).
 uint16_t Field(uint8_t index) {
-  uint16_t p = at + 1;
+  uint16_t p = 1;
   for (uint8_t i = 0;; ++i) {
-    while (p < length && events[p] == ' ') ++p;
+    while (p < length && event[p] == ' ') ++p;
     uint16_t value = 0;
-    while (p < length && events[p] >= '0' && events[p] <= '9')
-      value = static_cast<uint16_t>(value * 10 + (events[p++] - '0'));
+    while (p < length && event[p] >= '0' && event[p] <= '9')
+      value = static_cast<uint16_t>(value * 10 + (event[p++] - '0'));
     if (i == index) return value;
   }
 }
@@ -98,9 +119,9 @@ void SaveScreen(uint16_t number) {
 // The script's events for the rules both PCs follow.
 class EventsFile : public script::Player {
  protected:
-  bool AtEnd() override { return at >= length; }
+  bool AtEnd() override { return length == 0; }
   script::Kind Current() override {
-    switch (events[at]) {
+    switch (event[0]) {
       case 'K':
         return script::Kind::Key;
       case 'L':
@@ -119,11 +140,8 @@ class EventsFile : public script::Player {
     r.dx = Field(1);
     Intr(0x33, r);
   }
-  void Advance() override {
-    while (at < length && events[at] != '\n') ++at;
-    ++at;
-  }
-  void Snapshot() override { SaveScreen(Field(events[at] == 'K' ? 2 : 0)); }
+  void Advance() override { ReadEvent(); }
+  void Snapshot() override { SaveScreen(Field(event[0] == 'K' ? 2 : 0)); }
   [[noreturn]] void Misfit(const char* asked, bool ended) override {
     uint16_t handle = dos::Create("E:\\ERR.TXT");
     ShortString text("pc: script: the program asks for ");
@@ -158,12 +176,11 @@ bool KeyWaiting() { return Active() ? player.KeyTest() : keyboard::KeyWaiting();
 void Line(ShortString& line) {
   if (!Active()) return keyboard::Line(line);
   player.ToLine();
-  uint16_t p = at + 2;
-  while (p < length && events[p] != ' ') ++p;  // past the number
+  uint16_t p = 2;
+  while (p < length && event[p] != ' ') ++p;  // past the number
   ++p;
   line = ShortString();
-  while (p < length && events[p] != '\n' && events[p] != '\r')
-    line.AppendChar(static_cast<uint8_t>(events[p++]));
+  while (p < length && event[p] != '\r') line.AppendChar(static_cast<uint8_t>(event[p++]));
   player.Take();
   WriteLn(line);  // the console shows what was typed
 }

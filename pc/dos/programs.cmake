@@ -72,7 +72,7 @@ set(DOS_FOLDER ${CMAKE_BINARY_DIR}/dos)
 foreach(program ${PROGRAMS})
   dos_program_pair(${PROGRAM_${program}_DOS} ${PROGRAM_${program}_FORM} ${PROGRAM_${program}_SOURCES})
 endforeach()
-foreach(test DOSTEST XMSFREE KEYLEFT)
+foreach(test DOSTEST XMSFREE KEYLEFT REALCALL)
   string(TOLOWER ${test} file)
   dos_program(${test} ${DOS_FOLDER} ${DOS_PLATFORM} ${DOS_KEYBOARD_INPUT} ${GFX_SOURCES} gfx/form_common.cpp
     tests/dos/${file}.cpp)

@@ -9,6 +9,13 @@ namespace script {
 
 enum class Kind : uint8_t { Key, Line, Mouse, Idle };  // Key covers extended keys
 
+// The numbers a script may give, the same on both PCs: a DOS mouse driver
+// takes its position as a signed 16-bit word and the DOS harness counts an
+// idle event's tests in a 16-bit one, so anything beyond is refused rather
+// than clamped on one PC and wrapped on the other.
+constexpr int32_t MouseLowest = -32768, MouseHighest = 32767;
+constexpr uint32_t IdleMost = 65535;
+
 class Player {
  public:
   // A key request: the current event is then the key (read it, then Take).

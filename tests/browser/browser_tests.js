@@ -88,6 +88,13 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// The service worker's version and its list of the site's files.
+function workerList(folder) {
+  const text = fs.readFileSync(path.join(folder, 'sw.js'), 'latin1');
+  return { version: /const VERSION = '(\w+)'/.exec(text)[1],
+    files: Array.from(text.matchAll(/\['([^']+)', '[0-9a-f]{64}'\]/g), (m) => m[1]) };
+}
+
 const state = (page) => page.evaluate('window.pcPage.state()');
 const stdoutText = (page) => page.evaluate("window.pcPage.consoleText('out')");
 const stderrText = (page) => page.evaluate("window.pcPage.consoleText('stderr')");
@@ -318,8 +325,9 @@ const sessionCases = {
         await ended(shown, name);
       }
 
-      // Pictures pixo cannot show: below its own line the page says why in
-      // English; then a key ends pixo, or the run-time error already did.
+      // Pictures pixo cannot show: below pixo's own English reason the page
+      // says why in its words; then a key ends pixo, or the run-time error
+      // already did.
       const krajina = fs.readFileSync(path.join(dataDir, 'krajina.pcx'));
       let seed = 1;
       const noise = Buffer.from(Array.from({ length: 3000 }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24));
@@ -355,7 +363,10 @@ const sessionCases = {
         }
         await ended(refused, name);
         const all = await page.evaluate("window.pcPage.consoleText(['out', 'stderr', 'note'])");
-        check(all.endsWith(`${last}\n${name}: ${why}\n`), `pixo, ${name}: the console ends\n${all.slice(-300)}`);
+        // pixo's own English reason is the line before its last; the page's note follows it
+        const reason = refused.out.trimEnd().split('\n').slice(-2)[0];
+        const end = refused.status === 100 ? `${last}\n${name}: ${why}\n` : `${reason}\n${name}: ${why}\n${last}\n`;
+        check(all.endsWith(end), `pixo, ${name}: the console ends\n${all.slice(-300)}`);
       }
 
       // A file larger than the machine's memory is refused before it is
@@ -456,6 +467,14 @@ const sessionCases = {
       check(error.startsWith(`${query}: not a program of this page`), `${query}: the page says: ${error}`);
       check(await page.evaluate('window.pcPage.state() === null'), `${query}: a program started`);
     }
+    // A value longer than any setting (500,000 characters) is refused with
+    // one line; the page goes on.
+    await page.open(`${baseUrl}?program=velmork&xms_kb=${'9'.repeat(500000)}`);
+    const refused = await page.evaluate("document.getElementById('errors').textContent");
+    check(refused === 'xms_kb: a value of 500000 characters is longer than any setting (at most 64); nothing is started',
+      `the page says: ${refused.slice(0, 200)}`);
+    check(await page.evaluate('window.pcPage.state() === null') && page.errors.length === 0,
+      `a value of 500000 characters: a program started or the page failed: ${page.errors.join('; ')}`);
     await page.click('#start');
     await page.waitFor('(s => s && s.waits === 1)(window.pcPage.state())', 'the run after the error');
     check(await page.evaluate("document.getElementById('errors').hidden"), 'the error stays after the next run');
@@ -518,7 +537,8 @@ async function main(cases = sessionCases) {
 }
 
 module.exports = {
-  main, hostRun, differentPixels, differentShown, check, playSession, keys, state, tapRowKey, ringdemoAtRest,
-  site: () => baseUrl, siteFolder: site, dataFolder: dataDir, inputs: () => ({ KEY, LINE }), pageTables,
+  main, hostRun, differentPixels, differentShown, check, workerList, playSession, keys, state, tapRowKey,
+  ringdemoAtRest, site: () => baseUrl, siteFolder: site, dataFolder: dataDir, inputs: () => ({ KEY, LINE }),
+  pageTables,
 };
 if (require.main === module) main();

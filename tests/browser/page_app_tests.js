@@ -10,9 +10,10 @@ const os = require('os');
 const path = require('path');
 const { serve } = require('../../tools/web/serve_web');
 const {
-  main, hostRun, differentPixels, differentShown, check, playSession, keys, state, tapRowKey, ringdemoAtRest, site,
-  siteFolder, dataFolder, inputs, pageTables,
+  main, hostRun, differentPixels, differentShown, check, workerList, playSession, keys, state, tapRowKey,
+  ringdemoAtRest, site, siteFolder, dataFolder, inputs, pageTables,
 } = require('./browser_tests');
+const { readPng } = require('./png');
 
 // In the page: what of its controls lies outside the viewport once scrolled
 // to (or outside a panel that scrolls), on a touch screen what is smaller
@@ -179,9 +180,11 @@ const cases = {
     check(await said('press-key') === 'Press a key to go on' && await said('status') === 'pixo waits for a key',
       `over the black screen: ${await said('press-key')}, the status ${await said('status')}`);
     const pixo = await meanings();
-    check(pixo.slice(-3).join('\n') === ['out nejaka chyba...', `meaning → ${english('nejaka chyba...')}`,
-      'note nothing.pcx: there is no such file (open one with "Open a PCX..." or drop it on the page)'].join('\n'),
-    `pixo's console ends ${pixo.slice(-3).join('\n')}`);
+    // pixo's English reason, English already, with the page's note below it; then its last line
+    check(pixo.slice(-4).join('\n') === ['out PCX: nothing.pcx cannot be opened as a file',
+      'note nothing.pcx: there is no such file (open one with "Open a PCX..." or drop it on the page)',
+      'out nejaka chyba...', `meaning → ${english('nejaka chyba...')}`].join('\n'),
+    `pixo's console ends ${pixo.slice(-4).join('\n')}`);
     await page.click('#press-key');
     await page.waitFor('(s => s.exitStatus === 0)(window.pcPage.state())', 'pixo to end by the tap');
     check(await said('press-key') === null, '"press a key" stays after the end');
@@ -358,13 +361,30 @@ const cases = {
       await page.open(url);
       await page.waitFor('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)',
         'the worker to take the page');
-      const fileCount = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const FILES = \[(.*)\];/)[1]
-        .split(',').length;
-      const version = fs.readFileSync(path.join(site2, 'sw.js'), 'latin1').match(/const VERSION = '(\w+)'/)[1];
-      check(JSON.stringify(await files()) === JSON.stringify([`velmork-${version} ${fileCount}`]),
-        `the worker keeps ${JSON.stringify(await files())}, not the ${fileCount} files of velmork-${version}`);
+      const { version, files: listed } = workerList(site2);
+      const kept = `velmork http://127.0.0.1:${port}/ ${version}`;
+      check(JSON.stringify(await files()) === JSON.stringify([`${kept} ${listed.length}`]),
+        `the worker keeps ${JSON.stringify(await files())}, not the ${listed.length} files of ${kept}`);
       const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
       check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+      // An id that stays when the start address changes, and an icon a
+      // launcher may cut to any shape: its drawing wholly inside the
+      // middle circle of four fifths of its width, the grey to its edges.
+      const { manifest } = await page.send('Page.getAppManifest');
+      check(manifest.id === `http://127.0.0.1:${port}/?program=velmork`, `the manifest's id is ${manifest.id}`);
+      const declared = JSON.parse(fs.readFileSync(path.join(site2, 'manifest.webmanifest'), 'utf8'));
+      const maskable = declared.icons.find((icon) => icon.purpose.split(' ').includes('maskable'));
+      check(maskable, 'the manifest has no maskable icon');
+      const icon = readPng(path.join(site2, maskable.src));
+      check(`${icon.width}x${icon.height}` === maskable.sizes, `${maskable.src} is ${icon.width}x${icon.height}`);
+      for (let y = 0; y < icon.height; ++y) {
+        for (let x = 0; x < icon.width; ++x) {
+          const at = (y * icon.width + x) * 3;
+          const beyond = Math.hypot(x + 0.5 - icon.width / 2, y + 0.5 - icon.height / 2) > 0.4 * icon.width;
+          check(!beyond || icon.rgb.subarray(at, at + 3).equals(icon.rgb.subarray(0, 3)),
+            `${maskable.src}: its drawing reaches (${x}, ${y}), outside what a mask keeps`);
+        }
+      }
 
       await page.send('Network.enable');
       await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
@@ -387,7 +407,7 @@ const cases = {
       fs.writeFileSync(sw, fs.readFileSync(sw, 'latin1').replace(`'${version}'`, "'newbuild'"));
       server = serve(site2, port, () => {});
       await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
-      await page.waitFor(`caches.keys().then((names) => names.join() === 'velmork-newbuild')`,
+      await page.waitFor(`caches.keys().then((names) => names.join() === '${kept.replace(version, 'newbuild')}')`,
         'the new build\'s files only');
     } finally {
       if (server) server.close();

@@ -7,6 +7,8 @@
 // without DOSBox, or without DOSBox-X's npm package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,7 @@ namespace {
 std::vector<std::string> WithoutDriverValues(const std::string& transcript) {
   static const std::regex driverLine(
       "^(verze ovladace XMS|je dostupna HMA|velikost XMS|maximalni celikost bloku|maimalni celikost bloku): "
-      ".*");
+      ".*|XMS: the screen needs 640 KB in one block; the largest free block is .*");
   std::vector<std::string> kept;
   for (const std::string& line : Lines(transcript))
     if (!std::regex_match(line, driverLine)) kept.push_back(line);
@@ -125,6 +127,178 @@ INSTANTIATE_TEST_SUITE_P(Granularities, OnDos,
                          testing::Combine(testing::ValuesIn(FullScreens),
                                           testing::ValuesIn(OtherGranularities)),
                          NameOf);
+
+// Each way a DOS machine can refuse the programs, on the DOS that can be
+// set up so: the programs' Czech lines, and the English reason with them.
+TEST(OnDosToo, EveryRefusalGivesItsReasonInEnglish) {
+  const std::string noVesa = "funkce nastaveni grafickeho modu neni podporovana..";
+  const std::string noVesaWhy = "VESA: the video BIOS has no VESA functions, so no mode 0111h";
+  const std::string colortest = "doslo k chybe pri inicializaci grafiky...";
+  const std::string noXms = "XMS: no XMS driver is loaded (DEVICE=HIMEM.SYS in CONFIG.SYS)";
+  struct Case {
+    Dos on;
+    const char* setting;  // "" for none
+    const char *program, *script;
+    std::vector<std::string> tail;
+  } cases[] = {
+      {{"dosbox", "svga_et4000", 64}, "", "colortest", "", {noVesa, noVesaWhy, colortest}},
+      {{"dosbox-x", "svga_et4000", 64}, "", "colortest", "", {noVesa, noVesaWhy, colortest}},
+      {{"dosbox-x", "svga_paradise", 64},
+       "",
+       "velmork",
+       "key x\n",
+       {"mam naalokovanou XMS!", noVesa, noVesaWhy}},
+      // DOSBox-X's BIOS does not set the mode with a 1 or 2 KB granularity
+      {{"dosbox-x", "svga_s3", 1},
+       "",
+       "colortest",
+       "",
+       {"nepovedlo se inicializovat grafiku..",
+        "VESA: the video BIOS refused mode 0111h (640 x 480, 65536 colours)", colortest}},
+      {{"dosbox", "svga_s3", 64},
+       "PC_XMS=off",
+       "pixo",
+       "line krajina.pcx\nkey x\n",
+       {noXms, "nejaka chyba..."}},
+      // 1 MB of memory: DOSBox's driver has no extended memory to give, DOSBox-X has no driver
+      {{"dosbox", "svga_s3", 64},
+       "DOS_MEMSIZE=1",
+       "colortest",
+       "",
+       {"chyba pri alokaci XMS", "XMS: the screen needs 640 KB in one block; the largest free block is 0 KB",
+        colortest}},
+      {{"dosbox", "svga_s3", 64},
+       "DOS_MEMSIZE=1",
+       "velmork",
+       "",
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx je prilis velky vzhledem k pameti. (Povolte vice "
+        "pameti XMS.)",
+        "XMS: pozadi.pcx needs 601 KB in one block, more than is free"}},
+      {{"dosbox-x", "svga_s3", 64},
+       "DOS_MEMSIZE=1",
+       "ringdemo",
+       "key x\n",
+       {"Ovladac rozsirene pameti XMS neni zaveden!",
+        "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)", noXms,
+        "chyba pri inicializaci grafiky,.. ( 1.0000000000E+00)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.setting + " on " + c.on.emulator + " " + c.on.machine +
+                 " " + std::to_string(c.on.granularityKb) + " KB");
+    if (!Installed(c.on)) {
+      std::printf("skipped: %s is not installed\n", c.on.emulator);
+      continue;
+    }
+    RunOptions dos;
+    dos.dos = true;
+    dos.snapshots = false;
+    if (*c.setting) dos.env.push_back(c.setting);
+    dos.env.push_back(std::string("DOS_EMULATOR=") + c.on.emulator);
+    dos.env.push_back(std::string("DOS_MACHINE=") + c.on.machine);
+    if (c.on.granularityKb != 64) dos.env.push_back("DOS_GRANULARITY=" + std::to_string(c.on.granularityKb));
+    ProgramRun run = RunProgram(c.program, c.script, dos);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), c.tail.size()) << run.out;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail);
+  }
+}
+
+// The script's reader decides what each line means for both PCs: a line
+// runs the same on the host and in DOSBox-X (status, and snapshots where
+// no mouse moves: the DOS harness's moves call no event routine), and a
+// number or text beyond what both can take is refused before the run, with
+// its line number, on both.
+TEST(OnDosToo, AScriptMeansTheSameOnBothPcs) {
+  const bool onDosToo = Installed(Dos{"dosbox-x", "svga_s3", 64});  // else the host alone
+  std::string manyKeys = "key x\n";  // velmork drops the keys its prompt does not take
+  for (int i = 0; i < 1994; ++i) manyKeys += "key 9\n";
+  manyKeys += "key 3\nkey 3\nkey 3\nkey 3\nkey n\n";
+  struct Case {
+    const char* program;
+    std::string script;
+    int status;
+    const char* refusal;  // the line refused, after "pc: script line "
+    bool snapshots;
+  } cases[] = {
+      {"colortest", "key a\nkey b\nkey c\next 77\n", 0, "", true},
+      {"colortest", "key a\next +59\n", 2, "2: ext takes a code 0 to 255: ext +59", false},
+      {"ringdemo", "idle 3\nkey x\n", 0, "", true},
+      {"ringdemo", "idle 65536\nkey x\n", 2, "1: idle takes a count from 0 to 65535: idle 65536", false},
+      {"ringdemo", "mouse 32767 -32768\nkey x\n", 0, "", false},
+      {"ringdemo", "mouse 65536 0\nkey x\n", 2,
+       "1: mouse takes two whole numbers from -32768 to 32767: mouse 65536 0", false},
+      {"ringdemo", "mouse 10 -32769\nkey x\n", 2,
+       "1: mouse takes two whole numbers from -32768 to 32767: mouse 10 -32769", false},
+      {"pixo", "line krajina.pcx\nkey x\next 27\n", 0, "", true},
+      {"pixo", "line krajina.pcx \nkey x\n", 2, "1: a line ends in no space: line krajina.pcx ", false},
+      {"pixo", "line kra\rjina.pcx\nkey x\n", 2, "1: a line holds no CR: line kra\\x0Djina.pcx", false},
+      {"velmork", manyKeys, 0, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + ": " + c.script.substr(0, 40));
+    RunOptions host, dos;
+    host.snapshots = dos.snapshots = c.snapshots;
+    dos.dos = true;
+    dos.env.push_back("DOS_EMULATOR=dosbox-x");
+    ProgramRun onHost = RunProgram(c.program, c.script, host);
+    EXPECT_EQ(onHost.exitCode, c.status) << onHost.err;
+    if (*c.refusal) EXPECT_EQ(onHost.err, std::string("pc: script line ") + c.refusal + "\n");
+    if (!*c.refusal) EXPECT_EQ(onHost.err, "");  // no key left waiting, no block left allocated
+    if (!onDosToo) continue;
+    ProgramRun onDos = RunProgram(c.program, c.script, dos);
+    EXPECT_EQ(onDos.exitCode, c.status) << onDos.err;
+    EXPECT_EQ(onDos.err, onHost.err);
+    if (c.snapshots) ExpectSameRun(onDos, onHost);
+  }
+}
+
+// DOS's device names open no picture: pixo refuses each as it refuses a
+// missing file, at once and without reading from the device (CON would
+// wait for the keyboard), on the host too, though the folder holds a
+// picture of that name.
+TEST(OnDosToo, DeviceNamesAreRefusedBeforeAnyRead) {
+  char pattern[] = "/tmp/pcdevices.XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  std::filesystem::create_directory(folder + "/SUB");
+  const char* names[] = {"CON",  "AUX",  "PRN",  "NUL",    "COM1",    "COM2",        "COM3",        "COM4",
+                         "LPT1", "LPT2", "LPT3", "CLOCK$", "con.pcx", "C:\\NUL.PCX", "SUB\\prn.pcx"};
+  // and one device of the DOSes beyond those (their expanded memory's), which only DOS can name
+  std::vector<std::string> planted(std::begin(names), std::end(names)), tried = planted;
+  tried.push_back("EMMXXXX0");
+  for (std::string name : planted) {
+    std::string file = name.rfind("C:\\", 0) == 0 ? name.substr(3) : name;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    std::filesystem::copy_file(DATA_DIR "/krajina.pcx", folder + "/" + file);
+  }
+  const Dos doses[] = {{"dosbox", "svga_s3", 64}, {"dosbox-x", "svga_s3", 64}};
+  for (const std::string& name : tried) {
+    const std::vector<std::string> refused = {"PCX: " + name + " cannot be opened as a file",
+                                              "nejaka chyba..."};
+    RunOptions host;
+    host.cwd = folder;
+    host.snapshots = false;
+    std::vector<RunOptions> runs = {host};
+    for (const Dos& on : doses)
+      if (Installed(on)) {
+        RunOptions dos = host;
+        dos.dos = true;
+        dos.env.push_back(std::string("DOS_EMULATOR=") + on.emulator);
+        runs.push_back(dos);
+      }
+    for (const RunOptions& options : runs) {
+      SCOPED_TRACE(name + (options.dos ? " on " + options.env.back() : " on the host"));
+      ProgramRun run = RunProgram("pixo", "line " + name + "\nkey x\n", options);
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      std::vector<std::string> lines = Lines(run.out);
+      ASSERT_GE(lines.size(), 2u) << run.out;
+      EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), refused);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
 
 // A picture whose data ends before its last row: the read past the end of
 // the file ends the program with run-time error 100 on DOS too.

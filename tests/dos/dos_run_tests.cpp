@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "tests/support/file_text.h"
 #include "tests/support/launched_program.h"
@@ -21,6 +22,48 @@ namespace {
 
 #define NEED_DOSBOX() \
   if (std::system("command -v dosbox >/dev/null 2>&1") != 0) GTEST_SKIP() << "dosbox is not installed"
+
+#define NEED_DOSBOX_X()                                               \
+  if (access(DATA_DIR "/../tests/node_modules/emulators", F_OK) != 0) \
+  GTEST_SKIP() << "DOSBox-X is not installed"
+
+// A program run headless by tools/dos/run_dos.sh: its status and its console.
+std::pair<int, std::string> RunHeadless(const std::string& name, const std::string& env) {
+  char pattern[] = "/tmp/dos_headless_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return {-1, ""};
+  std::string folder = pattern;
+  std::string command = env + " " DATA_DIR "/../tools/dos/run_dos.sh " + name + " --headless " + folder +
+                        "/out.txt >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  std::string out = FileText(folder + "/out.txt");
+  (void)!std::system(("rm -rf " + folder).c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// On an 8086 or a 286 every program refuses before its first 386
+// instruction, with its own failure line where it has one, and DOS goes on
+// with the next command: the run reaches its end (a hang would time out).
+TEST(DosRun, WithoutA386EachProgramSaysSoAndReturnsToDosWithStatus1) {
+  NEED_DOSBOX_X();
+  const std::string on286 = "CPU: this program needs a 386 or later; this one is an 80286\n";
+  const std::string on8086 = "CPU: this program needs a 386 or later; this one is an 8086 or 80186\n";
+  const std::string colortest = "doslo k chybe pri inicializaci grafiky...\n";
+  struct Case {
+    const char *cpu, *name;
+    std::string out;
+  } cases[] = {{"286", "VELMORK", on286},
+               {"286", "RINGDEMO", on286},
+               {"286", "PIXO", "nejaka chyba...\n" + on286},
+               {"286", "COLORTST", colortest + on286},
+               {"8086", "COLORTST", colortest + on8086}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " on cputype " + c.cpu);
+    auto [status, out] =
+        RunHeadless(c.name, std::string("DOS_EMULATOR=dosbox-x DOSX_TIMEOUT=60 DOS_CPU=") + c.cpu);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, c.out);
+  }
+}
 
 TEST(DosRun, SettingsAreJudgedByTheHostsRulesAndWhatDosboxCannotHonourIsRefused) {
   NEED_DOSBOX();
@@ -83,7 +126,9 @@ TEST(DosRun, CtrlCAndSigtermReachDosboxAndTheRunDiesByThem) {
   char pattern[] = "/tmp/dos_run_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string folder = pattern;  // also DOSBox's TMPDIR: its processes are found by it
-  std::ofstream(folder + "/idle.txt") << "idle 100000000\n";
+  std::ofstream idle(folder + "/idle.txt");
+  for (int i = 0; i < 2000; ++i) idle << "idle 65535\n";  // far longer than the test waits
+  idle.close();
   auto dosboxRunning = [&] {
     return std::system(("pgrep -f '^dosbox -conf " + folder + "/' >/dev/null").c_str()) == 0;
   };

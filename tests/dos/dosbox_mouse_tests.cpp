@@ -247,6 +247,8 @@ class DosboxX : public DosSession {
     return ok && ended_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   std::string File(const std::string& name) const override { return FileText(work_ + "/" + name); }
+  // Whether the console shows text within 30 seconds.
+  bool WaitFor(const std::string& text) { return Ask("waitfor " + text) == "ok"; }
 
  private:
   std::string Ask(const std::string& command) {
@@ -416,5 +418,31 @@ INSTANTIATE_TEST_SUITE_P(Doses, DosMouse, testing::Values(Dos::Dosbox, Dos::Dosb
                          [](const testing::TestParamInfo<Dos>& info) {
                            return info.param == Dos::Dosbox ? std::string("Dosbox") : std::string("DosboxX");
                          });
+
+// Each program ended by an extended key (0, then its scan code) takes the
+// whole key from the BIOS: DOS's prompt after it finds no key waiting.
+TEST(DosKeys, AProgramEndedByAnExtendedKeyLeavesNoKeyForThePrompt) {
+  struct Case {
+    const char *name, *input, *machine, *waitingAt;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"COLORTST", "", "svga_s3", "mam naalokovanou XMS!", {"a", "b", "c", "Right"}},
+      {"RINGDEMO", "", "svga_s3", "je detekovana mys...", {"Right"}},
+      {"PIXO", "MISSING.PCX", "svga_s3", "nejaka chyba...", {"Right"}},
+      {"VELMORK", "", "svga_et4000", "funkce nastaveni grafickeho modu neni podporovana..", {"Right"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("DOS_MACHINE", c.machine, 1);
+    DosboxX dos(c.name, c.input, "");
+    unsetenv("DOS_MACHINE");
+    SKIP_WITHOUT(dos);
+    ASSERT_TRUE(dos.WaitFor(c.waitingAt));
+    for (const std::string& key : c.keys) dos.Key(key);
+    EXPECT_TRUE(dos.End()) << dos.File("stderr.txt");
+    EXPECT_EQ(dos.File("stderr.txt"), "");
+    EXPECT_EQ(dos.File("KEYS.TXT"), "no key is waiting\r\n");
+  }
+}
 
 }  // namespace

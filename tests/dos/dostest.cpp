@@ -10,20 +10,11 @@
 #include "gfx/xms.h"
 #include "pc/pc.h"
 #include "pc/runtime.h"
+#include "tests/dos/check_lines.h"
 #include "tests/game/real6_reference.h"
 #include "tests/support/driver_move.h"
 
 namespace {
-uint16_t passed, failed;
-
-void Check(bool ok, const char* what, int32_t seen = 0) {
-  ShortString line(ok ? "ok   " : "FAIL ");
-  line.Append(what);
-  if (!ok) line.Append(" (saw ").AppendDecimal(seen).Append(")");
-  WriteLn(line);
-  ok ? ++passed : ++failed;
-}
-
 // The driver's own answer to a move (AX, and BL when refused).
 uint16_t RawMove(uint32_t length, XmsHandle from, uint32_t fromOffset, XmsHandle to, uint32_t toOffset,
                  uint8_t& error) {
@@ -293,6 +284,5 @@ int main() {
     Screen(total);
   else
     RefusedModeLineStays();  // the run on a machine without VESA
-  WriteLn(ShortString().AppendDecimal(passed).Append(" passed, ").AppendDecimal(failed).Append(" failed"));
-  return failed == 0 ? 0 : 1;
+  return CheckSummary();
 }

@@ -8,18 +8,9 @@
 #include "gfx/bios.h"
 #include "pc/pc.h"
 #include "pc/runtime.h"
+#include "tests/dos/check_lines.h"
 
 namespace {
-uint16_t passed, failed;
-
-void Check(bool ok, const char* what, int32_t seen) {
-  ShortString line(ok ? "ok   " : "FAIL ");
-  line.Append(what);
-  if (!ok) line.Append(" (saw ").AppendDecimal(seen).Append(")");
-  WriteLn(line);
-  ok ? ++passed : ++failed;
-}
-
 uint16_t WindowBank() {
   Regs r;
   r.ax = 0x4F05;
@@ -38,6 +29,6 @@ int main() {
   BiosSetTextMode();
   Check(first == 0 && second == 72, "a grey key reads as 0, then its scan code", first * 256 + second);
   Check(bank == 3, "the snapshot puts the window back", bank);
-  WriteLn(ShortString().AppendDecimal(passed).Append(" passed, ").AppendDecimal(failed).Append(" failed"));
-  return 0;
+  CheckSummary();
+  return 0;  // check_dos.sh reads the last line
 }

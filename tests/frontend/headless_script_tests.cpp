@@ -73,7 +73,7 @@ TEST(HeadlessScript, ScriptLinesAreQuotedWithTheirBytesEscaped) {
       {"key a\nkey \xFF\xC3\n", "pc: script line 2: " + keyRule + "key \\xFF\\xC3\n"},
       {"mouse 1 \xE2\x80\xAE"
        "2\n",
-       "pc: script line 1: mouse takes two whole numbers: mouse 1 \\xE2\\x80\\xAE2\n"},
+       "pc: script line 1: mouse takes two whole numbers from -32768 to 32767: mouse 1 \\xE2\\x80\\xAE2\n"},
       {"line \x1b[31m\xC3\xA1\n",
        "pc: script: the program asks for a key, but script line 1 is: line \\x1B[31m\xC3\xA1\n"},
   };

@@ -374,7 +374,8 @@ TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
                       "Soubor s grafickym fontem nebyl nalezen, ci ma nespravnou velikost.\n"
                       "pc: there is no file fixedsys.pcx in /tmp\nfixedsys.pcx\n"},
                  Case{"pixo", DATA_DIR, "nemam.pcx\nx",
-                      "zadej cestu k obrazku:\nnejaka chyba...\npc: there is no file nemam.pcx in "}}) {
+                      "zadej cestu k obrazku:\nPCX: nemam.pcx cannot be opened as a file\n"
+                      "pc: there is no file nemam.pcx in "}}) {
     SCOPED_TRACE(c.program);
     LaunchedProgram::Options options({"DISPLAY=" + Server().display, "PC_SCRIPT"});
     options.cwd = c.folder;
@@ -386,7 +387,7 @@ TEST(Window, AMissingDataFileIsNamedWithTheFolderLookedIn) {
     std::string expected = c.expected;
     if (std::string(c.program) == "pixo") {
       char* data = realpath(DATA_DIR, nullptr);
-      expected += std::string(data) + "\n";
+      expected += std::string(data) + "\nnejaka chyba...\n";
       free(data);
     }
     EXPECT_EQ(out.substr(out.size() < expected.size() ? 0 : out.size() - expected.size()), expected);

@@ -80,13 +80,19 @@ TEST_F(GameFormTest, StartUpFailuresEndTheProgramWithNothingLeft) {
   } cases[] = {
       {"no driver", Settings([](emu::MachineConfig& m) { m.xms = false; }),
        "Ovladac rozsirene pameti XMS neni zaveden!\n"
-       "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)\n"},
+       "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)\n"
+       "XMS: no XMS driver is loaded (DEVICE=HIMEM.SYS in CONFIG.SYS)\n"},
       {"frame refused", Settings([](emu::MachineConfig& m) { m.xmsKb = 700; }),
-       "velikost XMS: 574Kb\nmaimalni celikost bloku: 574Kb\n\nchyba pri alokaci XMS\n"},
+       "velikost XMS: 574Kb\nmaimalni celikost bloku: 574Kb\n\nchyba pri alokaci XMS\n"
+       "XMS: the screen needs 640 KB in one block; the largest free block is 574 KB\n"},
       {"no VESA", Settings([](emu::MachineConfig& m) { m.vesa = emu::VesaSupport::Off; }),
-       "mam naalokovanou XMS!\nfunkce nastaveni grafickeho modu neni podporovana..\n", true},
+       "mam naalokovanou XMS!\nfunkce nastaveni grafickeho modu neni podporovana..\n"
+       "VESA: the video BIOS has no VESA functions, so no mode 0111h\n",
+       true},
       {"mode refused", Settings([](emu::MachineConfig& m) { m.vesa = emu::VesaSupport::Refuse; }),
-       "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\n", true},
+       "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\n"
+       "VESA: the video BIOS refused mode 0111h (640 x 480, 65536 colours)\n",
+       true},
       {"mode set but not drivable", Settings([](emu::MachineConfig& m) { m.vesaLineBytes = 2048; }),
        "mam naalokovanou XMS!\nnepovedlo se inicializovat grafiku..\nVESA: a line is not 1280 bytes\n", true},
   };

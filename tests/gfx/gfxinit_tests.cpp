@@ -49,7 +49,8 @@ TEST_F(GfxInitTest, WithoutDriverWritesTwoLinesAndAllocatesNothing) {
   EXPECT_EQ(Init(false), 1);
   EXPECT_EQ(front().console,
             "Ovladac rozsirene pameti XMS neni zaveden!\n"
-            "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)\n");
+            "Pridejte do config.sys nejaky ovladac xms! (napr. himem.sys)\n"
+            "XMS: no XMS driver is loaded (DEVICE=HIMEM.SYS in CONFIG.SYS)\n");
   EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
   EXPECT_EQ(pc().video().Mode(), 3);
 }
@@ -59,7 +60,8 @@ TEST_F(GfxInitTest, RefusedFrameReturnsTwoAndReleasesTheWindowBuffer) {
   EXPECT_EQ(Init(true), 2);
   EXPECT_EQ(front().console,
             "verze XMS: 0300\nverze ovladace XMS: 035 \nje dostupna HMA: TRUE\n\n"
-            "velikost XMS: 600Kb\nmaximalni celikost bloku: 600Kb\n\nchyba pri alokaci XMS\n");
+            "velikost XMS: 600Kb\nmaximalni celikost bloku: 600Kb\n\nchyba pri alokaci XMS\n"
+            "XMS: the screen needs 640 KB in one block; the largest free block is 600 KB\n");
   EXPECT_TRUE(pc().XmsBlocks().empty());
   EXPECT_EQ(pc().ArenaBytesInUse(), 0u);
   EXPECT_EQ(pc().mouse().Calls(), 0u);
@@ -69,8 +71,12 @@ TEST_F(GfxInitTest, RefusedModeWritesItsLineShutsDownOnceAndReturnsThree) {
   struct Case {
     emu::VesaSupport vesa;
     const char* line;
-  } cases[] = {{emu::VesaSupport::Off, "funkce nastaveni grafickeho modu neni podporovana..\n"},
-               {emu::VesaSupport::Refuse, "nepovedlo se inicializovat grafiku..\n"}};
+  } cases[] = {{emu::VesaSupport::Off,
+                "funkce nastaveni grafickeho modu neni podporovana..\n"
+                "VESA: the video BIOS has no VESA functions, so no mode 0111h\n"},
+               {emu::VesaSupport::Refuse,
+                "nepovedlo se inicializovat grafiku..\n"
+                "VESA: the video BIOS refused mode 0111h (640 x 480, 65536 colours)\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Start(Settings([&](emu::MachineConfig& m) { m.vesa = c.vesa; }));

@@ -119,12 +119,14 @@ TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
   std::ofstream(dir + "/nomarker.pcx", std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   struct Case {
-    std::string path, env;
-  } cases[] = {{"missing.pcx", ""},
-               {"fixedsys.pcx", ""},  // a 1-bit picture
-               {"krajina.pcx", "PC_XMS=off"},
-               {"mozaika.pcx", "PC_XMS_KB=900"},
-               {dir + "/nomarker.pcx", ""}};
+    std::string path, env, reason;
+  } cases[] = {
+      {"missing.pcx", "", "PCX: missing.pcx cannot be opened as a file"},
+      {"fixedsys.pcx", "", "PCX: fixedsys.pcx is not a 256-colour PCX picture"},  // 1-bit
+      {"krajina.pcx", "PC_XMS=off", "XMS: no XMS driver is loaded (DEVICE=HIMEM.SYS in CONFIG.SYS)"},
+      // 800 x 600 x 2 bytes is 937.5 KB
+      {"mozaika.pcx", "PC_XMS_KB=900", "XMS: mozaika.pcx needs 938 KB in one block, more than is free"},
+      {dir + "/nomarker.pcx", "", "PCX: " + dir + "/nomarker.pcx ends without its palette"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.env);
     RunOptions options;
@@ -132,7 +134,10 @@ TEST(PixoProgram, EveryLoadFailureSaysSoAndWaitsForAKey) {
     ProgramRun run = RunProgram("pixo", "line " + c.path + "\nkey x\n", options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Lines(run.out).back(), "nejaka chyba...");
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.reason);  // the line above says why
+    EXPECT_EQ(lines.back(), "nejaka chyba...");
     EXPECT_TRUE(run.snapshots.empty());
     run = RunProgram("pixo", "line " + c.path + "\n", options);  // it does wait for that key
     EXPECT_EQ(run.exitCode, 3);
@@ -145,16 +150,20 @@ TEST(PixoProgram, AFailedGraphicsStartSaysSoAndReleasesThePictureBeforeItWaits) 
   struct Case {
     const char* env;
     const char* reason;
-  } cases[] = {{"PC_VESA=refuse", "nepovedlo se inicializovat grafiku.."},
-               {"PC_XMS_KB=700", "chyba pri alokaci XMS"}};
+    const char* english;
+  } cases[] = {{"PC_VESA=refuse", "nepovedlo se inicializovat grafiku..",
+                "VESA: the video BIOS refused mode 0111h (640 x 480, 65536 colours)"},
+               {"PC_XMS_KB=700", "chyba pri alokaci XMS",
+                "XMS: the screen needs 640 KB in one block; the largest free block is 574 KB"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env);
     ProgramRun run = RunProgram("pixo", "line krajina.pcx\nkey x\n", RunOptions{{c.env}, "", true});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::vector<std::string> lines = Lines(run.out);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], c.reason);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], c.reason);
+    EXPECT_EQ(lines[lines.size() - 2], c.english);
     EXPECT_EQ(lines.back(), "nejaka chyba...");
     EXPECT_TRUE(run.snapshots.empty());
     // a run that ends while it waits leaves no block behind

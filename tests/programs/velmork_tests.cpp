@@ -95,33 +95,39 @@ TEST(VelmorkProgram, EachLoadingFailureEndsWithItsMessageBeforeGraphics) {
        "pozadi.pcx",
        nullptr,
        "",
-       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx nebyl nalezen."}},
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx nebyl nalezen.",
+        "PCX: pozadi.pcx cannot be opened as a file"}},
       {"pozadi version 3",
        "pozadi.pcx",
        &badHeader,
        "",
-       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx ma nespravny format."}},
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx ma nespravny format.",
+        "PCX: pozadi.pcx is not a 256-colour PCX picture"}},
       {"pozadi too large",
        "",
        nullptr,
        "PC_XMS_KB=600",
        {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx je prilis velky vzhledem k pameti. (Povolte vice "
-        "pameti XMS.)"}},
+        "pameti XMS.)",
+        "XMS: pozadi.pcx needs 601 KB in one block, more than is free"}},
       {"pozadi without marker",
        "pozadi.pcx",
        &noMarker,
        "",
-       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx ma zrejme nespravny format."}},
+       {"Nacitam grafiku (1/2) .... Soubor pozadi.pcx ma zrejme nespravny format.",
+        "PCX: pozadi.pcx ends without its palette"}},
       {"no XMS",
        "",
        nullptr,
        "PC_XMS=off",
-       {"Nacitam grafiku (1/2) .... Neni nainstalovana nebo povolena pamet XMS."}},
+       {"Nacitam grafiku (1/2) .... Neni nainstalovana nebo povolena pamet XMS.",
+        "XMS: no XMS driver is loaded (DEVICE=HIMEM.SYS in CONFIG.SYS)"}},
       {"no sirka",
        "sirka.pcx",
        nullptr,
        "",
-       {"Nacitam grafiku (1/2) .... OK", "Nacitam grafiku (2/2) .... Soubor sirka.pcx nebyl nalezen."}},
+       {"Nacitam grafiku (1/2) .... OK", "Nacitam grafiku (2/2) .... Soubor sirka.pcx nebyl nalezen.",
+        "PCX: sirka.pcx cannot be opened as a file"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,9 +184,13 @@ TEST(VelmorkProgram, GraphicsStartUpFailuresStopWithNothingLeft) {
     const char* env;
     std::string script;
     std::string last;
-  } cases[] = {{"PC_XMS_KB=1200", "", "chyba pri alokaci XMS"},
-               {"PC_VESA=refuse", "key x\n", "nepovedlo se inicializovat grafiku.."},
-               {"PC_VESA=off", "key x\n", "funkce nastaveni grafickeho modu neni podporovana.."}};
+    std::string reason;
+  } cases[] = {{"PC_XMS_KB=1200", "", "chyba pri alokaci XMS",  // 1200 KB less 601 and 3 for the pictures
+                "XMS: the screen needs 640 KB in one block; the largest free block is 596 KB"},
+               {"PC_VESA=refuse", "key x\n", "nepovedlo se inicializovat grafiku..",
+                "VESA: the video BIOS refused mode 0111h (640 x 480, 65536 colours)"},
+               {"PC_VESA=off", "key x\n", "funkce nastaveni grafickeho modu neni podporovana..",
+                "VESA: the video BIOS has no VESA functions, so no mode 0111h"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env);
     RunOptions options;
@@ -188,7 +198,10 @@ TEST(VelmorkProgram, GraphicsStartUpFailuresStopWithNothingLeft) {
     ProgramRun run = RunProgram("velmork", c.script, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Lines(run.out).back(), c.last);
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.last);
+    EXPECT_EQ(lines.back(), c.reason);
     EXPECT_TRUE(run.snapshots.empty());
     if (c.script.empty()) continue;
     // the refused mode waits for its key holding nothing: a run that ends there leaks no block

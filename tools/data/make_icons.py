@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws the page's icons, web/icon-192.png and web/icon-512.png: three
-matches inside a white ring on the page's dark grey; and the installed
-programs' desktop icons, install/icons/<program>.png (256 x 256): the same
-for velmork, and a picture of what each other program shows. Our own
-drawing. Usage: tools/data/make_icons.py"""
+matches inside a white ring on the page's dark grey; the maskable
+web/icon-maskable-512.png, the same drawing shrunk into the circle that a
+launcher's mask keeps (four fifths of the width), on grey to the edges; and
+the installed programs' desktop icons, install/icons/<program>.png (256 x
+256): the same for velmork, and a picture of what each other program shows.
+Our own drawing. Usage: tools/data/make_icons.py"""
 import os
 import struct
 import sys
@@ -14,6 +16,8 @@ BLACK = (0, 0, 0)
 RING = (240, 240, 240)
 WOOD = (226, 188, 120)
 HEAD = (200, 38, 21)
+# The share of a maskable icon's width that every mask shape keeps, centred.
+SAFE_ZONE = 0.8
 
 
 def colour_at(u, v):
@@ -64,12 +68,15 @@ def gradients(u, v):
     return [(level, 0, 0), (0, level, 0), (0, 0, level), (level, level, level)][band]
 
 
-def png(size, colour_at=colour_at):
+def png(size, colour_at=colour_at, scale=1.0):
+    """The icon of the drawing colour_at, scaled by scale around the middle."""
+    def at(i):
+        return 0.5 + ((i + 0.5) / size - 0.5) / scale
     rows = b''
     for y in range(size):
         row = bytearray([0])
         for x in range(size):
-            row += bytes(colour_at((x + 0.5) / size, (y + 0.5) / size))
+            row += bytes(colour_at(at(x), at(y)))
         rows += bytes(row)
 
     def chunk(kind, body):
@@ -87,6 +94,8 @@ def main():
     for size in (192, 512):
         with open(os.path.join(root, 'web', f'icon-{size}.png'), 'wb') as f:
             f.write(png(size))
+    with open(os.path.join(root, 'web', 'icon-maskable-512.png'), 'wb') as f:
+        f.write(png(512, scale=SAFE_ZONE))
     os.makedirs(os.path.join(root, 'install', 'icons'), exist_ok=True)
     for program, drawing in PROGRAM_ICONS.items():
         with open(os.path.join(root, 'install', 'icons', f'{program}.png'), 'wb') as f:

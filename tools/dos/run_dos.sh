@@ -17,6 +17,11 @@
 # DOS_ARGS=<numbers>: the program's command line, decimal numbers and
 # spaces only (it is written into DOSBox's start-up commands).
 # DOSBOX_CYCLES sets DOSBox's cycles (default max; the benchmark's "fixed 10000").
+# DOS_CPU sets DOSBox's cputype (DOSBox-X also has 8086 and 286).
+# DOS_GRANULARITY sets DOSBox-X's vbe window granularity in KB directly,
+# also to what the emulated PC does not take (1 or 2).
+# DOS_MEMSIZE sets DOSBox's memory size in MB directly, also to 1 (no
+# extended memory), which no XMS setting asks for.
 # RUN_BUILD_DIR names the build folder, as for ./run (default build/).
 # DOS_EMULATOR=dosbox-x runs headless and scripted runs in DOSBox-X instead
 # (tools/dos/run_dosx.js), on the machine type DOS_MACHINE (default svga_s3);
@@ -24,7 +29,8 @@
 # it through tools/dos/dosx_session.js on standard input and output.
 # Statuses as on the emulated PC: 2 a refused setting, 3 a script that does
 # not fit, 4 a snapshot that cannot be written, the program's exit code
-# otherwise; SIGINT, SIGTERM and SIGHUP go on to DOSBox, and the run then
+# otherwise (headless: 1 for any but 0, as IF ERRORLEVEL 1 tells it);
+# SIGINT, SIGTERM and SIGHUP go on to DOSBox, and the run then
 # dies by the same signal.
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -60,9 +66,9 @@ fi
 settings=$("$build/bin/dos_settings") || exit 2
 setting() { echo "$settings" | sed -n "s/^$1=//p"; }
 machine=$(setting machine)
-memsize=$(setting memsize)
+memsize=${DOS_MEMSIZE:-$(setting memsize)}
 xms=$(setting xms)
-granularity=$(setting granularity)
+granularity=${DOS_GRANULARITY:-$(setting granularity)}
 [ "$machine" = vgaonly ] || machine=${DOS_MACHINE:-$machine}
 if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   work=$3  # the caller's, kept
@@ -81,7 +87,9 @@ if [ -n "${DOS_FLOPPY:-}" ]; then
   drive="a:"
   run="A:\\$name.COM"
 fi
-[ "$mode" = --headless ] && run="$run > E:\\OUT.TXT"
+# Headless, an exit code other than 0 is status 1 (DOSBox passes none on).
+[ "$mode" = --headless ] && run="$run > E:\\OUT.TXT
+IF ERRORLEVEL 1 ECHO 1 > E:\\STATUS.TXT"
 if [ "$mode" = --window ] || [ "$mode" = --session ]; then
   [ -f "$work/IN.TXT" ] && run="$run < E:\\IN.TXT"
   run="$run > E:\\OUT.TXT
@@ -128,6 +136,7 @@ vbe window granularity=$granularity
 [cpu]
 core=normal
 cycles=${DOSBOX_CYCLES:-max}
+${DOS_CPU:+cputype=$DOS_CPU}
 [dos]
 xms=$xms
 [mixer]
@@ -194,6 +203,7 @@ if [ "$mode" = --headless ]; then
   tr -d '\r' < "$work/OUT.TXT" > "$3"
   report_leak
   report_ticks
+  ! grep -q 1 "$work/STATUS.TXT" 2>/dev/null || exit 1
 elif [ "$mode" = --session ]; then
   timeout 300 node "$root/tools/dos/dosx_session.js" "$work/dosbox.conf"
   report_leak

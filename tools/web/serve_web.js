@@ -4,6 +4,7 @@
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
+const { pipeline } = require('stream');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
@@ -11,8 +12,24 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// No answer is taken for another type than the one it says; what can be a
+// document (HTML, text) or is asked for as a worker runs only the site's
+// own files (no inline script, no other site's; its modules are compiled,
+// never evaluated). The policy is left off the rest, where it does
+// nothing: the page's bytes are its own measure.
+const POLICY = ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'",
+  "frame-ancestors 'none'", "form-action 'self'"].join('; ');
+
+const WORKERS = new Set(['worker', 'sharedworker', 'serviceworker']);
+
+function headers(type, asWorker = false) {
+  const runs = asWorker || /^text\/(html|plain)/.test(type);
+  const policy = runs ? { 'Content-Security-Policy': POLICY } : {};
+  return { ...policy, 'X-Content-Type-Options': 'nosniff', 'Content-Type': type };
+}
+
 function answer(res, status) {
-  res.writeHead(status, { 'Content-Type': 'text/plain' }).end(`${http.STATUS_CODES[status]}\n`);
+  res.writeHead(status, headers('text/plain')).end(`${http.STATUS_CODES[status]}\n`);
 }
 
 // The request's path as a file name under root, or null when it is malformed.
@@ -28,19 +45,23 @@ function requestedName(req) {
 // Opens a regular file of root for reading, or answers why not. The name is
 // resolved with its symlinks and must stay inside root; the open does not
 // wait (a FIFO put in the file's place meanwhile), and the opened file must
-// still be a regular file, so a device or a FIFO is never read.
+// still be a regular file, so a device or a FIFO is never read. A file with
+// another hard link may be one from outside root linked in: refused. A
+// client gone meanwhile gets nothing opened, or the file closed again.
 function openInside(realRoot, name, res, done) {
   fs.realpath(path.join(realRoot, path.normalize('/' + name)), (err, real) => {
+    if (res.destroyed) return undefined;
     if (err) return answer(res, 404);
     if (real !== realRoot && !real.startsWith(realRoot + path.sep)) return answer(res, 403);
-    fs.open(real, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK, (err, fd) => {
+    return fs.open(real, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK, (err, fd) => {
       if (err) return answer(res, 404);
-      fs.fstat(fd, (err, about) => {
-        if (err || !about.isFile()) {
+      return fs.fstat(fd, (err, about) => {
+        const refused = err ? 404 : !about.isFile() || about.nlink > 1 ? 403 : 0;
+        if (refused || res.destroyed) {
           fs.close(fd, () => {});
-          return answer(res, err ? 404 : 403);
+          return res.destroyed ? undefined : answer(res, refused);
         }
-        done(fd, real, about.size);
+        return done(fd, real, about.size);
       });
     });
   });
@@ -55,7 +76,8 @@ function serve(root, port, onListening) {
     if (name === null) return answer(res, 400);
     if (name.endsWith('/')) name += 'index.html';
     openInside(realRoot, name, res, (fd, real, size) => {
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(real)] || 'application/octet-stream',
+      const type = TYPES[path.extname(real)] || 'application/octet-stream';
+      res.writeHead(200, { ...headers(type, WORKERS.has(req.headers['sec-fetch-dest'])),
         'Content-Length': size, 'Cache-Control': 'no-cache' });
       if (req.method === 'HEAD' || size === 0) {
         fs.close(fd, () => {});
@@ -63,10 +85,9 @@ function serve(root, port, onListening) {
         return;
       }
       // No more than the size announced, should the file grow meanwhile.
-      const stream = fs.createReadStream(null, { fd, start: 0, end: size - 1 });
-      stream.on('error', () => res.destroy());
-      res.on('close', () => stream.destroy());
-      stream.pipe(res);
+      // The stream owns the descriptor from here: it is closed when the file
+      // is sent, when reading fails and when the client goes.
+      pipeline(fs.createReadStream(null, { fd, start: 0, end: size - 1 }), res, () => {});
     });
   });
   server.on('error', (e) => {

@@ -10,6 +10,7 @@
 
 #include "pc/emu/frontend/dos_keys.h"
 #include "pc/emu/machine/shown_bytes.h"
+#include "pc/shared/script_rules.h"
 
 namespace emu {
 namespace {
@@ -32,8 +33,13 @@ constexpr NamedKey NamedKeys[] = {
     {"right", DosKeyCode("ArrowRight")},
 };
 
+// A decimal number as the settings take one: digits only (a '-' first
+// where low is negative), no sign, space or other base.
 bool ParseNumber(const std::string& word, long low, long high, long& value) {
-  if (word.empty()) return false;
+  size_t first = low < 0 && !word.empty() && word[0] == '-' ? 1 : 0;
+  if (word.size() == first || word.size() > first + 9) return false;
+  for (size_t i = first; i < word.size(); ++i)
+    if (word[i] < '0' || word[i] > '9') return false;
   char* end = nullptr;
   value = std::strtol(word.c_str(), &end, 10);
   return *end == 0 && value >= low && value <= high;
@@ -87,6 +93,9 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error
       e.kind = ScriptEvent::Kind::Ext;
       e.scan = static_cast<uint8_t>(code);
     } else if (command == "line") {
+      // Enter ends a typed line, and DOS drops a name's trailing spaces
+      if (rest.find('\r') != std::string::npos) return bad("a line holds no CR");
+      if (!rest.empty() && rest.back() == ' ') return bad("a line ends in no space");
       e.kind = ScriptEvent::Kind::Line;
       e.text = rest;
     } else if (command == "mouse") {
@@ -94,13 +103,14 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, std::string& error
       std::string xs, ys, extra;
       xy >> xs >> ys >> extra;
       long x, y;
-      if (!ParseNumber(xs, -100000, 100000, x) || !ParseNumber(ys, -100000, 100000, y) || !extra.empty())
-        return bad("mouse takes two whole numbers");
+      if (!ParseNumber(xs, script::MouseLowest, script::MouseHighest, x) ||
+          !ParseNumber(ys, script::MouseLowest, script::MouseHighest, y) || !extra.empty())
+        return bad("mouse takes two whole numbers from -32768 to 32767");
       e.kind = ScriptEvent::Kind::Mouse;
       e.x = static_cast<int32_t>(x), e.y = static_cast<int32_t>(y);
     } else if (command == "idle") {
       long n;
-      if (!ParseNumber(rest, 0, 100000000, n)) return bad("idle takes a count");
+      if (!ParseNumber(rest, 0, script::IdleMost, n)) return bad("idle takes a count from 0 to 65535");
       e.kind = ScriptEvent::Kind::Idle;
       e.count = static_cast<uint32_t>(n);
     } else {

@@ -15,6 +15,7 @@
 #include "pc/emu/machine/machine.h"
 #include "pc/emu/machine/power.h"
 #include "pc/runtime.h"
+#include "pc/shared/device_names.h"
 #include "pc/shared/key_split.h"
 #include "pc/shared/run_error.h"
 
@@ -123,6 +124,7 @@ bool FileOpen(DosFile& file, const ShortString& name) {
   emu::Machine& pc = emu::EnterPc();
   std::string path;
   if (!emu::DosNameToPath(Bytes(name), path)) return false;  // another drive: there is none
+  if (IsDeviceName(name)) return false;                      // DOS would open a device
   OpenFile opened;
   if (const std::vector<uint8_t>* given = pc.dos().GivenFile(path)) {
     opened.bytes = *given;
