@@ -222,6 +222,21 @@ TEST(Window, TheXServerLostAtAnyMomentIsOneLineAndItsStatus) {
     }
 }
 
+// A window that cannot be made (no renderer draws on an 8-bit display) is
+// the frontend's failure: its line and status 2, and not the blocks the
+// program held, which it did not fail to free.
+TEST(Window, AWindowThatCannotOpenIsItsLineAloneAndStatus2) {
+  NEED_X();
+  XServer eightBits("1024x768x8");
+  ASSERT_FALSE(eightBits.display.empty()) << eightBits.problem;
+  LaunchedProgram program("colortest", LaunchedProgram::Options{{"DISPLAY=" + eightBits.display, "PC_SCRIPT"},
+                                                                LaunchedProgram::Input::DevNull});
+  EXPECT_EQ(program.Wait(), 2);
+  std::string err = program.Err();
+  EXPECT_EQ(err.rfind("pc: cannot open a window: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
   NEED_X();
   WindowedProgram program("colortest", LaunchedProgram::Options{{}, LaunchedProgram::Input::Terminal});
