@@ -33,8 +33,8 @@ class LaunchedProgram {
     bool stdoutClosed = false;
     bool stdoutOnTerminal = false;  // Input::Terminal: stdout is the terminal too
     bool errToOut = false;          // stderr into stdout's file, for the order of the two
-    bool inBackground =
-        false;  // Input::Terminal: as a shell's & starts it (Signal then reaches only its parent)
+    // Input::Terminal: started as a shell's & starts it (Signal then reaches only its parent).
+    bool inBackground = false;
     std::vector<int> ignoredSignals;  // ignored when the program starts, as nohup or a shell's & leaves them
     long fileSizeLimit = 0;           // bytes a file may grow to (RLIMIT_FSIZE, SIGXFSZ ignored): a full disk
   };
