@@ -104,6 +104,10 @@ void CloseFile(OpenFile& f) {
 }  // namespace
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// The web page's machine has no disk to search, only the given files.
+std::string DiskPath(const std::string&, const std::string& path) { return path; }
+#else
 bool Exists(const std::string& path) {
   struct stat about;
   return lstat(path.c_str(), &about) == 0;
@@ -118,6 +122,7 @@ std::string DiskPath(const std::string& data, const std::string& path) {
   std::string there = emu::FindIgnoringCase(data + "/" + path);
   return Exists(there) ? there : here;
 }
+#endif
 }  // namespace
 
 bool FileOpen(DosFile& file, const ShortString& name) {
