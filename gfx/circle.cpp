@@ -17,30 +17,45 @@ namespace {
 // The root of row offset j, CeilSqrt(r * r - j * j), the smallest d with
 // d * d + j * j >= r * r, from row to row: the next row's root is found
 // from this one's a column at a time, r steps for all the rows of a half
-// where a root of its own takes up to 16. The sums stay below 2^32.
+// where a root of its own takes up to 16. Each step adds to the excess,
+// root * root + j * j - r * r, what the step changes of it (an odd
+// number), instead of multiplying again; the excess of a row's root is
+// under 2 * root + 1, so it needs no more than 32 bits.
 struct RowRoot {
-  uint32_t square;  // r * r
   int32_t j, root;
-  RowRoot(int32_t r, int32_t row)
-      : square(static_cast<uint32_t>(r * r)), j(row), root(CeilSqrt(r * r - row * row)) {}
-  uint32_t Reach(int32_t d) const { return static_cast<uint32_t>(d * d) + static_cast<uint32_t>(j * j); }
+  int32_t excess;  // root * root + j * j - r * r, >= 0 at the row's root
+  RowRoot(int32_t r, int32_t row) : j(row), root(CeilSqrt(r * r - row * row)) {
+    excess = static_cast<int32_t>(static_cast<uint32_t>(root * root) + static_cast<uint32_t>(j * j) -
+                                  static_cast<uint32_t>(r * r));
+  }
   // Row j - 1, whose root is no smaller.
   void Up() {
     --j;
-    while (Reach(root) < square) ++root;
+    excess -= 2 * j + 1;
+    while (excess < 0) excess += 2 * root++ + 1;
   }
   // Row j + 1, whose root is no larger.
   void Down() {
     ++j;
-    while (root > 0 && Reach(root - 1) >= square) --root;
+    excess += 2 * j - 1;
+    while (root > 0 && excess >= 2 * root - 1) excess -= 2 * root-- - 1;
   }
 };
+
+// Columns first to last of row y, left to right, those off the screen
+// skipped: the loop steps the column itself and knows it on the screen,
+// so that each point costs PutPixel's page test and store.
+inline void PlotRun(int32_t first, int32_t last, int32_t y, Color colour) {
+  if (first < 0) first = 0;
+  if (last > ScreenWidth - 1) last = ScreenWidth - 1;
+  for (int32_t x = first; x <= last; ++x) PutPixel(x, y, colour);
+}
 
 // Row y of the circle: the column offsets from inner to outer on both
 // sides of cx, left to right.
 inline void PlotRow(int32_t cx, int32_t y, int32_t inner, int32_t outer, Color colour) {
-  for (int32_t i = outer; i >= inner; --i) PutPixel(cx - i, y, colour);
-  for (int32_t i = inner; i <= outer; ++i) PutPixel(cx + i, y, colour);
+  PlotRun(cx - outer, cx - inner, y, colour);
+  PlotRun(cx + inner, cx + outer, y, colour);
 }
 }  // namespace
 
@@ -48,10 +63,11 @@ inline void PlotRow(int32_t cx, int32_t y, int32_t inner, int32_t outer, Color c
 // the root of row j - 1 (r for row 0) down to its own root,
 // CeilSqrt(r * r - j * j). The rows are drawn from the top of the screen
 // down and each from left to right, the frame's own order: each page of
-// the frame the circle touches is loaded once. Rows off the screen are
-// skipped. Flattened: PutPixel and the rows inline, also where the
-// compiler would make them calls (the DOS build, for size), so that a
-// row's offset is made once and each pixel costs its own tests only.
+// the frame the circle touches is loaded once. Rows and columns off the
+// screen are skipped. Flattened: PutPixel and the rows inline, also where
+// the compiler would make them calls (the DOS build compiles most code for
+// size), so that a row's offset is made once and each pixel costs its own
+// tests only.
 __attribute__((flatten)) void Circle(int32_t cx, int32_t cy, int32_t r, Color colour) {
   if (r < 0) r = -r;
   int32_t y = cy - r < 0 ? 0 : cy - r;

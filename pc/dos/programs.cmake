@@ -3,6 +3,10 @@
 set(DOS_CXX_FLAGS -m16 -march=i386 -Os -fomit-frame-pointer -std=c++17 ${PORTABLE_FLAGS} -fno-pic -fno-stack-protector
   -fno-asynchronous-unwind-tables -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -malign-data=abi
   -nostdlib -DPC_REAL_MODE -Wall -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/pc/dos/seam)
+# The few sources whose loops a frame spends its time in are optimised for
+# speed instead: at -Os a circle's point costs 14 to 17 instructions, its
+# column kept on the stack, at -O2 11, for about 250 bytes of RINGDEMO.COM.
+set(DOS_SPEED_SOURCES gfx/circle.cpp)
 set(DOS_OBJECT_DIR ${CMAKE_BINARY_DIR}/dos/obj)
 set(DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/pc/dos/com.ld)
 
@@ -24,6 +28,9 @@ function(dos_object source variable)
       set(flags -m16 -DPC_REAL_MODE)
     else()
       set(flags ${DOS_CXX_FLAGS})
+      if(source IN_LIST DOS_SPEED_SOURCES)
+        list(TRANSFORM flags REPLACE "^-Os$" "-O2")
+      endif()
     endif()
     add_custom_command(OUTPUT ${object}
       COMMAND ${CMAKE_CXX_COMPILER} ${flags} -MD -MF ${object}.d -c ${CMAKE_SOURCE_DIR}/${source} -o ${object}
