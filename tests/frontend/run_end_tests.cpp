@@ -1,6 +1,7 @@
 // How a headless run ends when its surroundings fail it: a script that is
-// not a regular file of at most 4 MB, a console that cannot be written. (The
-// signals that stop a run, in every mode: window_run_tests.cpp.)
+// not a regular file of at most 4 MB, a console that cannot be written, a
+// command line it does not take. (The signals that stop a run, in every
+// mode: window_run_tests.cpp.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -56,6 +57,48 @@ TEST(RunEnd, AConsoleThatCannotBeWrittenIsAFailedRun) {
     EXPECT_EQ(program.Err(), "pc: the console output could not be written\n");
   }
   std::remove(script.c_str());
+}
+
+// --help (or -h) alone is the help; any other command line is refused before
+// the program starts, not ignored (`pixo picture.pcx` would otherwise ask for
+// the path as if none had been given). Help that cannot be written is a
+// failure, as console output is.
+TEST(RunEnd, TheCommandLineIsTheHelpOrRefused) {
+  const std::string usage = "usage: colortest [--help]\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string stdoutPath;
+    int status;
+    std::string err;
+  };
+  for (const Case& c : {
+           Case{{"--help"}, "", 0, ""},
+           Case{{"-h"}, "", 0, ""},
+           Case{{"--help"},
+                "/dev/full",
+                4,
+                "colortest: the help could not be written (No space left on device)\n"},
+           Case{{"krajina.pcx"}, "", 2, "colortest: takes no argument but --help, not krajina.pcx\n" + usage},
+           Case{{"--help", "x"}, "", 2, "colortest: takes no argument but --help, not x\n" + usage},
+           Case{{"\x1b]0;t\a"},
+                "",
+                2,
+                "colortest: takes no argument but --help, not \\x1B]0;t\\x07\n" + usage},
+       }) {
+    SCOPED_TRACE(c.args.back());
+    // A script that would end the run at once if the program started.
+    LaunchedProgram::Options options({"PC_SCRIPT=/nonexistent"}, LaunchedProgram::Input::DevNull);
+    options.args = c.args;
+    if (!c.stdoutPath.empty()) options.stdoutPath = c.stdoutPath;
+    LaunchedProgram program("colortest", options);
+    EXPECT_EQ(program.Wait(), c.status);
+    EXPECT_EQ(program.Err(), c.err);
+    if (c.status == 0) {
+      EXPECT_EQ(program.Out().substr(0, usage.size()), usage);
+    } else if (c.status == 2) {
+      EXPECT_EQ(program.Out(), "");
+    }
+  }
 }
 
 }  // namespace

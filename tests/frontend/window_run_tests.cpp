@@ -1,8 +1,8 @@
 // How a run in a real window under Xvfb lives and ends: stop signals in
 // every mode, Ctrl+C in the window, signals ignored from the start, a lost
-// X connection (also at any moment of the window's life), Ctrl+Z, the cost
-// of waiting, input that ends, missing files, the console, no display and
-// a bad scale. Skipped, with a message, where Xvfb cannot start.
+// X connection (also at any moment of the window's life), Ctrl+Z, a job in
+// the background, the cost of waiting, input that ends, missing files, the
+// console, no display and a bad scale. Skipped, with a message, where Xvfb cannot start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -221,6 +221,21 @@ TEST(Window, TheXServerLostAtAnyMomentIsOneLineAndItsStatus) {
     }
 }
 
+// A window that cannot be made (no renderer draws on an 8-bit display) is
+// the frontend's failure: its line and status 2, and not the blocks the
+// program held, which it did not fail to free.
+TEST(Window, AWindowThatCannotOpenIsItsLineAloneAndStatus2) {
+  NEED_X();
+  XServer eightBits("1024x768x8");
+  ASSERT_FALSE(eightBits.display.empty()) << eightBits.problem;
+  LaunchedProgram program("colortest", LaunchedProgram::Options{{"DISPLAY=" + eightBits.display, "PC_SCRIPT"},
+                                                                LaunchedProgram::Input::DevNull});
+  EXPECT_EQ(program.Wait(), 2);
+  std::string err = program.Err();
+  EXPECT_EQ(err.rfind("pc: cannot open a window: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
   NEED_X();
   WindowedProgram program("colortest", LaunchedProgram::Options{{}, LaunchedProgram::Input::Terminal});
@@ -243,6 +258,26 @@ TEST(Window, CtrlZGivesTheShellItsTerminalAndFgTakesRawModeBack) {
   std::string note = "pc: keys may be typed in the window or in this terminal\n";
   EXPECT_TRUE(Contains(err, note)) << err;
   EXPECT_EQ(err.find(note), err.rfind(note));
+}
+
+// A program started in the background of its terminal (a shell's &) leaves
+// the terminal to the shell: it sets no modes and reads no keys there, either
+// of which would stop it (SIGTTOU, SIGTTIN) with its window frozen; it takes
+// its keys in the window and ends leaving the terminal as it was.
+TEST(Window, ABackgroundJobLeavesTheTerminalToTheShellAndTakesTheWindowsKeys) {
+  NEED_X();
+  LaunchedProgram::Options options{{}, LaunchedProgram::Input::Terminal};
+  options.inBackground = true;
+  WindowedProgram program("colortest", options);
+  ASSERT_FALSE(program.window.empty()) << "no window; status " << program.Wait(0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(program.terminal(), &before), 0);
+  ASSERT_EQ(write(program.terminal(), "x\n", 2), 2);  // a line typed for the shell
+  for (int key = 0; key < 4; ++key) program.Key("a");
+  EXPECT_EQ(program.Exit(), 0) << program.Err();
+  termios after{};
+  ASSERT_EQ(tcgetattr(program.terminal(), &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
 // The window's cost while a program waits: the program's CPU and the X

@@ -3,8 +3,9 @@
 # so, two at once wait for each other's build instead of breaking it, and the
 # program starts in data/ with screenshots going to the caller's folder and
 # relative paths taken from there. ./run --dos runs the DOS programs of
-# RUN_BUILD_DIR with those paths too. cmake, dpkg-query and dosbox are
-# stand-ins here, so nothing is really built or run.
+# RUN_BUILD_DIR with those paths too; --help is the usage and a success.
+# cmake, dpkg-query and dosbox are stand-ins here, so nothing is really
+# built or run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=$(mktemp -d)
@@ -100,6 +101,16 @@ grep -qx -- "--install $WORK/build --prefix $WORK/caller/rel/prefix --strip" "$W
 status=0
 "$ROOT/run" install > "$WORK/install.txt" 2>&1 || status=$?
 [ "$status" = 2 ] || fail "./run install without a prefix: status $status"
+# --help is the usage on stdout and a success; anything ./run does not take
+# is the usage on stderr and status 2.
+for args in --help -h nosuch ""; do
+  status=0
+  "$ROOT/run" $args > "$WORK/usage.out" 2> "$WORK/usage.err" || status=$?
+  case "$args" in -*) expected=0 shown=usage.out silent=usage.err ;; *) expected=2 shown=usage.err silent=usage.out ;; esac
+  [ "$status" = "$expected" ] || fail "./run $args: status $status, not $expected"
+  head -1 "$WORK/$shown" | grep -q "^usage: ./run <" || fail "./run $args: no usage in $shown: $(cat "$WORK/$shown")"
+  [ -s "$WORK/$silent" ] && fail "./run $args wrote $silent: $(cat "$WORK/$silent")"
+done
 rm "$WORK/build/dos/COLORTST.COM"
 RUN_BUILD_DIR=$WORK/build "$ROOT/tools/dos/run_dos.sh" COLORTST > "$WORK/dos.txt" 2>&1 && fail "a missing program ran"
 grep -qx "run_dos: $WORK/build/dos/COLORTST.COM is not built (./run build)" "$WORK/dos.txt" \

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -19,21 +20,29 @@
 
 namespace {
 // As a job-control shell starts a program: in its own process group, in the
-// foreground of the terminal, with a parent in the same session (so that
-// Ctrl+Z really stops it). The parent passes the program's status on.
-void StartAsJob() {
+// foreground of the terminal (or, for a shell's &, left in the background),
+// with a parent in the same session (so that Ctrl+Z really stops it). The
+// parent passes the program's status on.
+void StartAsJob(bool inBackground) {
   pid_t job = fork();
   if (job != 0) {
     // The signals sent to the job are the program's: the parent lives on to
     // pass its status on, as a shell waiting for its foreground job does.
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) signal(s, SIG_IGN);
     int status = 0;
-    while (waitpid(job, &status, 0) < 0) {
+    while (waitpid(job, &status, inBackground ? WUNTRACED : 0) < 0) {
     }
+    if (WIFSTOPPED(status)) kill(job, SIGKILL), _exit(LaunchedProgram::StoppedInTheBackground);
     if (WIFSIGNALED(status)) signal(WTERMSIG(status), SIG_DFL), raise(WTERMSIG(status));
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
   }
   setpgid(0, 0);
+  // Signals reach the foreground's group, the parent's: a job left in the
+  // background ends with it.
+  if (inBackground) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return;
+  }
   signal(SIGTTOU, SIG_IGN);
   tcsetpgrp(0, getpid());
   signal(SIGTTOU, SIG_DFL);
@@ -68,7 +77,7 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
     }
     return;
   }
-  if (options.input == Input::Terminal) StartAsJob();
+  if (options.input == Input::Terminal) StartAsJob(options.inBackground);
   if (options.input == Input::Text) dup2(fds[0], 0), close(fds[0]), close(fds[1]);
   if (options.input == Input::DevNull) dup2(open("/dev/null", O_RDONLY), 0);
   if (chdir(options.cwd.c_str()) != 0) _exit(120);
@@ -95,7 +104,10 @@ LaunchedProgram::LaunchedProgram(const std::string& program, const Options& opti
   if (options.input == Input::Closed) close(0);
   if (options.stdoutClosed) close(1);
   std::string path = std::string(PROGRAM_DIR) + "/" + program;
-  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+  for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
   _exit(127);
 }
 

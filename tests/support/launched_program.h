@@ -26,14 +26,17 @@ class LaunchedProgram {
     Options() = default;
     Options(std::vector<std::string> setEnv, Input from = Input::Text)
         : env(std::move(setEnv)), input(from) {}
-    std::vector<std::string> env;  // "NAME=value" set, "NAME" removed
+    std::vector<std::string> env;   // "NAME=value" set, "NAME" removed
+    std::vector<std::string> args;  // the command line after the program's path
     Input input = Input::Text;
     std::string text;  // Input::Text: written to a pipe that is then closed
     std::string cwd = DATA_DIR;
     std::string stdoutPath;  // default: a file of the launch's own
     bool stdoutClosed = false;
-    bool stdoutOnTerminal = false;    // Input::Terminal: stdout is the terminal too
-    bool errToOut = false;            // stderr into stdout's file, for the order of the two
+    bool stdoutOnTerminal = false;  // Input::Terminal: stdout is the terminal too
+    bool errToOut = false;          // stderr into stdout's file, for the order of the two
+    // Input::Terminal: started as a shell's & starts it (Signal then reaches only its parent).
+    bool inBackground = false;
     std::vector<int> ignoredSignals;  // ignored when the program starts, as nohup or a shell's & leaves them
     long fileSizeLimit = 0;           // bytes a file may grow to (RLIMIT_FSIZE, SIGXFSZ ignored): a full disk
   };
@@ -46,6 +49,9 @@ class LaunchedProgram {
   // by signal n (not an exit status of the program's own); -2 for a hang,
   // or while it runs on after timeoutMs (0: whether it still runs).
   static constexpr int KilledBy = 1000;
+  // A background job that the terminal stopped (SIGTTIN, SIGTTOU): ended
+  // then, as nothing would continue it.
+  static constexpr int StoppedInTheBackground = 125;
   int Wait(int timeoutMs = HangGuardMs);
   std::string Err() const;
   std::string Out() const;

@@ -30,7 +30,7 @@ std::string Shell(const std::string& command) {
 
 double XServer::CpuSeconds() const { return pid_ > 0 ? ProcessCpuSeconds(pid_) : 0; }
 
-XServer::XServer() {
+XServer::XServer(const std::string& screen) {
   if (Shell("for c in Xvfb xdotool xwd xwdtopnm xprop; do command -v $c; done | wc -l") != "5") {
     problem = "Xvfb, xdotool, xwd, xwdtopnm or xprop is not installed";
     return;
@@ -47,7 +47,7 @@ XServer::XServer() {
     close(ready[0]);
     if (!freopen("/dev/null", "w", stderr)) _exit(127);
     std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            nullptr);
     _exit(127);
   }

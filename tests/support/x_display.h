@@ -11,7 +11,8 @@ std::string Shell(const std::string& command);  // its stdout, trailing blanks c
 
 class XServer {
  public:
-  XServer();
+  // screen: Xvfb's width x height x depth.
+  explicit XServer(const std::string& screen = "1600x1000x24");
   ~XServer();
   // A command run with DISPLAY set to this server.
   std::string X(const std::string& command) const { return Shell("DISPLAY=" + display + " " + command); }

@@ -2,7 +2,11 @@
 // it finds its files, and the settings of the PC beneath it (their table).
 #include "pc/emu/frontend/help.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "pc/emu/machine/settings_table.h"
+#include "pc/emu/machine/shown_bytes.h"
 
 namespace emu {
 namespace {
@@ -75,6 +79,29 @@ void PrintHelp(std::FILE* to, const std::string& program, const std::string& abo
   for (const Setting& s : AllSettings())
     std::fprintf(to, "  %s\n%s", Form(s).c_str(), Wrapped(Meaning(s), 6, 79).c_str());
   std::fprintf(to, "A malformed setting is one line on stderr and exit status 2.\n");
+}
+
+int AnswerCommandLine(int argc, char** argv, const char* about) {
+  if (argc <= 1) return -1;
+  auto isHelp = [](const char* arg) {
+    return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+  };
+  const char* slash = std::strrchr(argv[0], '/');
+  std::string program = ShownBytes(slash ? slash + 1 : argv[0]);
+  if (argc > 2 || !isHelp(argv[1])) {
+    // The DOS program reads its input itself (pixo asks for its path): an
+    // argument ignored would look taken.
+    int refused = isHelp(argv[1]) ? 2 : 1;
+    std::fprintf(stderr, "%s: takes no argument but --help, not %s\nusage: %s [--help]\n", program.c_str(),
+                 ShownBytes(argv[refused]).c_str(), program.c_str());
+    return 2;
+  }
+  PrintHelp(stdout, program, about);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: the help could not be written (%s)\n", program.c_str(), std::strerror(errno));
+    return 4;
+  }
+  return 0;
 }
 
 void PrintManPage(std::FILE* to, const std::string& program, const std::string& about) {

@@ -8,6 +8,10 @@
 #include <string>
 
 namespace emu {
+// The command line's answer before anything starts: -1 when there is none
+// and the program is to run; otherwise the help printed (0, or 4 when it
+// could not be written) or the refusal of any other argument (2).
+int AnswerCommandLine(int argc, char** argv, const char* about);
 // program: its name; about: what it is (programs.txt's last column).
 void PrintHelp(std::FILE* to, const std::string& program, const std::string& about);
 // The same as a man(7) page of section 6.

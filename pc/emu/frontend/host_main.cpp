@@ -2,8 +2,6 @@
 // of the environment, picks the frontend and runs the DOS program on it.
 #include <fcntl.h>
 
-#include <cstring>
-
 #include "pc/emu/frontend/choice.h"
 #include "pc/emu/frontend/data_folder.h"
 #include "pc/emu/frontend/help.h"
@@ -36,11 +34,8 @@ static void RestoreAtOnce() {
 
 int main(int argc, char** argv) {
   HoldClosedStandardDescriptors();
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    const char* slash = std::strrchr(argv[0], '/');
-    emu::PrintHelp(stdout, slash ? slash + 1 : argv[0], ProgramAbout ? ProgramAbout : "a program");
-    return 0;
-  }
+  int answered = emu::AnswerCommandLine(argc, argv, ProgramAbout ? ProgramAbout : "a program");
+  if (answered >= 0) return answered;
   emu::MachineConfig config = emu::ConfigFromEnvironment();
   config.dataFolder = emu::InstalledDataFolder();
   static emu::Machine machine(config);

@@ -1,6 +1,7 @@
 // Terminal modes with termios; a saved normal mode is put back at exit, on
 // the signals that end a program and while the job is stopped (Ctrl+Z);
-// raw mode comes back when the job continues (fg).
+// raw mode comes back when the job continues in the foreground (fg). A job
+// in the background leaves the terminal alone.
 #include "pc/emu/frontend/terminal.h"
 
 #include <fcntl.h>
@@ -19,8 +20,22 @@ namespace emu {
 namespace {
 termios normalMode, rawMode;
 bool saved = false;
-volatile sig_atomic_t rawActive = 0;
-constexpr int WaitSliceMs = 50;  // a blocked read looks at the stop flag this often
+volatile sig_atomic_t rawActive = 0;  // raw mode is asked for
+volatile sig_atomic_t rawShown = 0;   // and the terminal is in it
+constexpr int WaitSliceMs = 50;       // a blocked read looks at the stop flag this often
+
+// The modes are the job's to set only while it has the terminal: in the
+// background (a shell's &, or bg after Ctrl+Z) they are the shell's, and
+// setting them would stop the job (SIGTTOU). fg gives raw mode back, on
+// SIGCONT or, for a job that was running in the background, at its next
+// key poll (ReadAvailable).
+bool OwnsTerminal() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+void SetModes(const termios& modes) {
+  if (!OwnsTerminal()) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  rawShown = &modes == &rawMode;
+}
 
 // sigaction, not signal: it is the one of the two that a handler may call.
 void SetHandler(int signal, void (*handler)(int)) {
@@ -39,7 +54,7 @@ void OnFatalSignal(int number) {
 
 // Ctrl+Z: the shell gets its terminal back in normal mode, then the job stops.
 void OnSuspend(int) {
-  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
+  if (rawActive) SetModes(normalMode);
   SetHandler(SIGTSTP, SIG_DFL);
   sigset_t suspend;
   sigemptyset(&suspend);
@@ -47,17 +62,17 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);  // stops here until SIGCONT
   SetHandler(SIGTSTP, OnSuspend);
-  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
+  if (rawActive) SetModes(rawMode);
 }
 
 // fg (or any SIGCONT): the program was in raw mode, so it is again.
 void OnContinue(int) {
-  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
+  if (rawActive) SetModes(rawMode);
 }
 }  // namespace
 
 void RestoreTerminalModes() {
-  if (saved) tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
+  if (saved) SetModes(normalMode);
 }
 
 void Terminal::EndTypedLine() {
@@ -84,13 +99,13 @@ Terminal::Terminal() {
 void Terminal::Raw() {
   if (!saved || rawActive) return;
   rawActive = 1;
-  tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
+  SetModes(rawMode);
 }
 
 void Terminal::Normal() {
   if (!saved || !rawActive) return;
   rawActive = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &normalMode);
+  SetModes(normalMode);
 }
 
 // Reads what is there into input_, waiting up to timeoutMs when nothing is.
@@ -114,10 +129,15 @@ void Terminal::Fill(int timeoutMs) {
 }
 
 std::string Terminal::ReadAvailable(int timeoutMs) {
-  if (input_.empty())
-    Fill(timeoutMs);
-  else
-    Fill(0);
+  if (interactive_ && !OwnsTerminal()) {
+    // A background job's keys are its window's: a read would stop it
+    // (SIGTTIN), and what is typed is the shell's. A line is read all the
+    // same (ReadLine): the job then stops until fg, as any program does.
+    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
+  } else {
+    if (rawActive && !rawShown) SetModes(rawMode);  // brought to the foreground
+    Fill(input_.empty() ? timeoutMs : 0);
+  }
   std::string bytes;
   bytes.swap(input_);
   return bytes;

@@ -157,11 +157,12 @@ class WindowFrontend : public Frontend {
   }
 
   // A window, renderer or texture SDL could not make: the server may have
-  // gone meanwhile, which is its own line.
+  // gone meanwhile, which is its own line. The blocks the program holds
+  // are not what went wrong.
   [[noreturn]] void CannotOpenWindow() {
     EndIfXServerLost();
     std::fprintf(stderr, "pc: cannot open a window: %s\n", SDL_GetError());
-    PowerOff(2);
+    PowerOff(2, RunEnd::FrontendFailed);
   }
 
   void CloseWindow() {
