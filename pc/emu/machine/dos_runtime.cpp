@@ -69,44 +69,15 @@ bool KeyPressed() {
 }
 
 namespace {
-// Only a regular file opens, as a DOS file would: a folder, a FIFO or a
-// device is refused at once, and so is one too large for a DOS file size.
-// A device or FIFO is refused before it is opened (opening one can act: a
-// FIFO's waiting writer would be let go); should one take the file's place
-// meanwhile, O_NONBLOCK keeps the open from waiting and fstat refuses it.
-bool OpenDiskFile(emu::Frontend& front, const std::string& path, OpenFile& opened) {
 #ifdef __EMSCRIPTEN__
-  (void)opened;
-  front.FileMissing(path);  // the web page's machine has no disk, only the given files
-  return false;
-#else
-  struct stat about;
-  if (!path.empty() && stat(path.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) return false;
-  int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) front.FileMissing(path);
-    return false;
-  }
-  if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || about.st_size > 0xFFFFFFFFll) {
-    close(fd);
-    return false;
-  }
-  opened.descriptor = fd;
-  opened.size = static_cast<uint32_t>(about.st_size);
-  return true;
-#endif
-}
-
-void CloseFile(OpenFile& f) {
-  if (f.descriptor >= 0) close(f.descriptor);
-  f = OpenFile();
-}
-}  // namespace
-
-namespace {
-#ifdef __EMSCRIPTEN__
-// The web page's machine has no disk to search, only the given files.
+// The web page's machine has no disk, only the given files: a name not
+// given is missing as it stands.
 std::string DiskPath(const std::string&, const std::string& path) { return path; }
+
+bool OpenDiskFile(emu::Frontend& front, const std::string& path, OpenFile&) {
+  front.FileMissing(path);
+  return false;
+}
 #else
 bool Exists(const std::string& path) {
   struct stat about;
@@ -122,7 +93,34 @@ std::string DiskPath(const std::string& data, const std::string& path) {
   std::string there = emu::FindIgnoringCase(data + "/" + path);
   return Exists(there) ? there : here;
 }
+
+// Only a regular file opens, as a DOS file would: a folder, a FIFO or a
+// device is refused at once, and so is one too large for a DOS file size.
+// A device or FIFO is refused before it is opened (opening one can act: a
+// FIFO's waiting writer would be let go); should one take the file's place
+// meanwhile, O_NONBLOCK keeps the open from waiting and fstat refuses it.
+bool OpenDiskFile(emu::Frontend& front, const std::string& path, OpenFile& opened) {
+  struct stat about;
+  if (!path.empty() && stat(path.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) return false;
+  int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) front.FileMissing(path);
+    return false;
+  }
+  if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || about.st_size > 0xFFFFFFFFll) {
+    close(fd);
+    return false;
+  }
+  opened.descriptor = fd;
+  opened.size = static_cast<uint32_t>(about.st_size);
+  return true;
+}
 #endif
+
+void CloseFile(OpenFile& f) {
+  if (f.descriptor >= 0) close(f.descriptor);
+  f = OpenFile();
+}
 }  // namespace
 
 bool FileOpen(DosFile& file, const ShortString& name) {
